@@ -1,0 +1,66 @@
+#pragma once
+// The built-in tables: planet elements, the five satellites and their series, the chart grid and
+// the eyepiece list. Filled once by loadReferenceData and read-only afterwards.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace uf {
+
+// Element indices of PlanetElements::coeff.
+enum Element : int {
+    semiMajorAxis = 0,  // AU
+    eccentricity = 1,
+    meanLongitude = 2,  // degrees
+    inclination = 3,    // degrees
+    ascendingNode = 4,  // degrees
+    perihelion = 5,     // degrees (longitude of perihelion)
+};
+
+// Mean orbital elements referred to the ecliptic and equinox of J2000.0: coeff[el][k] is the
+// coefficient of T^k, T in Julian centuries from JD 2451545.0.
+struct PlanetElements {
+    std::array<std::array<double, 4>, 6> coeff{};
+};
+
+struct SeriesTerm {
+    double amplitude = 0;
+    double frequency = 0;
+    double phase = 0;  // radians
+};
+
+struct MoonRecord {
+    std::string name;                    // exactly 9 characters, padded with blanks
+    double magnitudeAtUnitDistance = 0;  // visual magnitude at 1 AU from Sun and observer
+    std::int16_t colour = 0;             // palette index of the markers
+    double orbitSize = 0;                // semi-major axis, arc seconds at 1 AU
+    double meanLongitudeAtEpoch = 0;     // radians at t = 0 (JD 2444239.5)
+    double meanMotion = 0;               // radians per day
+    std::array<SeriesTerm, 3> longitudeTerms{};     // frequency in radians per day
+    std::array<SeriesTerm, 5> eccentricityTerms{};  // frequency in cycles per day
+    std::array<SeriesTerm, 2> inclinationTerms{};   // frequency in cycles per day
+};
+
+struct EyepieceRecord {
+    std::string name;
+    double apparentField = 0;  // degrees
+    double focalLength = 0;    // millimetres
+};
+
+inline constexpr int earthIndex = 0;
+inline constexpr int uranusIndex = 1;
+inline constexpr int moonCount = 5;  // 0 Ariel, 1 Umbriel, 2 Titania, 3 Oberon, 4 Miranda
+
+struct ReferenceData {
+    std::array<PlanetElements, 2> planets{};  // 0 Earth, 1 Uranus
+    std::array<MoonRecord, moonCount> moons{};
+    std::array<std::int16_t, 9> gridX{};  // pixel columns of the grid
+    std::array<std::int16_t, 7> gridY{};  // pixel rows of the grid
+    std::array<EyepieceRecord, 20> eyepieces{};
+    std::int16_t lastEyepiece = 0;  // 19: the telescope row "Objective FL"
+};
+
+// Fills every table from the built-in data block, read strictly in its fixed order.
+ReferenceData loadReferenceData();
+
+}  // namespace uf

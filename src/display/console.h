@@ -1,0 +1,118 @@
+#pragma once
+// The one screen and keyboard of the chart: a 640x480 raster of colour indices 0-15 with an
+// 80x30 text layer of 8x16 cells drawn into the same pixels, and a queue of key presses.
+// The pixels live here; a ConsoleBackend (window, off-screen script, test queue) supplies the
+// keys and shows the picture.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace uf {
+
+inline constexpr int screenWidth = 640;
+inline constexpr int screenHeight = 480;
+inline constexpr int textRows = 30;
+inline constexpr int textColumns = 80;
+
+// Colour index of every pixel, row by row from the top left.
+using Raster = std::array<std::uint8_t, screenWidth * screenHeight>;
+
+// Thrown by a backend when the run must end without a choice of the program's own: the window
+// was closed, or the script of a headless run has no events left. main catches it.
+struct ProgramExit {
+    int status = 0;
+};
+
+// Where the keys come from and where the picture goes.
+class ConsoleBackend {
+public:
+    virtual ~ConsoleBackend() = default;
+    // Waits for the next key press and returns its text: one character, or for a key without a
+    // character code (arrows, function keys) the zero character and an identifying non-letter.
+    virtual std::string readKey(const Raster& screen) = 0;
+    // Returns at once: the oldest waiting key press, or "" when none is waiting.
+    virtual std::string pollKey(const Raster& screen) = 0;
+};
+
+// A backend for tests: the keys are queued in advance. An empty string in the queue is one poll
+// that finds no key (readKey skips it). When the queue is empty, any read ends the run by
+// throwing ProgramExit{0}, like a headless script that has run out.
+class KeyQueue : public ConsoleBackend {
+public:
+    void push(std::string key) { keys_.push_back(std::move(key)); }
+    void pushText(std::string_view text) {
+        for (char c : text) keys_.emplace_back(1, c);
+    }
+    void pushLine(std::string_view text) {
+        pushText(text);
+        push("\r");
+    }
+    void pushIdle(int polls) {
+        for (int i = 0; i < polls; ++i) keys_.emplace_back();
+    }
+    std::size_t pending() const { return keys_.size(); }
+
+    std::string readKey(const Raster&) override {
+        while (!keys_.empty() && keys_.front().empty()) keys_.pop_front();
+        return take();
+    }
+    std::string pollKey(const Raster&) override { return take(); }
+
+private:
+    std::string take() {
+        if (keys_.empty()) throw ProgramExit{0};
+        std::string key = std::move(keys_.front());
+        keys_.pop_front();
+        return key;
+    }
+    std::deque<std::string> keys_;
+};
+
+class Console {
+public:
+    explicit Console(ConsoleBackend& backend);
+
+    // 640x480, 16 colours, 80x30 text; all pixels colour 0; cursor at row 1, column 1.
+    void setGraphicsMode();
+    // All pixels colour 0; cursor at row 1, column 1.
+    void clearScreen();
+    // Moves the text cursor; rows 1-30, columns 1-80.
+    void locate(std::int16_t row, std::int16_t col);
+    // Writes s at the cursor as one item (a line break first when it does not fit the row and
+    // the cursor is not in column 1); with newline set a line break follows.
+    void writeText(std::string_view s, bool newline);
+    // Writes numberText(x) and one blank as one item.
+    void writeNumber(double x, bool newline);
+    // Prompted line input of count (1-3) numbers separated by commas; asks again until the line
+    // is accepted ("Redo from start", "Overflow").
+    std::vector<double> inputNumber(std::string_view prompt, int count);
+    // The next key press, waiting for it; no echo.
+    std::string readKey();
+    // The oldest waiting key press, or "" at once.
+    std::string pollKey();
+
+    // Both end pixels and the pixels between them, clipped to the screen.
+    void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                  std::int16_t colour);
+    // Sets one pixel; nothing happens off the screen.
+    void setPixel(std::int16_t x, std::int16_t y, std::int16_t colour);
+    // Colour of an on-screen pixel; 0 off the screen.
+    std::int16_t getPixel(std::int16_t x, std::int16_t y) const;
+    // Outline of a circle of radius r pixels about (x, y), clipped to the screen.
+    void drawCircle(float x, float y, float r, std::int16_t colour);
+
+    const Raster& raster() const { return raster_; }
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+
+private:
+    ConsoleBackend& backend_;
+    Raster raster_{};
+    int row_ = 1;
+    int column_ = 1;
+};
+
+}  // namespace uf

@@ -1,0 +1,35 @@
+#pragma once
+// The five satellites relative to the planet's centre on the sky, from the periodic-series
+// satellite theory.
+#include <array>
+#include <cstdint>
+
+#include "data/reference_data.h"
+#include "ephemeris/planet_geometry.h"
+#include "geometry/vectors.h"
+
+namespace uf {
+
+// One satellite at one instant, in planet equatorial radii (35.02 arc seconds at 1 AU).
+struct MoonOffset {
+    double depth = 0;  // toward the observer; negative: beyond the planet's centre
+    double x = 0;      // right on the chart: west when north is up, east when south is up
+    double y = 0;      // up the chart: north when north is up, south when south is up
+};
+
+// Days since JD 2444239.5 at T less the light time (both in Julian centuries).
+double satelliteDays(double T, double lightTime);
+
+// Position of the satellite relative to the planet's centre, arc seconds at 1 AU, in the
+// Earth-equatorial frame of the theory after its precession step; t in days (satelliteDays).
+Vec3 moonVector(const MoonRecord& moon, double t);
+
+// The sky projection of a moonVector result for the planet geometry and orientation.
+MoonOffset projectOnSky(const Vec3& v, const PlanetGeometry& planet, std::int16_t southUp);
+
+// The five offsets at T for the stored planet geometry, in satellite order.
+std::array<MoonOffset, moonCount> computeMoonOffsets(const ReferenceData& data,
+                                                     const PlanetGeometry& planet, double T,
+                                                     std::int16_t southUp);
+
+}  // namespace uf
