@@ -97,8 +97,9 @@ TEST_F(ChartFixture, FrameLinesAndTickDots) {
     // Outside the box nothing at all.
     for (int y = 0; y < screenHeight; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
-            if (y < 80 || y > 400 || x < 191)
+            if (y < 80 || y > 400 || x < 191) {
                 ASSERT_EQ(pixel(console, x, y), 0) << x << "," << y;
+            }
         }
     }
 }
