@@ -97,9 +97,11 @@ class RingReach {
         if (std::isnan(at.u) || std::isnan(at.v))
             return t;
         const double d = std::max(outside(at.u, uLow_, uHigh_), outside(at.v, vLow_, vHigh_));
-        const double centreDistance = std::hypot(at.u, at.v);
-        const double circleX = std::fabs(radius_ * std::cos(t));
-        const double circleY = std::fabs(radius_ * std::sin(t));
+        if (!(d > chord_))
+            return t;  // near or on the screen
+        const double centreDistance = std::sqrt(at.u * at.u + at.v * at.v);
+        const double circleX = std::fabs(at.circleX);
+        const double circleY = std::fabs(at.circleY);
         // Error bounds at t and anywhere within reach of it (no farther than d from t's point).
         const double here = conversionError_ + radialError * centreDistance +
                             productError * (xWeight_ * circleX + yWeight_ * circleY);
@@ -194,6 +196,8 @@ RingPoint ringPoint(const RingView& view, double t) {
         angle = angle - view.pi;
     const Pair uv = fromPolar(polar.radius, angle);
     RingPoint point;
+    point.circleX = circle.x;
+    point.circleY = circle.y;
     point.u = uv.x;
     point.v = uv.y;
     point.column = uv.x * view.scale + view.centreX;

@@ -24,6 +24,8 @@ struct RingView {
 
 // One point of the ring outline.
 struct RingPoint {
+    double circleX = 0;  // the point on the ring's circle in the planet frame, chart units
+    double circleY = 0;
     double u = 0;       // chart units right of the planet's centre
     double v = 0;       // chart units above it
     double column = 0;  // pixel column before rounding: u x scale + centreX

@@ -1,0 +1,47 @@
+// Cost of a full chart redraw at the default scale and after 10, 20 and 40 presses of Z, for the
+// planet of 2026 December 22 (ring open some 40 degrees) and for a ring seen exactly edge-on,
+// which crosses the screen at every zoom. The zoomed redraws should cost about as much as the
+// default one: the work follows what is on the screen, not the scale.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "app/start_up.h"
+#include "data/reference_data.h"
+#include "display/chart.h"
+#include "display/console.h"
+#include "ephemeris/planet_geometry.h"
+
+namespace {
+
+uf::AppState benchState(bool edgeOn, int zooms) {
+    const uf::ReferenceData data = uf::loadReferenceData();
+    uf::AppState state = uf::startUpState();
+    state.frame.centreX = 416.0;
+    state.frame.centreY = 240.0;
+    state.frame.yAspect = 1.0;
+    state.planet = uf::computePlanetGeometry(data, (2461397.375 - 2451545) / 36525);
+    if (edgeOn)
+        state.planet.subEarthLatitude = 0;
+    state.scale = std::ldexp(state.defaultScale, zooms);
+    return state;
+}
+
+void chartRedraw(benchmark::State& bench, bool edgeOn) {
+    const uf::ReferenceData data = uf::loadReferenceData();
+    const uf::AppState state = benchState(edgeOn, static_cast<int>(bench.range(0)));
+    uf::KeyQueue keys;
+    uf::Console console(keys);
+    for (auto _ : bench) {
+        uf::drawChart(console, state, data);
+        benchmark::DoNotOptimize(console.raster().data());
+    }
+}
+
+void chartRedrawOpenRing(benchmark::State& bench) { chartRedraw(bench, false); }
+void chartRedrawEdgeOnRing(benchmark::State& bench) { chartRedraw(bench, true); }
+
+BENCHMARK(chartRedrawOpenRing)->ArgName("zooms")->Arg(0)->Arg(10)->Arg(20)->Arg(40);
+BENCHMARK(chartRedrawEdgeOnRing)->ArgName("zooms")->Arg(0)->Arg(10)->Arg(20)->Arg(40)->Arg(60);
+
+}  // namespace
