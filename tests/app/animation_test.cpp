@@ -207,14 +207,22 @@ TEST(Animation, StepDoubledUntilItOverflowsAndZoomedThousandsOfTimes) {
     startAtJ2000(h);
     h.keys.pushText(std::string(1100, 'f'));
     h.keys.pushIdle(5);
-    h.keys.pushText(std::string(1100, 'z'));
+    h.keys.pushText(std::string(1100, 'm'));
     h.keys.pushIdle(5);
-    h.keys.pushText(std::string(2200, 'm'));
+    h.keys.pushText(std::string(1100, 'z'));
     h.keys.pushIdle(5);
     h.run_();
     EXPECT_TRUE(std::isinf(h.state.stepCenturies));
-    EXPECT_EQ(h.state.scale, 0.0);
+    EXPECT_EQ(h.state.scale, 0.0);  // halved to zero, and zero stays zero
     EXPECT_EQ(h.keys.pending(), 0u);
+
+    ChartHarness zoomed;
+    startAtJ2000(zoomed);
+    zoomed.keys.pushText(std::string(1100, 'Z'));
+    zoomed.keys.pushIdle(5);
+    zoomed.run_();
+    EXPECT_TRUE(std::isinf(zoomed.state.scale));
+    EXPECT_EQ(zoomed.keys.pending(), 0u);
 }
 
 }  // namespace
