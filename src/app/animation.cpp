@@ -154,8 +154,8 @@ Stage handleKeys(ChartRun& run) {
     return recomputeDecision(run);
 }
 
-void runChart(ChartRun& run) {
-    Stage stage = Stage::startDialog;
+void runChart(ChartRun& run, Stage first) {
+    Stage stage = first;
     while (stage != Stage::end) {
         switch (stage) {
             case Stage::startDialog:

@@ -34,7 +34,8 @@ void zoomRedraw(ChartRun& run);
 // The G key: grid lines on over the chart, or off by a full chart redraw.
 void toggleGrid(ChartRun& run);
 
-// Runs the stages from the start dialog until the user chooses Q.
-void runChart(ChartRun& run);
+// Runs the stages from `first` (the start dialog, or the full recompute of a chart whose
+// instant is already set) until the user chooses Q.
+void runChart(ChartRun& run, Stage first = Stage::startDialog);
 
 }  // namespace uf

@@ -2,12 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/animation.h"
 #include "app/ephemeris_command.h"
+#include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/state_json.h"
 #include "display/console.h"
@@ -20,13 +22,19 @@ namespace {
 
 constexpr const char* programVersion = "uranus-finder 0.1.0";
 
-// Runs the chart on the given backend from the start dialog until Q, the end of a script or
-// the closing of the window. Returns the exit status.
-int runOnBackend(ConsoleBackend& backend, AppState& state, const ReferenceData& data) {
+// Runs the chart on the given backend, from the start dialog or straight at the requested
+// instant, until Q, the end of a script or the closing of the window. Returns the exit status.
+int runOnBackend(ConsoleBackend& backend, AppState& state, const ReferenceData& data,
+                 const StartRequest* request) {
     Console console(backend);
     ChartRun run{console, state, data};
     try {
-        runChart(run);
+        if (request != nullptr) {
+            startAtRequest(console, state, *request);
+            runChart(run, Stage::fullRecompute);
+        } else {
+            runChart(run);
+        }
     } catch (const ProgramExit& exit) {
         return exit.status;
     }
@@ -58,6 +66,16 @@ int runProgram(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--headless", script,
                    "Run on an off-screen console fed by the events of SCRIPT");
+    std::string when;
+    StartRequest request;
+    CLI::Option* start = app.add_option(
+        "--start", when,
+        "Skip the first start dialog and open the chart at WHEN: now (the system clock, UT), "
+        "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day");
+    app.add_option("--step-hours", request.stepHours, "With --start: the time step in hours (default 1)")
+        ->needs(start);
+    bool southUp = false;
+    app.add_flag("--south-up", southUp, "With --start: south up")->needs(start);
     app.set_version_flag("--version", programVersion);
     try {
         app.parse(argc, argv);
@@ -71,6 +89,15 @@ int runProgram(int argc, char** argv) {
         return usageError(error.what());
     }
 
+    if (start->count() > 0) {
+        if (!parseStartWhen(when, std::time(nullptr), request)) {
+            return usageError("--start: '" + when +
+                              "' is not now, YYYY-MM-DDTHH:MM[:SS] or a Julian Day");
+        }
+        request.southUp = southUp ? 1 : 0;
+    }
+    const StartRequest* startRequest = start->count() > 0 ? &request : nullptr;
+
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
 
@@ -81,7 +108,7 @@ int runProgram(int argc, char** argv) {
             return usageError(error);
         }
         headless.setStateWriter([&state, &data] { return stateJson(state, data); });
-        return runOnBackend(headless, state, data);
+        return runOnBackend(headless, state, data, startRequest);
     }
 
     WindowBackend screen;
@@ -92,7 +119,7 @@ int runProgram(int argc, char** argv) {
                      "'uranus-finder ephemeris' for a table.\n";
         return 1;
     }
-    return runOnBackend(screen, state, data);
+    return runOnBackend(screen, state, data, startRequest);
 }
 
 }  // namespace uf

@@ -24,27 +24,14 @@ void reenterPause() {
 
 void enterDate(Console& console, AppState& state, double& startCenturies) {
     const std::vector<double> date = console.inputNumber("MO,DY,YR(4DIGIT): ", 3);
-    state.calMonth = date[0];
-    state.calDay = date[1];
-    state.calYear = date[2];
-    state.utPacked = console.inputNumber("UT (HR.MISEHU)", 1)[0];
-    const JulianInstant instant =
-        calendarToJulianDay(state.calMonth, state.calDay, state.calYear, state.utPacked);
-    state.julianDay = instant.julianDay;
-    startCenturies = instant.centuries;
+    const double utPacked = console.inputNumber("UT (HR.MISEHU)", 1)[0];
+    startCenturies = applyDateEntry(state, date[0], date[1], date[2], utPacked);
     console.writeText("JD: ", false);
     console.writeNumber(state.julianDay, true);
 }
 
 void enterJulianDay(Console& console, AppState& state, double& startCenturies) {
-    state.julianDay = console.inputNumber("JD: ", 1)[0];
-    const CalendarInstant calendar = julianDayToCalendar(state.julianDay);
-    state.calMonth = calendar.month;
-    state.calDay = calendar.day;
-    state.calYear = calendar.year;
-    state.utPacked = calendar.utPacked;
-    state.utText = calendar.utText;
-    startCenturies = (state.julianDay - julianDayJ2000) / daysPerCentury;
+    startCenturies = applyJulianDayEntry(state, console.inputNumber("JD: ", 1)[0]);
     console.writeText("DATE: ", false);
     console.writeNumber(state.calMonth, false);
     console.writeText("/", false);
@@ -56,6 +43,45 @@ void enterJulianDay(Console& console, AppState& state, double& startCenturies) {
 }
 
 }  // namespace
+
+double applyDateEntry(AppState& state, double month, double day, double year, double utPacked) {
+    state.calMonth = month;
+    state.calDay = day;
+    state.calYear = year;
+    state.utPacked = utPacked;
+    const JulianInstant instant = calendarToJulianDay(month, day, year, utPacked);
+    state.julianDay = instant.julianDay;
+    return instant.centuries;
+}
+
+double applyJulianDayEntry(AppState& state, double julianDay) {
+    state.julianDay = julianDay;
+    const CalendarInstant calendar = julianDayToCalendar(julianDay);
+    state.calMonth = calendar.month;
+    state.calDay = calendar.day;
+    state.calYear = calendar.year;
+    state.utPacked = calendar.utPacked;
+    state.utText = calendar.utText;
+    return (julianDay - julianDayJ2000) / daysPerCentury;
+}
+
+void openDialogScreen(Console& console, AppState& state) {
+    console.setGraphicsMode();
+    state.frame.centreX = 416.0;
+    state.frame.centreY = 240.0;
+    state.frame.yAspect = 1.0;
+    console.clearScreen();
+}
+
+void finishDialog(Console& console, AppState& state, double startCenturies, double stepHours,
+                  std::int16_t southUp) {
+    state.stepCenturies = stepHours / hoursPerCentury;
+    state.southUp = southUp;
+    state.trailsOn = 0;
+    console.clearScreen();
+    state.centuriesJ2000 = startCenturies;
+    state.lastPlanetCenturies = startCenturies;
+}
 
 bool dateDialog(Console& console, AppState& state, double& startCenturies) {
     for (;;) {
@@ -83,11 +109,7 @@ bool dateDialog(Console& console, AppState& state, double& startCenturies) {
 }
 
 bool startDialog(Console& console, AppState& state) {
-    console.setGraphicsMode();
-    state.frame.centreX = 416.0;
-    state.frame.centreY = 240.0;
-    state.frame.yAspect = 1.0;
-    console.clearScreen();
+    openDialogScreen(console, state);
     writeCentred(console, "ENTER START DATE");
     double startCenturies = 0;
     if (!dateDialog(console, state, startCenturies)) {
@@ -95,18 +117,12 @@ bool startDialog(Console& console, AppState& state) {
     }
     console.writeText("", true);
     const double hours = console.inputNumber("TIME INCREMENT IN HRS: ", 1)[0];
-    state.stepCenturies = hours / hoursPerCentury;
     console.writeText("", true);
     state.southUp = 0;
     console.writeText("WANT SOUTH POLE UP? ", false);
     const std::string key = console.readKey();
-    if (!key.empty() && (key[0] == 'Y' || key[0] == 'y')) {
-        state.southUp = 1;
-    }
-    state.trailsOn = 0;
-    console.clearScreen();
-    state.centuriesJ2000 = startCenturies;
-    state.lastPlanetCenturies = startCenturies;
+    const bool south = !key.empty() && (key[0] == 'Y' || key[0] == 'y');
+    finishDialog(console, state, startCenturies, hours, south ? 1 : 0);
     return true;
 }
 
