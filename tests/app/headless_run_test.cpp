@@ -89,6 +89,18 @@ TEST_F(HeadlessRun, ExampleScriptWritesItsThreeFiles) {
     EXPECT_EQ(state["moons"][4]["name"], "Miranda");
 }
 
+TEST_F(HeadlessRun, StartOptionOpensTheChartAtTheInstant) {
+    writeScript("idle 1\nstate start.json\ntext start.txt\n");
+    const RunResult run =
+        runProgram(dir_, "--start 2000-01-01T12:00 --step-hours 2 --south-up --headless script.txt");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    const nlohmann::json state = nlohmann::json::parse(readFile(dir_ / "start.json"));
+    EXPECT_EQ(state["passes"], 2);
+    EXPECT_EQ(state["centuriesJ2000"].get<double>(), 2 / 876600.0);
+    EXPECT_EQ(state["southUp"], 1);
+    EXPECT_NE(readFile(dir_ / "start.txt").find("SOUTH IS UP"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, QuitInTheDialogEndsWithStatusZero) {
     writeScript("# the dialog only\nkey Q\n");
     const RunResult run = runProgram(dir_, "--headless script.txt");
@@ -96,8 +108,10 @@ TEST_F(HeadlessRun, QuitInTheDialogEndsWithStatusZero) {
 }
 
 TEST_F(HeadlessRun, CommandLineErrorsAreOneLineWithStatusTwo) {
-    const char* bad[] = {"--bogus", "--window-scale", "--window-scale x", "--rate 0",
-                         "--headless missing-script.txt"};
+    const char* bad[] = {"--bogus",         "--window-scale",    "--window-scale x",
+                         "--rate 0",        "--headless missing-script.txt",
+                         "--start tomorrow", "--start 2026-12-22T25:00", "--step-hours 2",
+                         "--start now --step-hours x"};
     for (const char* arguments : bad) {
         const RunResult run = runProgram(dir_, arguments);
         EXPECT_EQ(run.status, 2) << arguments;
