@@ -1,0 +1,74 @@
+// Earth and Uranus on their mean Kepler orbits, the geocentric vector of Uranus, and how the
+// planet's pole is turned toward the observer.
+#include "ephemeris/planet_geometry.h"
+
+#include <cmath>
+
+#include "data/constants.h"
+#include "geometry/rotations.h"
+#include "geometry/vectors.h"
+
+namespace uf {
+namespace {
+
+// Light time per astronomical unit, Julian centuries (about 499.0 s).
+constexpr double lightCenturiesPerAu = 1.5812229e-07;
+// 5 / ln 10: turns a natural logarithm into five common logarithms (magnitudes).
+constexpr double magnitudesPerLn = 2.171472409;
+
+// Given the tables, a planet index and T (Julian centuries from J2000.0); returns the planet's
+// heliocentric position in the ecliptic frame of J2000.0, in AU.
+Vec3 heliocentricPosition(const ReferenceData& data, int planet, double T) {
+    double el[6];
+    for (int k = 0; k < 6; ++k) {
+        el[k] = elementValue(data, planet, k, T);
+    }
+    const double meanAnomaly = el[meanLongitude] - el[perihelion];
+    const double eccentricAnomaly = solveKepler(meanAnomaly, el[eccentricity]);
+    const double omega = el[perihelion] - el[ascendingNode];
+    return orbitToVector(el[semiMajorAxis], el[eccentricity], eccentricAnomaly, omega,
+                         el[ascendingNode], el[inclination]);
+}
+
+}  // namespace
+
+// Given the tables and T (Julian centuries from JD 2451545.0, UT based, no light-time
+// correction for the planet itself); returns the distance (AU), the light time (centuries), the
+// Earth's planetocentric longitude and latitude, the pole's position angle (radians) and the
+// distance term (magnitudes) of Uranus.
+PlanetGeometry computePlanetGeometry(const ReferenceData& data, double T) {
+    const Vec3 earth = heliocentricPosition(data, earthIndex, T);
+    const Vec3 uranus = heliocentricPosition(data, uranusIndex, T);
+    const Vec3 ecliptic{uranus.x - earth.x, uranus.y - earth.y, uranus.z - earth.z};
+    const Vec3 g = eclipticToEquatorial(ecliptic);
+
+    PlanetGeometry result;
+    result.distance = std::sqrt((g.x * g.x + g.y * g.y) + g.z * g.z);
+    result.lightTime = result.distance * lightCenturiesPerAu;
+
+    // The Earth as seen from Uranus, in the planet frame.
+    const Mat3 pole = poleMatrix();
+    const Vec3 u = mulMatVec(pole, {-g.x, -g.y, -g.z}, false);
+    const double horizontal = std::sqrt(u.x * u.x + u.y * u.y);
+    if (horizontal == 0) {
+        // The Earth on the pole axis (no real date comes there): latitude +-pi/2 by the side of
+        // the equator, longitude 0 as toPolar gives it for (0, 0).
+        result.subEarthLatitude = u.z < 0 ? -pi / 2 : pi / 2;
+    } else {
+        result.subEarthLatitude = std::atan(u.z / horizontal);
+    }
+    result.subEarthLongitude = toPolar(u.x, u.y).angle;
+
+    // Celestial north carried into the sky frame; its direction from the projected planet pole.
+    const Vec3 north = mulMatVec(pole, {0, 0, 1}, false);
+    const Vec3 s =
+        mulMatVec(skyMatrix(result.subEarthLongitude, result.subEarthLatitude), north, false);
+    result.poleAngle = toPolar(s.z, s.y).angle;
+
+    const double sunDistance =
+        std::sqrt((uranus.x * uranus.x + uranus.y * uranus.y) + uranus.z * uranus.z);
+    result.distanceModulus = std::log(sunDistance * result.distance) * magnitudesPerLn;
+    return result;
+}
+
+}  // namespace uf

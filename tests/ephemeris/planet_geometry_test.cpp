@@ -1,0 +1,78 @@
+#include "ephemeris/planet_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/constants.h"
+#include "geometry/rotations.h"
+#include "geometry/vectors.h"
+
+namespace uf {
+namespace {
+
+constexpr double degrees = 180 / 3.14159265358979323846;
+
+// A planet's heliocentric ecliptic position at T from the geometry kernel, AU.
+Vec3 heliocentric(const ReferenceData& data, int planet, double T) {
+    const double a = elementValue(data, planet, semiMajorAxis, T);
+    const double e = elementValue(data, planet, eccentricity, T);
+    const double l = elementValue(data, planet, meanLongitude, T);
+    const double i = elementValue(data, planet, inclination, T);
+    const double node = elementValue(data, planet, ascendingNode, T);
+    const double peri = elementValue(data, planet, perihelion, T);
+    return orbitToVector(a, e, solveKepler(l - peri, e), peri - node, node, i);
+}
+
+TEST(PlanetGeometry, ReferenceValuesAtJ2000) {
+    const ReferenceData data = loadReferenceData();
+    const Vec3 earth = heliocentric(data, earthIndex, 0);
+    EXPECT_NEAR(earth.x, -0.177, 0.001);
+    EXPECT_NEAR(earth.y, 0.967, 0.001);
+    EXPECT_NEAR(earth.z, 0.0, 1e-9);
+    const Vec3 uranus = heliocentric(data, uranusIndex, 0);
+    const Vec3 g =
+        eclipticToEquatorial({uranus.x - earth.x, uranus.y - earth.y, uranus.z - earth.z});
+    const double ra = std::atan2(g.y, g.x) * degrees / 15 + 24;
+    const double dec = std::atan2(g.z, std::hypot(g.x, g.y)) * degrees;
+    EXPECT_NEAR(ra, 21.2, 0.05);
+    EXPECT_NEAR(dec, -16.8, 0.05);
+
+    const PlanetGeometry p = computePlanetGeometry(data, 0);
+    EXPECT_NEAR(p.distance, 20.7, 0.05);
+    EXPECT_NEAR(p.lightTime, 3.28e-06, 0.005e-06);
+    EXPECT_EQ(p.lightTime, p.distance * 1.5812229e-07);
+    EXPECT_NEAR(p.subEarthLatitude * degrees, -31.7, 0.05);
+    EXPECT_NEAR(p.subEarthLongitude * degrees, 259, 0.5);
+    EXPECT_NEAR(p.poleAngle * degrees, 262, 0.5);
+    EXPECT_NEAR(p.distanceModulus, 13.1, 0.05);
+}
+
+TEST(PlanetGeometry, ReferenceValuesTenYearsLater) {
+    const ReferenceData data = loadReferenceData();
+    const PlanetGeometry p = computePlanetGeometry(data, 0.1);
+    EXPECT_NEAR(p.distance, 20.4, 0.05);
+    EXPECT_NEAR(p.subEarthLatitude * degrees, 6.2, 0.05);
+    EXPECT_NEAR(p.poleAngle * degrees, 254, 0.5);
+    EXPECT_NEAR(p.distanceModulus, 13.1, 0.05);
+}
+
+TEST(PlanetGeometry, RangesOverCenturiesBothSidesOfJ2000) {
+    const ReferenceData data = loadReferenceData();
+    for (double T = -3; T <= 3; T += 0.0137) {
+        const PlanetGeometry p = computePlanetGeometry(data, T);
+        EXPECT_GT(p.distance, 17) << T;
+        EXPECT_LT(p.distance, 22) << T;
+        EXPECT_GE(p.subEarthLongitude, 0) << T;
+        EXPECT_LT(p.subEarthLongitude, twoPi) << T;
+        EXPECT_GT(p.subEarthLatitude, -pi / 2) << T;
+        EXPECT_LT(p.subEarthLatitude, pi / 2) << T;
+        EXPECT_GE(p.poleAngle, 0) << T;
+        EXPECT_LT(p.poleAngle, twoPi) << T;
+        EXPECT_GT(p.distanceModulus, 12) << T;
+        EXPECT_LT(p.distanceModulus, 14) << T;
+    }
+}
+
+}  // namespace
+}  // namespace uf
