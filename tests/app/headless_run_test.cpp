@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -128,6 +130,31 @@ TEST_F(HeadlessRun, HelpAndVersion) {
     const RunResult version = runProgram(dir_, "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.stdoutText.rfind("uranus-finder ", 0), 0u);
+}
+
+// The long options named in a text (roff escapes "\\-" read as "-").
+std::set<std::string> longOptions(std::string text) {
+    for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) {
+        text.erase(at, 1);
+    }
+    std::set<std::string> options;
+    const std::regex option("--[a-z][a-z-]*[a-z]");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it) {
+        options.insert(it->str());
+    }
+    return options;
+}
+
+TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
+    const RunResult help = runProgram(dir_, "--help");
+    const std::string manPage =
+        readFile(fs::path(URANUS_TEST_DATA_DIR) / ".." / ".." / "packaging" / "uranus-finder.1");
+    ASSERT_FALSE(manPage.empty());
+    std::set<std::string> inManPage = longOptions(manPage);
+    // The man page also documents the ephemeris command's own options.
+    for (const char* own : {"--jd", "--date", "--count", "--csv"}) inManPage.erase(own);
+    EXPECT_EQ(longOptions(help.stdoutText), inManPage);
 }
 
 TEST_F(HeadlessRun, NoDisplayPointsAtTheHeadlessRun) {
