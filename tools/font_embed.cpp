@@ -1,35 +1,104 @@
 // Turns a gzip-compressed PSF1 console font (8 pixels wide, 16 rows high) into a C++ source file
-// holding the first 256 glyphs as a table, so that the program needs no font file at run time.
+// holding a table of 256 glyphs indexed by character code (Latin-1: codes 0-255 are the Unicode
+// code points U+0000-U+00FF), so that the program needs no font file at run time.
+//
+// The glyphs of a PSF1 font are not in code order beyond ASCII (Uni2-VGA16 keeps the old PC
+// order), so the font's Unicode table picks the glyph of each code. Codes the font has no glyph
+// for (the control characters) get the font's replacement glyph for U+FFFD, or a blank.
 //
 // Usage: font-embed FONT.psf.gz OUT.cpp
 #include <zlib.h>
 
+#include <array>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+constexpr int glyphBytes = 16;       // 8x16: one byte per pixel row
+constexpr int replacement = 0xFFFD;  // U+FFFD REPLACEMENT CHARACTER
+
+std::vector<unsigned char> readGzip(const char* path, bool& ok) {
+    std::vector<unsigned char> bytes;
+    ok = false;
+    gzFile in = gzopen(path, "rb");
+    if (in == nullptr)
+        return bytes;
+    unsigned char buffer[4096];
+    int got = 0;
+    while ((got = gzread(in, buffer, sizeof buffer)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ok = got == 0;
+    gzclose(in);
+    return bytes;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: font-embed FONT.psf.gz OUT.cpp\n");
         return 2;
     }
-    gzFile in = gzopen(argv[1], "rb");
-    if (in == nullptr) {
-        std::fprintf(stderr, "font-embed: cannot open %s\n", argv[1]);
+    bool ok = false;
+    const std::vector<unsigned char> bytes = readGzip(argv[1], ok);
+    if (!ok) {
+        std::fprintf(stderr, "font-embed: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[4096];
-    int got = 0;
-    while ((got = gzread(in, buffer, sizeof buffer)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    gzclose(in);
-    // PSF1 header: magic 0x36 0x04, mode byte, bytes per glyph (16 for an 8x16 font).
-    if (bytes.size() < 4 || bytes[0] != 0x36 || bytes[1] != 0x04 || bytes[3] != 16 ||
-        bytes.size() < 4 + 256 * 16) {
+    // PSF1 header: magic 0x36 0x04, mode byte (bit 0: 512 glyphs, bits 1-2: Unicode table
+    // follows), bytes per glyph.
+    if (bytes.size() < 4 || bytes[0] != 0x36 || bytes[1] != 0x04 || bytes[3] != glyphBytes) {
         std::fprintf(stderr, "font-embed: %s is not an 8x16 PSF1 font\n", argv[1]);
         return 1;
     }
+    const int mode = bytes[2];
+    const int glyphCount = (mode & 0x01) != 0 ? 512 : 256;
+    const std::size_t tableStart = 4 + static_cast<std::size_t>(glyphCount) * glyphBytes;
+    if (bytes.size() < tableStart) {
+        std::fprintf(stderr, "font-embed: %s is truncated\n", argv[1]);
+        return 1;
+    }
+
+    // glyphOf[c]: glyph index for character code c, -1 while unknown.
+    std::array<int, 256> glyphOf;
+    glyphOf.fill(-1);
+    int replacementGlyph = -1;
+    if ((mode & 0x06) != 0) {
+        // Unicode table: for each glyph, 16-bit little-endian code points ending in 0xFFFF;
+        // 0xFFFE starts sequences, which are skipped up to the glyph's terminator.
+        std::size_t at = tableStart;
+        int glyph = 0;
+        bool inSequence = false;
+        while (at + 1 < bytes.size() && glyph < glyphCount) {
+            const int code = bytes[at] | (bytes[at + 1] << 8);
+            at += 2;
+            if (code == 0xFFFF) {
+                ++glyph;
+                inSequence = false;
+            } else if (code == 0xFFFE) {
+                inSequence = true;
+            } else if (!inSequence) {
+                if (code < 256 && glyphOf[code] < 0)
+                    glyphOf[code] = glyph;
+                if (code == replacement && replacementGlyph < 0)
+                    replacementGlyph = glyph;
+            }
+        }
+    } else {
+        // No table: the glyph index is the character code.
+        for (int c = 0; c < 256; ++c)
+            glyphOf[c] = c;
+    }
+    // Printable ASCII must be there, each code with its own glyph.
+    for (int c = 32; c < 127; ++c) {
+        if (glyphOf[c] < 0) {
+            std::fprintf(stderr, "font-embed: %s has no glyph for code %d\n", argv[1], c);
+            return 1;
+        }
+    }
+
     std::FILE* out = std::fopen(argv[2], "w");
     if (out == nullptr) {
         std::fprintf(stderr, "font-embed: cannot write %s\n", argv[2]);
@@ -41,12 +110,15 @@ int main(int argc, char** argv) {
                  "namespace uf {\n"
                  "const unsigned char consoleFont[256][16] = {\n",
                  argv[1]);
-    for (int glyph = 0; glyph < 256; ++glyph) {
+    for (int c = 0; c < 256; ++c) {
+        const int glyph = glyphOf[c] >= 0 ? glyphOf[c] : replacementGlyph;
         std::fprintf(out, "    {");
-        for (int row = 0; row < 16; ++row) {
-            std::fprintf(out, "0x%02x%s", bytes[4 + glyph * 16 + row], row < 15 ? ", " : "");
+        for (int row = 0; row < glyphBytes; ++row) {
+            const unsigned value =
+                glyph >= 0 ? bytes[4 + static_cast<std::size_t>(glyph) * glyphBytes + row] : 0u;
+            std::fprintf(out, "0x%02x%s", value, row < glyphBytes - 1 ? ", " : "");
         }
-        std::fprintf(out, "},\n");
+        std::fprintf(out, "},  // %d\n", c);
     }
     std::fprintf(out, "};\n}  // namespace uf\n");
     return std::fclose(out) == 0 ? 0 : 1;

@@ -28,7 +28,7 @@ struct ProgramExit {
 
 // Where the keys come from and where the picture goes.
 class ConsoleBackend {
-public:
+  public:
     virtual ~ConsoleBackend() = default;
     // Waits for the next key press and returns its text: one character, or for a key without a
     // character code (arrows, function keys) the zero character and an identifying non-letter.
@@ -41,29 +41,33 @@ public:
 // that finds no key (readKey skips it). When the queue is empty, any read ends the run by
 // throwing ProgramExit{0}, like a headless script that has run out.
 class KeyQueue : public ConsoleBackend {
-public:
+  public:
     void push(std::string key) { keys_.push_back(std::move(key)); }
     void pushText(std::string_view text) {
-        for (char c : text) keys_.emplace_back(1, c);
+        for (char c : text)
+            keys_.emplace_back(1, c);
     }
     void pushLine(std::string_view text) {
         pushText(text);
         push("\r");
     }
     void pushIdle(int polls) {
-        for (int i = 0; i < polls; ++i) keys_.emplace_back();
+        for (int i = 0; i < polls; ++i)
+            keys_.emplace_back();
     }
     std::size_t pending() const { return keys_.size(); }
 
     std::string readKey(const Raster&) override {
-        while (!keys_.empty() && keys_.front().empty()) keys_.pop_front();
+        while (!keys_.empty() && keys_.front().empty())
+            keys_.pop_front();
         return take();
     }
     std::string pollKey(const Raster&) override { return take(); }
 
-private:
+  private:
     std::string take() {
-        if (keys_.empty()) throw ProgramExit{0};
+        if (keys_.empty())
+            throw ProgramExit{0};
         std::string key = std::move(keys_.front());
         keys_.pop_front();
         return key;
@@ -72,7 +76,7 @@ private:
 };
 
 class Console {
-public:
+  public:
     explicit Console(ConsoleBackend& backend);
 
     // 640x480, 16 colours, 80x30 text; all pixels colour 0; cursor at row 1, column 1.
@@ -108,7 +112,12 @@ public:
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
 
-private:
+  private:
+    void putCharacter(unsigned char c);
+    void lineBreak();
+    std::string readLine();
+    void plot(double x, double y, std::uint8_t colour);
+
     ConsoleBackend& backend_;
     Raster raster_{};
     int row_ = 1;

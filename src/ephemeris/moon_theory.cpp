@@ -1,0 +1,143 @@
+// The periodic-series theory of the five satellites: mean longitude, eccentricity and
+// inclination vectors referred to the planet's equator, the orbit placed with Kepler's equation,
+// turned onto the Earth's equator of 1950 and precessed; then the projection on the sky.
+#include "ephemeris/moon_theory.h"
+
+#include <cmath>
+
+#include "data/constants.h"
+#include "geometry/rotations.h"
+
+namespace uf {
+namespace {
+
+// Julian Day of the theory's epoch, t = 0.
+constexpr double theoryEpochJulianDay = 2444239.5;
+
+// Rotation by phi about the z axis: rows (c, -s, 0), (s, c, 0), (0, 0, 1).
+Mat3 rotationZ(double phi) {
+    Mat3 r;
+    r.m[0][0] = std::cos(phi);
+    r.m[0][1] = -std::sin(phi);
+    r.m[1][0] = std::sin(phi);
+    r.m[1][1] = std::cos(phi);
+    r.m[2][2] = 1;
+    return r;
+}
+
+// Rotation by phi about the x axis: rows (1, 0, 0), (0, c, -s), (0, s, c).
+Mat3 rotationX(double phi) {
+    Mat3 r;
+    r.m[0][0] = 1;
+    r.m[1][1] = std::cos(phi);
+    r.m[1][2] = -std::sin(phi);
+    r.m[2][1] = std::sin(phi);
+    r.m[2][2] = std::cos(phi);
+    return r;
+}
+
+// The fixed matrices of the theory, built once; the numbers are those of every fresh build.
+struct TheoryFrames {
+    Mat3 equatorTilt;  // Rx(B + pi), B = pi/2 - theoryPoleDec: tilts the planet's equator
+    Mat3 nodeTurn;     // Rz(A), A = pi/2 + theoryPoleRA: turns it to the theory pole's node
+    Mat3 precession;   // precessionMatrix(-0.5), applied without transposition
+    Mat3 pole;         // poleMatrix(): Earth-equatorial frame to the planet frame
+};
+
+const TheoryFrames& theoryFrames() {
+    static const TheoryFrames frames{rotationX((pi / 2 - theoryPoleDec) + pi),
+                                     rotationZ(pi / 2 + theoryPoleRA), precessionMatrix(-0.5),
+                                     poleMatrix()};
+    return frames;
+}
+
+}  // namespace
+
+// Given T and the light time (Julian centuries); returns the theory's time t in days since
+// JD 2444239.5 at the instant the light now arriving left the planet.
+double satelliteDays(double T, double lightTime) {
+    const double julianDay = (T - lightTime) * 36525 + 2451545;
+    return julianDay + (-theoryEpochJulianDay);
+}
+
+// Given one satellite's record and t (days since JD 2444239.5); returns its position relative to
+// the planet's centre in arc seconds at 1 AU, on the Earth's equator after the precession step.
+Vec3 moonVector(const MoonRecord& moon, double t) {
+    // Mean longitude; these frequencies are radians per day.
+    double longitude = moon.meanLongitudeAtEpoch + moon.meanMotion * t;
+    for (const SeriesTerm& term : moon.longitudeTerms) {
+        longitude = term.amplitude * std::sin(term.frequency * t + term.phase) + longitude;
+    }
+    longitude = wrapTwoPi(longitude);
+
+    // Eccentricity vector (k, h); these frequencies are cycles per day.
+    double k = 0;
+    double h = 0;
+    for (const SeriesTerm& term : moon.eccentricityTerms) {
+        const double a = wrapTwoPi(((term.frequency * 2) * pi) * t + term.phase);
+        k = term.amplitude * std::cos(a) + k;
+        h = std::sin(a) * term.amplitude + h;
+    }
+
+    // Inclination vector (q, p), shares of the sine of half the inclination.
+    double q = 0;
+    double p = 0;
+    for (const SeriesTerm& term : moon.inclinationTerms) {
+        const double a = wrapTwoPi(((term.frequency * 2) * pi) * t + term.phase);
+        q = term.amplitude * std::cos(a) + q;
+        p = std::sin(a) * term.amplitude + p;
+    }
+
+    const double periapsis = toPolar(k, h).angle;
+    const double e = std::cos(periapsis) != 0 ? k / std::cos(periapsis) : h / std::sin(periapsis);
+    const double node = toPolar(q, p).angle;
+    const double halfSine = std::cos(node) != 0 ? q / std::cos(node) : p / std::sin(node);
+    const double inclination = 2 * arcSin(halfSine);
+
+    const double meanAnomaly = longitude - periapsis;
+    const double eccentricAnomaly = solveKepler(meanAnomaly, e);
+
+    // The orbit on the planet's equator, then turned onto the Earth's equator by two plain
+    // rotations (no spherical-triangle branch to lose), then precessed.
+    const TheoryFrames& frames = theoryFrames();
+    Vec3 r =
+        orbitToVector(moon.orbitSize, e, eccentricAnomaly, periapsis - node, node, inclination);
+    r = mulMatVec(frames.equatorTilt, r, false);
+    r = mulMatVec(frames.nodeTurn, r, false);
+    return mulMatVec(frames.precession, r, false);
+}
+
+// Given a moonVector result, the planet geometry of the instant and southUp (1: south up);
+// returns the offsets across and up the chart and the depth toward the observer, in planet
+// equatorial radii.
+MoonOffset projectOnSky(const Vec3& v, const PlanetGeometry& planet, std::int16_t southUp) {
+    const Vec3 w = mulMatVec(theoryFrames().pole, v, false);
+    const Vec3 u =
+        mulMatVec(skyMatrix(planet.subEarthLongitude, planet.subEarthLatitude), w, false);
+    const Polar onSky = toPolar(u.y, u.z);
+    double angle = onSky.angle + planet.poleAngle;
+    if (southUp == 1) {
+        angle = angle - pi;
+    }
+    const Pair turned = fromPolar(onSky.radius, angle);
+    MoonOffset offset;
+    offset.depth = u.x / uranusSemiDiameter;
+    offset.x = turned.x / uranusSemiDiameter;
+    offset.y = turned.y / uranusSemiDiameter;
+    return offset;
+}
+
+// Given the tables, the stored planet geometry, T (Julian centuries) and southUp; returns the
+// five satellites' offsets in satellite order, at T less the light time.
+std::array<MoonOffset, moonCount> computeMoonOffsets(const ReferenceData& data,
+                                                     const PlanetGeometry& planet, double T,
+                                                     std::int16_t southUp) {
+    const double t = satelliteDays(T, planet.lightTime);
+    std::array<MoonOffset, moonCount> offsets{};
+    for (int i = 0; i < moonCount; ++i) {
+        offsets[i] = projectOnSky(moonVector(data.moons[i], t), planet, southUp);
+    }
+    return offsets;
+}
+
+}  // namespace uf
