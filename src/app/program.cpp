@@ -74,6 +74,9 @@ int runProgram(int argc, char** argv) {
         "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day");
     app.add_option("--step-hours", request.stepHours, "With --start: the time step in hours (default 1)")
         ->needs(start);
+    bool mirrored = false;
+    app.add_flag("--mirror", mirrored,
+                 "Mirror the chart left to right, as a telescope with a star diagonal shows it");
     bool southUp = false;
     app.add_flag("--south-up", southUp, "With --start: south up")->needs(start);
     app.set_version_flag("--version", programVersion);
@@ -90,9 +93,9 @@ int runProgram(int argc, char** argv) {
     }
 
     if (start->count() > 0) {
-        if (!parseStartWhen(when, std::time(nullptr), request)) {
-            return usageError("--start: '" + when +
-                              "' is not now, YYYY-MM-DDTHH:MM[:SS] or a Julian Day");
+        std::string problem;
+        if (!parseStartWhen(when, std::time(nullptr), request, problem)) {
+            return usageError("--start: '" + when + "' " + problem);
         }
         request.southUp = southUp ? 1 : 0;
     }
@@ -100,6 +103,7 @@ int runProgram(int argc, char** argv) {
 
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
+    state.mirrored = mirrored ? 1 : 0;
 
     if (!script.empty()) {
         HeadlessBackend headless;

@@ -18,8 +18,11 @@ namespace {
 
 // The short pause after "REENTER": an empty counted loop, no timed wait.
 void reenterPause() {
-    for (volatile int i = 1; i <= 2000; i = i + 1) {
+    volatile int counter = 0;
+    for (int i = 1; i <= 2000; ++i) {
+        counter = i;
     }
+    static_cast<void>(counter);
 }
 
 void enterDate(Console& console, AppState& state, double& startCenturies) {

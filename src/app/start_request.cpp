@@ -7,7 +7,8 @@
 
 namespace uf {
 
-bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request) {
+bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request,
+                    std::string& problem) {
     if (when == "now") {
         std::tm utc{};
         if (gmtime_r(&now, &utc) == nullptr) return false;
@@ -18,14 +19,20 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
         request.date.utPacked = packedFromClock(utc.tm_hour, utc.tm_min, std::min(utc.tm_sec, 59));
         return true;
     }
-    if (parseUtDateTime(when, request.date)) {
+    const DateProblem dateProblem = parseUtDateTime(when, request.date);
+    if (dateProblem == DateProblem::none) {
         request.byJulianDay = false;
         return true;
+    }
+    if (dateProblem != DateProblem::wrongForm) {
+        problem = dateProblemText(dateProblem);
+        return false;
     }
     const std::string text(when);
     char* end = nullptr;
     const double julianDay = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(julianDay)) {
+        problem = "is not now, a date and time YYYY-MM-DDTHH:MM[:SS] or a Julian Day";
         return false;
     }
     request.byJulianDay = true;

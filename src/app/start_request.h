@@ -22,8 +22,9 @@ struct StartRequest {
 
 // Reads WHEN: "now" (the instant `now` of the system clock, in UT, as a date entry to the
 // second), a date and time YYYY-MM-DDTHH:MM[:SS] in UT, or a Julian Day. Returns false for
-// anything else.
-bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request);
+// anything else, with the reason in `problem` (the end of a sentence that starts with WHEN).
+bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request,
+                    std::string& problem);
 
 // Does what the start dialog does for these entries, without its text: graphics mode, chart
 // centre, the instant, the step and the orientation.

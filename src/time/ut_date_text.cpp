@@ -2,74 +2,71 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <regex>
 
 namespace uf {
 
 namespace {
 
-// Reads exactly `width` decimal digits at text[pos], advancing pos.
-bool readDigits(std::string_view text, std::size_t& pos, std::size_t width, int& value) {
-    if (pos + width > text.size()) return false;
-    value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        const char c = text[pos + i];
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
+// Days of a month (1-12) of an astronomical year on the chart's calendar.
+int daysInMonth(long long year, int month) {
+    static constexpr int plain[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month != 2) {
+        return plain[month - 1];
     }
-    pos += width;
-    return true;
-}
-
-bool expect(std::string_view text, std::size_t& pos, char c) {
-    if (pos >= text.size() || text[pos] != c) return false;
-    ++pos;
-    return true;
+    const bool gregorian = year > 1582;  // no February of 1582 or before is Gregorian
+    const bool leap =
+        gregorian ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) : year % 4 == 0;
+    return leap ? 29 : 28;
 }
 
 }  // namespace
 
+std::string dateProblemText(DateProblem problem) {
+    switch (problem) {
+        case DateProblem::none:
+            return "is a date";
+        case DateProblem::wrongForm:
+            return "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]";
+        case DateProblem::noSuchDay:
+            return "names no day of the calendar (1582 October 4 is followed by October 15)";
+        case DateProblem::noSuchTime:
+            return "has no such time of day";
+    }
+    return "is not a date";
+}
+
 double packedFromClock(int hours, int minutes, int seconds) {
-    char packed[32];
+    char packed[48];
     std::snprintf(packed, sizeof packed, "%d.%02d%02d", hours, minutes, seconds);
     return std::strtod(packed, nullptr);
 }
 
-bool parseUtDateTime(std::string_view text, DialogDate& date) {
-    std::size_t pos = 0;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
-        ++pos;
+DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {
+    static const std::regex form(R"((-?\d{4,6})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?)");
+    const std::string whole(text);
+    std::smatch m;
+    if (!std::regex_match(whole, m, form)) {
+        return DateProblem::wrongForm;
     }
-    const std::size_t yearStart = pos;
-    double year = 0;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        year = year * 10 + (text[pos] - '0');
-        ++pos;
-        if (pos - yearStart > 9) return false;  // more years than any date needs
+    const long long year = std::stoll(m[1].str());
+    const int month = std::stoi(m[2].str());
+    const int day = std::stoi(m[3].str());
+    const int hours = std::stoi(m[4].str());
+    const int minutes = std::stoi(m[5].str());
+    const int seconds = m[6].matched ? std::stoi(m[6].str()) : 0;
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
+        (year == 1582 && month == 10 && day > 4 && day < 15)) {
+        return DateProblem::noSuchDay;
     }
-    if (pos == yearStart) return false;
-    int month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
-    if (!expect(text, pos, '-') || !readDigits(text, pos, 2, month) || !expect(text, pos, '-') ||
-        !readDigits(text, pos, 2, day) || !expect(text, pos, 'T') ||
-        !readDigits(text, pos, 2, hours) || !expect(text, pos, ':') ||
-        !readDigits(text, pos, 2, minutes)) {
-        return false;
-    }
-    if (pos < text.size() && (!expect(text, pos, ':') || !readDigits(text, pos, 2, seconds))) {
-        return false;
-    }
-    if (pos != text.size()) return false;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hours > 23 || minutes > 59 ||
-        seconds > 59) {
-        return false;
+    if (hours > 23 || minutes > 59 || seconds > 59) {
+        return DateProblem::noSuchTime;
     }
     date.month = month;
     date.day = day;
-    date.year = negative ? -year : year;
+    date.year = static_cast<double>(year);
     date.utPacked = packedFromClock(hours, minutes, seconds);
-    return true;
+    return DateProblem::none;
 }
 
 }  // namespace uf

@@ -1,5 +1,7 @@
 #pragma once
-// Dates and times written on the command line: YYYY-MM-DDTHH:MM[:SS] in Universal Time.
+// Dates and times written on the command line: YYYY-MM-DDTHH:MM[:SS] in Universal Time, on the
+// chart's calendar (Julian before 1582 October 15, Gregorian from then on).
+#include <string>
 #include <string_view>
 
 namespace uf {
@@ -13,11 +15,22 @@ struct DialogDate {
     double utPacked = 0;
 };
 
-// Reads YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS (the year may have a sign and any number of
-// digits; month 1-12, day 1-31, hours 0-23, minutes and seconds 0-59). The packed time is the
-// double of the decimal text "HH.MMSS", so that its digits are those a user would type.
-// Returns false for anything else.
-bool parseUtDateTime(std::string_view text, DialogDate& date);
+// Why a text is not such a date, as the end of a sentence that starts with the text.
+enum class DateProblem {
+    none,
+    wrongForm,  // "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]"
+    noSuchDay,  // the month has no such day, or the day fell in the calendar change of 1582
+    noSuchTime, // hours past 23, minutes or seconds past 59
+};
+
+// The words for a problem, e.g. "names no day of the calendar".
+std::string dateProblemText(DateProblem problem);
+
+// Reads YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS (the year 4 to 6 digits, with a minus sign for
+// years before year 0). The packed time is the double of the decimal text "HH.MMSS", so that
+// its digits are those a user would type in the start dialog. Returns the problem, none when
+// `date` was filled.
+DateProblem parseUtDateTime(std::string_view text, DialogDate& date);
 
 // The packed time HR.MISEHU of hours, minutes and seconds, as typed in the start dialog.
 double packedFromClock(int hours, int minutes, int seconds);

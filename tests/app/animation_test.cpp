@@ -30,7 +30,7 @@ TEST(Animation, FirstPassShowsTheEnteredInstant) {
     EXPECT_EQ(h.keys.polledCenturies[2], hour + hour);
     EXPECT_EQ(h.state.passes, 3);
     EXPECT_EQ(h.state.planetComputations, 1);
-    EXPECT_EQ(h.row(2).substr(0, 30), " 1 / 1 / 2000   UT:  14.00  NO");
+    EXPECT_EQ(h.row(2).substr(0, 30), " 1 / 1 / 2000   UT: 14.00  NOR");
 }
 
 TEST(Animation, RecomputeAfterTheThresholdShowsThatInstantTwice) {

@@ -78,7 +78,7 @@ TEST_F(HeadlessRun, ExampleScriptWritesItsThreeFiles) {
     ASSERT_TRUE(fs::exists(dir_ / "chart.png"));
     const std::string text = readFile(dir_ / "chart.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
-    EXPECT_NE(text.find(" 1 / 1 / 2000   UT:  14.00  NORTH IS UP   GRID SIZE:"), std::string::npos)
+    EXPECT_NE(text.find(" 1 / 1 / 2000   UT: 14.00  NORTH IS UP   GRID SIZE:"), std::string::npos)
         << text;
     const nlohmann::json state = nlohmann::json::parse(readFile(dir_ / "chart.json"));
     EXPECT_EQ(state["passes"], 3);

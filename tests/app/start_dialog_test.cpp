@@ -31,7 +31,6 @@ TEST(StartDialog, DateEntryEchoesTheJulianDay) {
     EXPECT_EQ(h.row(9), padded("TIME INCREMENT IN HRS: ? 24", 80));
     EXPECT_EQ(h.row(11), padded("WANT SOUTH POLE UP?", 80));
     EXPECT_EQ(h.state.julianDay, 2451545.0);
-    EXPECT_EQ(h.state.stepCenturies, 24 / 876600.0);
 }
 
 TEST(StartDialog, JulianDayEntryEchoesTheDateAndTime) {

@@ -49,7 +49,8 @@ TEST(StartRequest, EachFormGivesTheStateOfTheDialog) {
     };
     for (const Case& c : cases) {
         StartRequest request;
-        ASSERT_TRUE(parseStartWhen(c.when, 0, request)) << c.when;
+        std::string problem;
+        ASSERT_TRUE(parseStartWhen(c.when, 0, request, problem)) << c.when;
         request.stepHours = c.stepHours;
         request.southUp = c.southUp;
         std::vector<std::string> dialog = c.dialog;
@@ -62,7 +63,8 @@ TEST(StartRequest, EachFormGivesTheStateOfTheDialog) {
 
 TEST(StartRequest, NowIsTheSystemClockInUniversalTime) {
     StartRequest request;
-    ASSERT_TRUE(parseStartWhen("now", 1798059600 + 1845, request));  // 2026-12-23 21:30:45 UT
+    std::string problem;
+    ASSERT_TRUE(parseStartWhen("now", 1798059600 + 1845, request, problem));  // 2026-12-23 21:30:45 UT
     EXPECT_FALSE(request.byJulianDay);
     EXPECT_EQ(request.date.year, 2026);
     EXPECT_EQ(request.date.month, 12);
@@ -73,11 +75,14 @@ TEST(StartRequest, NowIsTheSystemClockInUniversalTime) {
 TEST(StartRequest, MalformedWhenIsRefused) {
     const char* bad[] = {"",           "tomorrow",         "2026-12-22",       "2026-12-22T21",
                          "2026-13-01T00:00", "2026-12-32T00:00", "2026-12-22T24:00",
-                         "2026-12-22T21:60", "2026-12-22T21:00:", "2026-12-22 21:00",
+                         "2026-12-22T21:60", "2026-12-22T21:00:", "2026-12-22 21:00", "2026-02-29T00:00",
+                         "1582-10-10T00:00",
                          "2451545x",   "inf",              "nan",              "1e999"};
     for (const char* when : bad) {
         StartRequest request;
-        EXPECT_FALSE(parseStartWhen(when, 0, request)) << when;
+        std::string problem;
+        EXPECT_FALSE(parseStartWhen(when, 0, request, problem)) << when;
+        EXPECT_FALSE(problem.empty()) << when;
     }
 }
 
