@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/constants.h"
+#include "time/packed_time.h"
 
 namespace uf {
 
@@ -59,11 +60,10 @@ Pair rotatePair(double x, double y, double delta) {
 }
 
 // Given an angle in radians; returns the same direction in [0, 2 pi) through the signed
-// fraction of turns (turns less their integer part toward zero, the value fracPart gives; the
-// subtraction is exact). An angle a hair below zero can round up to exactly 2 pi.
+// fraction of turns. An angle a hair below zero can round up to exactly 2 pi.
 double wrapTwoPi(double a) {
     const double turns = a / twoPi;
-    double wrapped = (turns - std::trunc(turns)) * twoPi;
+    double wrapped = fracPart(turns) * twoPi;
     if (wrapped < 0) {
         wrapped = wrapped + twoPi;
     }

@@ -1,0 +1,291 @@
+// `uranus-finder ephemeris`: the satellites' offsets for a series of instants, as a table for
+// people or as CSV, computed by the chart's own planet geometry and satellite theory with Earth
+// and Uranus computed afresh at every instant.
+#include "app/ephemeris_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "data/constants.h"
+#include "data/reference_data.h"
+#include "ephemeris/moon_theory.h"
+#include "ephemeris/planet_geometry.h"
+#include "time/julian_day.h"
+
+namespace uf {
+namespace {
+
+constexpr const char* commandName = "uranus-finder ephemeris";
+
+// What the command line asks for.
+struct EphemerisRequest {
+    double startCenturies = 0;  // T of the first instant, Julian centuries from J2000.0
+    double stepCenturies = 0;   // signed step between instants (hours / 876600)
+    long long count = 1;        // number of instants
+    std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
+    bool csv = false;
+};
+
+// A problem with the command line, as one line of text.
+struct UsageError {
+    std::string message;
+};
+
+// Given a decimal text; returns its double when the whole text is a finite number.
+std::optional<double> parseFiniteNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Given a decimal text; returns its whole number when the whole text is one that fits.
+std::optional<long long> parseWholeNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || errno == ERANGE) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Given an astronomical year and a month (1..12); returns the number of days of that month in
+// the chart's calendar: Julian before 1582 October 15, Gregorian from then on.
+int daysInMonth(long long year, int month) {
+    static constexpr int plain[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month != 2) {
+        return plain[month - 1];
+    }
+    const bool gregorian = year > 1582;  // no February of 1582 or before is Gregorian
+    const bool leap =
+        gregorian ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) : year % 4 == 0;
+    return leap ? 29 : 28;
+}
+
+// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time; returns T of that instant
+// exactly as the start dialog's date entry gives it for the same date, hours, minutes and
+// seconds. Throws UsageError for a text that is not such a date.
+double centuriesOfDate(const std::string& text) {
+    static const std::regex form(R"((-?\d{4,6})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?)");
+    std::smatch m;
+    const std::string wrongForm =
+        "--date: '" + text + "' is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]";
+    if (!std::regex_match(text, m, form)) {
+        throw UsageError{wrongForm};
+    }
+    const long long year = std::stoll(m[1].str());
+    const int month = std::stoi(m[2].str());
+    const int day = std::stoi(m[3].str());
+    const int hour = std::stoi(m[4].str());
+    const int minute = std::stoi(m[5].str());
+    const int second = m[6].matched ? std::stoi(m[6].str()) : 0;
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+        throw UsageError{"--date: '" + text + "' names no day of the calendar"};
+    }
+    if (year == 1582 && month == 10 && day > 4 && day < 15) {
+        throw UsageError{"--date: '" + text +
+                         "' names no day: 1582 October 4 (Julian) is followed by October 15 "
+                         "(Gregorian)"};
+    }
+    if (hour > 23 || minute > 59 || second > 59) {
+        throw UsageError{"--date: '" + text + "' has no such time of day"};
+    }
+    // The packed time HH.MMSS: its digits are read from its decimal text, so it is made from
+    // exactly those digits.
+    char packedText[64];
+    std::snprintf(packedText, sizeof packedText, "%d.%02d%02d", hour, minute, second);
+    const double packed = std::strtod(packedText, nullptr);
+    return calendarToJulianDay(month, day, static_cast<double>(year), packed).centuries;
+}
+
+// Given the words after "ephemeris"; returns the request, or throws UsageError, or
+// CLI::CallForHelp for --help.
+EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
+    std::string jdText;
+    std::string dateText;
+    std::string stepText = "1";
+    std::string countText = "1";
+    bool southUp = false;
+    bool csv = false;
+    CLI::Option* jdOption =
+        app.add_option("--jd", jdText, "the first instant as a Julian Day, Universal Time")
+            ->type_name("JD");
+    CLI::Option* dateOption =
+        app.add_option("--date", dateText, "the first instant as a calendar date, Universal Time")
+            ->type_name("YYYY-MM-DDTHH:MM[:SS]");
+    app.add_option("--step-hours", stepText, "hours between instants; negative goes backwards")
+        ->type_name("H")
+        ->capture_default_str();
+    app.add_option("--count", countText, "number of instants")
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
+    app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        throw;
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        for (char& c : message) {
+            if (c == '\n')
+                c = ' ';
+        }
+        throw UsageError{message};
+    }
+
+    EphemerisRequest request;
+    request.southUp = southUp ? 1 : 0;
+    request.csv = csv;
+    if (jdOption->count() > 0 && dateOption->count() > 0) {
+        throw UsageError{"give the first instant with --jd or with --date, not both"};
+    }
+    if (jdOption->count() > 0) {
+        const std::optional<double> jd = parseFiniteNumber(jdText);
+        if (!jd) {
+            throw UsageError{"--jd: '" + jdText + "' is not a finite number"};
+        }
+        request.startCenturies = (*jd - julianDayJ2000) / daysPerCentury;
+    } else if (dateOption->count() > 0) {
+        request.startCenturies = centuriesOfDate(dateText);
+    } else {
+        throw UsageError{"the first instant is missing: give --jd JD or --date YYYY-MM-DDTHH:MM"};
+    }
+    const std::optional<double> hours = parseFiniteNumber(stepText);
+    if (!hours) {
+        throw UsageError{"--step-hours: '" + stepText + "' is not a finite number"};
+    }
+    request.stepCenturies = *hours / hoursPerCentury;
+    const std::optional<long long> count = parseWholeNumber(countText);
+    if (!count || *count < 1) {
+        throw UsageError{"--count: '" + countText + "' is not a whole number of at least 1"};
+    }
+    request.count = *count;
+    return request;
+}
+
+// A double in its shortest-safe form: 17 significant digits read back to the same value.
+std::string exactText(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+// Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS", Universal Time to the nearest second, on
+// the chart's calendar.
+std::string dateTimeText(double julianDay) {
+    const double shifted = julianDay + 0.5;
+    double dayNumber = std::floor(shifted);
+    long long seconds = std::llround((shifted - dayNumber) * 86400);
+    if (seconds >= 86400) {
+        dayNumber = dayNumber + 1;
+        seconds = 0;
+    }
+    const CalendarInstant date = julianDayToCalendar(dayNumber - 0.5);
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld:%02lld", date.year,
+                  date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return buffer;
+}
+
+// The satellite's name without its padding blanks.
+std::string trimmedName(const std::string& name) {
+    const std::size_t end = name.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+// Writes every instant of the request to standard output. Returns false (after one line on
+// standard error) when the instants run out of finite numbers.
+bool writeEphemeris(const EphemerisRequest& request) {
+    const ReferenceData data = loadReferenceData();
+    if (request.csv) {
+        std::cout << "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude\n";
+    } else {
+        char header[160];
+        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s\n", "Date", "UT",
+                      "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
+        std::cout << header;
+    }
+    double T = request.startCenturies;
+    for (long long k = 0; k < request.count; ++k) {
+        if (k > 0) {
+            T = T + request.stepCenturies;
+        }
+        const double julianDay = T * daysPerCentury + julianDayJ2000;
+        if (!std::isfinite(julianDay)) {
+            std::cout.flush();
+            std::cerr << commandName << ": the instants leave the range of finite numbers\n";
+            return false;
+        }
+        const PlanetGeometry planet = computePlanetGeometry(data, T);
+        const auto northUp = computeMoonOffsets(data, planet, T, 0);
+        const auto chart = request.southUp == 1 ? computeMoonOffsets(data, planet, T, 1) : northUp;
+        const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
+        for (int i = 0; i < moonCount; ++i) {
+            const MoonRecord& moon = data.moons[i];
+            // On the sky, never turned: west is +x when north is up.
+            const double east = -northUp[i].x * uranusSemiDiameter / planet.distance;
+            const double north = northUp[i].y * uranusSemiDiameter / planet.distance;
+            const double magnitude = moon.magnitudeAtUnitDistance + planet.distanceModulus;
+            if (request.csv) {
+                std::cout << when << ',' << trimmedName(moon.name) << ',' << exactText(chart[i].x)
+                          << ',' << exactText(chart[i].y) << ',' << exactText(chart[i].depth) << ','
+                          << exactText(east) << ',' << exactText(north) << ','
+                          << exactText(magnitude) << '\n';
+            } else {
+                char row[160];
+                std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f\n", when.c_str(),
+                              moon.name.c_str(), east, north,
+                              chart[i].depth < 0 ? "behind" : "front", magnitude);
+                std::cout << row;
+            }
+        }
+    }
+    std::cout.flush();
+    return true;
+}
+
+}  // namespace
+
+// Given the words after "ephemeris"; writes the table or the CSV to standard output and returns
+// 0, or writes one line naming the problem with the --help hint to standard error and returns 2.
+// --help writes the usage to standard output and returns 0.
+int runEphemerisCommand(const std::vector<std::string>& args) {
+    CLI::App app{
+        "The offsets of the five satellites of Uranus from the planet's centre for a "
+        "series of instants.",
+        commandName};
+    EphemerisRequest request;
+    try {
+        request = parseRequest(args, app);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const UsageError& e) {
+        std::cerr << commandName << ": " << e.message << " (see '" << commandName << " --help')\n";
+        return 2;
+    }
+    return writeEphemeris(request) ? 0 : 2;
+}
+
+}  // namespace uf
