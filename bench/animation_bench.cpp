@@ -15,7 +15,7 @@ namespace {
 
 // Idle polls for ever: the pass never sees a key.
 class NoKeys : public uf::ConsoleBackend {
-public:
+  public:
     std::string readKey(const uf::Raster&) override { return "\r"; }
     std::string pollKey(const uf::Raster&) override { return ""; }
 };
@@ -54,7 +54,8 @@ void BM_SinCall(benchmark::State& bench) {
     for (auto _ : bench) {
         benchmark::DoNotOptimize(std::sin(x));
         x += 0.7;
-        if (x > 100) x = 0.1;
+        if (x > 100)
+            x = 0.1;
     }
 }
 BENCHMARK(BM_SinCall);

@@ -18,7 +18,9 @@ namespace {
 
 constexpr char escapeKey = 27;
 
-char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // After a recompute or a redraw, the grid goes back on when it was shown, so that gridShown
 // always tells what the chart shows.

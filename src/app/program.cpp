@@ -53,9 +53,10 @@ int runProgram(int argc, char** argv) {
         return runEphemerisCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
 
-    CLI::App app{"uranus-finder: a finder chart for the five major satellites of Uranus.\n"
-                 "Also: uranus-finder ephemeris --help, a table of the satellites' offsets.",
-                 "uranus-finder"};
+    CLI::App app{
+        "uranus-finder: a finder chart for the five major satellites of Uranus.\n"
+        "Also: uranus-finder ephemeris --help, a table of the satellites' offsets.",
+        "uranus-finder"};
     WindowOptions window;
     std::string script;
     app.add_flag("--fullscreen", window.fullscreen, "Show the chart full screen");
@@ -72,7 +73,8 @@ int runProgram(int argc, char** argv) {
         "--start", when,
         "Skip the first start dialog and open the chart at WHEN: now (the system clock, UT), "
         "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day");
-    app.add_option("--step-hours", request.stepHours, "With --start: the time step in hours (default 1)")
+    app.add_option("--step-hours", request.stepHours,
+                   "With --start: the time step in hours (default 1)")
         ->needs(start);
     bool mirrored = false;
     app.add_flag("--mirror", mirrored,

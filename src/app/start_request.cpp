@@ -11,7 +11,8 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
                     std::string& problem) {
     if (when == "now") {
         std::tm utc{};
-        if (gmtime_r(&now, &utc) == nullptr) return false;
+        if (gmtime_r(&now, &utc) == nullptr)
+            return false;
         request.byJulianDay = false;
         request.date.month = utc.tm_mon + 1;
         request.date.day = utc.tm_mday;
@@ -42,11 +43,10 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
 
 void startAtRequest(Console& console, AppState& state, const StartRequest& request) {
     openDialogScreen(console, state);
-    const double startCenturies =
-        request.byJulianDay
-            ? applyJulianDayEntry(state, request.julianDay)
-            : applyDateEntry(state, request.date.month, request.date.day, request.date.year,
-                             request.date.utPacked);
+    const double startCenturies = request.byJulianDay
+                                      ? applyJulianDayEntry(state, request.julianDay)
+                                      : applyDateEntry(state, request.date.month, request.date.day,
+                                                       request.date.year, request.date.utPacked);
     finishDialog(console, state, startCenturies, request.stepHours, request.southUp);
 }
 

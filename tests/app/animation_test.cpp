@@ -134,7 +134,8 @@ TEST(Animation, KeyThatEndsAPauseIsNotActedOn) {
     for (const Case& c : cases) {
         ChartHarness h;
         startAtJ2000(h);
-        for (const std::string& key : c.keys) h.keys.push(key);
+        for (const std::string& key : c.keys)
+            h.keys.push(key);
         h.keys.pushIdle(1);
         h.run_();
         EXPECT_EQ(h.state.scale, defaultScale) << c.name;
@@ -149,7 +150,8 @@ TEST(Animation, StepOfZeroHoldsTheInstantAndNeverRecomputes) {
     startAtJ2000(h, "0");
     h.keys.pushIdle(50);
     h.run_();
-    for (double t : h.keys.polledCenturies) EXPECT_EQ(t, 0.0);
+    for (double t : h.keys.polledCenturies)
+        EXPECT_EQ(t, 0.0);
     EXPECT_EQ(h.state.planetComputations, 1);
 }
 
@@ -186,8 +188,10 @@ TEST(Animation, StateAtTheFirstDialog) {
 // the formulas, values that become infinite or NaN never crash or hang.
 TEST(Animation, ExtremeEntriesKeepTheChartRunning) {
     const char* dates[][3] = {
-        {"13,0,2000", "25.5", "-1"},     {"1,1,1e300", "1e300", "1e300"},
-        {"0,0,0", "0", "0"},             {"-5,-5,-5000", "-3", "1e-300"},
+        {"13,0,2000", "25.5", "-1"},
+        {"1,1,1e300", "1e300", "1e300"},
+        {"0,0,0", "0", "0"},
+        {"-5,-5,-5000", "-3", "1e-300"},
         {"1e300,1e300,1e300", "-1e300", "-1e300"},
     };
     for (const auto& d : dates) {

@@ -13,7 +13,7 @@
 namespace uf::testing {
 
 class RecordingKeys : public KeyQueue {
-public:
+  public:
     explicit RecordingKeys(const AppState& state) : state_(state) {}
     std::string pollKey(const Raster& screen) override {
         polledCenturies.push_back(state_.centuriesJ2000);
@@ -21,7 +21,7 @@ public:
     }
     std::vector<double> polledCenturies;  // T at each poll, in order
 
-private:
+  private:
     const AppState& state_;
 };
 

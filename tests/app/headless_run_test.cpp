@@ -2,10 +2,10 @@
 // status, and the errors of the command line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +48,7 @@ RunResult runProgram(const fs::path& dir, const std::string& arguments) {
 }
 
 class HeadlessRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("uranus-headless-" + std::to_string(::getpid()) + "-" +
@@ -93,8 +93,8 @@ TEST_F(HeadlessRun, ExampleScriptWritesItsThreeFiles) {
 
 TEST_F(HeadlessRun, StartOptionOpensTheChartAtTheInstant) {
     writeScript("idle 1\nstate start.json\ntext start.txt\n");
-    const RunResult run =
-        runProgram(dir_, "--start 2000-01-01T12:00 --step-hours 2 --south-up --headless script.txt");
+    const RunResult run = runProgram(
+        dir_, "--start 2000-01-01T12:00 --step-hours 2 --south-up --headless script.txt");
     EXPECT_EQ(run.status, 0) << run.stderrText;
     const nlohmann::json state = nlohmann::json::parse(readFile(dir_ / "start.json"));
     EXPECT_EQ(state["passes"], 2);
@@ -110,9 +110,14 @@ TEST_F(HeadlessRun, QuitInTheDialogEndsWithStatusZero) {
 }
 
 TEST_F(HeadlessRun, CommandLineErrorsAreOneLineWithStatusTwo) {
-    const char* bad[] = {"--bogus",         "--window-scale",    "--window-scale x",
-                         "--rate 0",        "--headless missing-script.txt",
-                         "--start tomorrow", "--start 2026-12-22T25:00", "--step-hours 2",
+    const char* bad[] = {"--bogus",
+                         "--window-scale",
+                         "--window-scale x",
+                         "--rate 0",
+                         "--headless missing-script.txt",
+                         "--start tomorrow",
+                         "--start 2026-12-22T25:00",
+                         "--step-hours 2",
                          "--start now --step-hours x"};
     for (const char* arguments : bad) {
         const RunResult run = runProgram(dir_, arguments);
@@ -153,7 +158,8 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
     ASSERT_FALSE(manPage.empty());
     std::set<std::string> inManPage = longOptions(manPage);
     // The man page also documents the ephemeris command's own options.
-    for (const char* own : {"--jd", "--date", "--count", "--csv"}) inManPage.erase(own);
+    for (const char* own : {"--jd", "--date", "--count", "--csv"})
+        inManPage.erase(own);
     EXPECT_EQ(longOptions(help.stdoutText), inManPage);
 }
 

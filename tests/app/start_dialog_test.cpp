@@ -122,7 +122,8 @@ TEST(StartDialog, WriteCentredRoundsHalfToEven) {
     writeCentred(console, "ENTER START DATE");  // (40 - 16) / 2 = 12 -> 13 blanks
     writeCentred(console, "ABC");               // 18.5 -> 18 -> 19 blanks
     writeCentred(console, "ABCDE");             // 17.5 -> 18 -> 19 blanks
-    EXPECT_EQ(screenRow(console.raster(), 1), padded(std::string(13, ' ') + "ENTER START DATE", 80));
+    EXPECT_EQ(screenRow(console.raster(), 1),
+              padded(std::string(13, ' ') + "ENTER START DATE", 80));
     EXPECT_EQ(screenRow(console.raster(), 2), padded(std::string(19, ' ') + "ABC", 80));
     EXPECT_EQ(screenRow(console.raster(), 3), padded(std::string(19, ' ') + "ABCDE", 80));
 }

@@ -26,7 +26,8 @@ std::string stateAfterRequest(const StartRequest& request) {
 std::string stateAfterDialog(const std::vector<std::string>& lines, const char* southKey) {
     ChartHarness h;
     h.keys.push(lines[0]);
-    for (std::size_t i = 1; i < lines.size(); ++i) h.keys.pushLine(lines[i]);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        h.keys.pushLine(lines[i]);
     h.keys.push(southKey);
     h.keys.pushIdle(2);
     h.run_();
@@ -56,7 +57,8 @@ TEST(StartRequest, EachFormGivesTheStateOfTheDialog) {
         std::vector<std::string> dialog = c.dialog;
         char step[32];
         std::snprintf(step, sizeof step, "%.17g", c.stepHours);
-        if (dialog.size() == 2) dialog.push_back(step);
+        if (dialog.size() == 2)
+            dialog.push_back(step);
         EXPECT_EQ(stateAfterRequest(request), stateAfterDialog(dialog, c.southKey)) << c.when;
     }
 }
@@ -64,7 +66,8 @@ TEST(StartRequest, EachFormGivesTheStateOfTheDialog) {
 TEST(StartRequest, NowIsTheSystemClockInUniversalTime) {
     StartRequest request;
     std::string problem;
-    ASSERT_TRUE(parseStartWhen("now", 1798059600 + 1845, request, problem));  // 2026-12-23 21:30:45 UT
+    ASSERT_TRUE(
+        parseStartWhen("now", 1798059600 + 1845, request, problem));  // 2026-12-23 21:30:45 UT
     EXPECT_FALSE(request.byJulianDay);
     EXPECT_EQ(request.date.year, 2026);
     EXPECT_EQ(request.date.month, 12);
@@ -73,11 +76,22 @@ TEST(StartRequest, NowIsTheSystemClockInUniversalTime) {
 }
 
 TEST(StartRequest, MalformedWhenIsRefused) {
-    const char* bad[] = {"",           "tomorrow",         "2026-12-22",       "2026-12-22T21",
-                         "2026-13-01T00:00", "2026-12-32T00:00", "2026-12-22T24:00",
-                         "2026-12-22T21:60", "2026-12-22T21:00:", "2026-12-22 21:00", "2026-02-29T00:00",
+    const char* bad[] = {"",
+                         "tomorrow",
+                         "2026-12-22",
+                         "2026-12-22T21",
+                         "2026-13-01T00:00",
+                         "2026-12-32T00:00",
+                         "2026-12-22T24:00",
+                         "2026-12-22T21:60",
+                         "2026-12-22T21:00:",
+                         "2026-12-22 21:00",
+                         "2026-02-29T00:00",
                          "1582-10-10T00:00",
-                         "2451545x",   "inf",              "nan",              "1e999"};
+                         "2451545x",
+                         "inf",
+                         "nan",
+                         "1e999"};
     for (const char* when : bad) {
         StartRequest request;
         std::string problem;
