@@ -29,7 +29,9 @@ std::string dateProblemText(DateProblem problem) {
         case DateProblem::wrongForm:
             return "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]";
         case DateProblem::noSuchDay:
-            return "names no day of the calendar (1582 October 4 is followed by October 15)";
+            return "names no day of the calendar";
+        case DateProblem::calendarGap:
+            return "names no day: 1582 October 4 (Julian) is followed by October 15 (Gregorian)";
         case DateProblem::noSuchTime:
             return "has no such time of day";
     }
@@ -55,9 +57,11 @@ DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {
     const int hours = std::stoi(m[4].str());
     const int minutes = std::stoi(m[5].str());
     const int seconds = m[6].matched ? std::stoi(m[6].str()) : 0;
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
-        (year == 1582 && month == 10 && day > 4 && day < 15)) {
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
         return DateProblem::noSuchDay;
+    }
+    if (year == 1582 && month == 10 && day > 4 && day < 15) {
+        return DateProblem::calendarGap;
     }
     if (hours > 23 || minutes > 59 || seconds > 59) {
         return DateProblem::noSuchTime;
