@@ -18,9 +18,10 @@ struct DialogDate {
 // Why a text is not such a date, as the end of a sentence that starts with the text.
 enum class DateProblem {
     none,
-    wrongForm,   // "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]"
-    noSuchDay,   // the month has no such day, or the day fell in the calendar change of 1582
-    noSuchTime,  // hours past 23, minutes or seconds past 59
+    wrongForm,    // "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]"
+    noSuchDay,    // the month has no such day
+    calendarGap,  // 1582 October 5 to 14, skipped by the change to the Gregorian calendar
+    noSuchTime,   // hours past 23, minutes or seconds past 59
 };
 
 // The words for a problem, e.g. "names no day of the calendar".
