@@ -56,8 +56,8 @@ struct DrawnChart {
 TEST(MirroredChart, RingAndMarkersAreReflectedAboutTheCentreColumn) {
     const ReferenceData data = loadReferenceData();
     const MirrorCase cases[] = {
-        {12, 22, 2026, 21, 1, 0},  {12, 22, 2026, 21, 1, 1},  {12, 22, 2026, 21, 8, 0},
-        {7, 1, 2007, 0, 4, 1},     {3, 15, 2030, 6, 16, 0},   {1, 1, 2000, 12, 2, 1},
+        {12, 22, 2026, 21, 1, 0}, {12, 22, 2026, 21, 1, 1}, {12, 22, 2026, 21, 8, 0},
+        {7, 1, 2007, 0, 4, 1},    {3, 15, 2030, 6, 16, 0},  {1, 1, 2000, 12, 2, 1},
     };
     for (const MirrorCase& c : cases) {
         const DrawnChart plain(data, c, 0);
@@ -79,8 +79,8 @@ TEST(MirroredChart, RingAndMarkersAreReflectedAboutTheCentreColumn) {
         for (int i = 0; i < moonCount; ++i) {
             const MoonPlot& a = plain.state.plots[i];
             const MoonPlot& b = mirrored.state.plots[i];
-            const bool bothOnChart = !(a.currentX == 0 && a.currentY == 0) &&
-                                     !(b.currentX == 0 && b.currentY == 0);
+            const bool bothOnChart =
+                !(a.currentX == 0 && a.currentY == 0) && !(b.currentX == 0 && b.currentY == 0);
             if (bothOnChart) {
                 EXPECT_EQ(b.currentX, 2 * centreColumn - a.currentX) << i;
                 EXPECT_EQ(b.currentY, a.currentY) << i;
@@ -99,8 +99,11 @@ TEST(MirroredChart, StatusLineNamesTheMirror) {
         const DrawnChart chart(data, {12, 22, 2026, 21, 1, southUp}, 1);
         const std::string row = screenRow(chart.console.raster(), 2);
         const char* expected = southUp == 1 ? "SOUTH UP, MIRROR" : "NORTH UP, MIRROR";
-        EXPECT_EQ(row, " 12 / 22 / 2026   UT: 21.00  " + std::string(expected) +
-                           "   GRID SIZE:  14.9 ARC SEC       ");
+        std::string line = " 12 / 22 / 2026   UT: 21.00  " + std::string(expected) +
+                           "   GRID SIZE:  14.9 ARC SEC  ";
+        ASSERT_LE(line.size(), 80u);
+        line.resize(80, ' ');
+        EXPECT_EQ(row, line);
     }
 }
 
