@@ -42,8 +42,8 @@ void forEachDiscLine(const AppState& state, const DiscLineVisitor& visit) {
     if (rowScale > 0 || rowScale < 0) {
         const double a = (frame.centreY - (screenHeight - 1 + rowMargin)) / rowScale;
         const double b = (frame.centreY + rowMargin) / rowScale;
-        const double noise =
-            rowError * (hMax + (std::fabs(frame.centreY) + 1024) / std::fabs(rowScale));
+        const double noise = rowError * (std::max(std::fabs(a), std::fabs(b)) +
+                                         (std::fabs(frame.centreY) + 1024) / std::fabs(rowScale));
         low = std::min(a, b) - noise;
         high = std::max(a, b) + noise;
     }

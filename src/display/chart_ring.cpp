@@ -18,13 +18,26 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // Pixels by which the screen is widened before a point counts as off it: covers the rounding
 // of both ends of a segment to whole pixels.
 constexpr double screenMargin = 4;
-// Relative size of the rounding errors of one ring point (the sines and cosines, the matrix
-// product, the polar forms and the conversion to pixels), taken generously.
-constexpr double pointError = 0x1p-45;
+// Rounding errors of one computed ring point, in chart units, against the exact curve of its
+// quadrant: productError x the sizes of the products in the matrix product (where a sky
+// coordinate cancels to near zero), radialError x the point's distance from the centre (the
+// polar forms and the turn by the pole angle), and pixelError x the pixel coordinates' size over
+// the scale (the conversion to pixels). Each is several times the worst case of the operations.
+constexpr double productError = 0x1p-48;
+constexpr double radialError = 0x1p-46;
+constexpr double pixelError = 0x1p-48;
 // The quadrant constants of toPolar are built from the chart's pi, not from the exact pi, so a
-// point whose sky coordinates change sign may move by up to 2 (pi - 3.14159265) x its radius:
-// this bounds that factor.
+// point whose sky coordinates change sign may move by up to 2 (pi - 3.14159265) x its distance
+// from the centre: this bounds that factor.
 constexpr double quadrantJump = 0x1p-26;
+// Distance from the centre (chart units) below which the squares in the polar form may
+// underflow, so that a computed point may lie anywhere between the centre and its exact place.
+constexpr double underflowDistance = 0x1p-500;
+// The most ring points one half of the outline computes. Only a ring seen exactly edge-on at a
+// sub-Earth longitude of exactly 0, at a scale beyond 2^540, comes near it: there the points
+// near t = 0 underflow onto the centre, and the sum passes some 10^140 of them before they leave
+// it; the outline stops there, having drawn the centre pixel.
+constexpr long maxRingPoints = 1L << 16;
 // Half width (rad) of the angle interval about a sign change of a sky coordinate within which
 // the sign of the computed coordinate is uncertain.
 constexpr double signChangeWidth = 0x1p-40;
@@ -39,61 +52,83 @@ double outside(double x, double low, double high) {
 }
 
 // Where the ring outline can reach the screen, in chart units, and how far it moves per radian.
+//
+// A point t of the loop, at distance d (chart units, in the larger of the two coordinates) from
+// the widened screen, lets the loop pass over every segment up to t + (d - gap) / radius: the
+// exact curve moves at most `radius` per radian in each coordinate, each computed point lies
+// within its error bound of the exact curve, and every passed point keeps more than a chord
+// (4 steps' worth of curve, plus its errors) from the widened screen, so both ends of each passed
+// segment lie beyond the same edge and its line misses the screen. Where a sky coordinate changes
+// sign the quadrant constant changes, which the bound allows for only when the passed interval
+// covers such a place.
 class RingReach {
   public:
     RingReach(const RingView& view, double start, double end, double step) {
         const double s = view.scale;
         const double k = s * view.yAspect;
-        const double r = view.radius;
+        radius_ = view.radius;
         // Columns -4 ... 643 and rows -4 ... 483 as chart coordinates.
         uLow_ = (-screenMargin - view.centreX) / s;
         uHigh_ = (screenWidth - 1 + screenMargin - view.centreX) / s;
         vLow_ = -infinity;
         vHigh_ = infinity;
+        conversionError_ = (std::fabs(view.centreX) + 1024) / s;
         if (k > 0 || k < 0) {
             const double a = (view.centreY - (screenHeight - 1 + screenMargin)) / k;
             const double b = (view.centreY + screenMargin) / k;
             vLow_ = std::min(a, b);
             vHigh_ = std::max(a, b);
+            conversionError_ += (std::fabs(view.centreY) + 1024) / std::fabs(k);
         }
-        double noise = r + (std::fabs(view.centreX) + std::fabs(view.centreY) + 1024) / s;
-        if (k > 0 || k < 0)
-            noise += (std::fabs(view.centreY) + 1024) / std::fabs(k);
-        noise *= pointError;
-        radius_ = r;
-        // A segment's chord is at most radius x (its angle increment), and the rounded increment
-        // of a sum that still grows is below 3 steps.
-        gap_ = 4 * r * step + 4 * noise;
-        jump_ = quadrantJump * r;
+        conversionError_ = pixelError * conversionError_;
+        // Sizes of the matrix entries that multiply the circle's x and y in the sky coordinates.
+        xWeight_ = std::fabs(view.sky.m[1][0]) + std::fabs(view.sky.m[2][0]);
+        yWeight_ = std::fabs(view.sky.m[1][1]) + std::fabs(view.sky.m[2][1]);
+        // The rounded increment of a sum that still grows is below 3 steps.
+        chord_ = 4 * radius_ * step;
         addSignChanges(view.sky.m[1][0], view.sky.m[1][1], start - 1, end + 1);
         addSignChanges(view.sky.m[2][0], view.sky.m[2][1], start - 1, end + 1);
         std::sort(windows_.begin(), windows_.end());
     }
 
     // Given a value t of the loop and the ring point there; returns an angle up to which no
-    // point of the ring comes near enough to the screen for a segment to touch it (t itself when
-    // that cannot be said).
+    // segment of the ring can touch the screen (t itself when that cannot be said).
     double safeUntil(double t, const RingPoint& at) const {
         if (std::isnan(at.u) || std::isnan(at.v))
             return t;
         const double d = std::max(outside(at.u, uLow_, uHigh_), outside(at.v, vLow_, vHigh_));
-        if (!(d > gap_))
+        const double centreDistance = std::hypot(at.u, at.v);
+        const double circleX = std::fabs(radius_ * std::cos(t));
+        const double circleY = std::fabs(radius_ * std::sin(t));
+        // Error bounds at t and anywhere within reach of it (no farther than d from t's point).
+        const double here = conversionError_ + radialError * centreDistance +
+                            productError * (xWeight_ * circleX + yWeight_ * circleY);
+        const double around = conversionError_ + radialError * (centreDistance + d) +
+                              productError * (xWeight_ * (circleX + d) + yWeight_ * (circleY + d));
+        const double gap = chord_ + here + 3 * around;
+        if (!(d > gap))
+            return t;
+        // Nor may the passed curve come near the centre, where the squares of the polar form
+        // underflow and the error bounds above no longer hold.
+        const double centreReach = (centreDistance - here - underflowDistance) / radius_;
+        if (!(centreReach > 0))
             return t;
         const double windowStart = nextWindowStart(t);
-        const double reach = shortened(t, (d - gap_) / radius_);
+        const double reach = shortened(t, std::min((d - gap) / radius_, centreReach));
         if (reach <= windowStart)
             return reach;
         // Passing a sign change: allow for the jump of the quadrant constants.
-        const double jumpReach = d - gap_ - 2 * jump_;
+        const double jumpReach = d - gap - 2 * quadrantJump * (centreDistance + d);
         if (!(jumpReach > 0))
             return windowStart;
-        return std::max(windowStart, shortened(t, jumpReach / radius_));
+        return std::max(windowStart, shortened(t, std::min(jumpReach / radius_, centreReach)));
     }
 
   private:
-    // t + delta, pulled back by a little more than its rounding.
+    // t + delta, pulled back by more than its rounding: never beyond the exact sum.
     static double shortened(double t, double delta) {
-        return t + delta * (1 - 0x1p-20) - 4 * std::ldexp(1.0, std::ilogb(t + 1) - 52);
+        const double sum = t + delta * (1 - 0x1p-20);
+        return std::nextafter(std::nextafter(sum, -infinity), -infinity);
     }
 
     // The angles where a cos t + b sin t, one sky coordinate of the ring point, changes sign.
@@ -127,8 +162,9 @@ class RingReach {
 
     double uLow_, uHigh_, vLow_, vHigh_;  // the widened screen, chart units
     double radius_;                       // largest movement per radian in each coordinate
-    double gap_;                          // distance a skipped point keeps from the screen
-    double jump_;                         // largest move at a sign change
+    double conversionError_;              // error bound of the conversion to pixels
+    double xWeight_, yWeight_;            // sizes of the sky coordinates' matrix entries
+    double chord_;                        // longest chord of one segment of the exact curve
     std::vector<double> windows_;         // centres of the sign changes, sorted
     bool everywhere_ = false;
 };
@@ -175,10 +211,13 @@ void forEachRingSegment(const RingView& view, double start, double end, double s
     double t = start;
     RingPoint at;
     bool haveAt = false;
-    while (t <= end) {
+    long points = 0;
+    while (t <= end && points < maxRingPoints) {
         const double next = t + step;
-        if (!haveAt)
+        if (!haveAt) {
             at = ringPoint(view, t);
+            ++points;
+        }
         if (next == t) {
             // The sum no longer grows: the loop would draw this segment for ever.
             visit(at, at);
@@ -194,6 +233,7 @@ void forEachRingSegment(const RingView& view, double start, double end, double s
             }
         }
         const RingPoint following = ringPoint(view, next);
+        ++points;
         visit(at, following);
         t = next;
         at = following;
