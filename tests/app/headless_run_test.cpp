@@ -103,6 +103,14 @@ TEST_F(HeadlessRun, StartOptionOpensTheChartAtTheInstant) {
     EXPECT_NE(readFile(dir_ / "start.txt").find("SOUTH IS UP"), std::string::npos);
 }
 
+TEST_F(HeadlessRun, MirrorOptionShowsTheDiagonalView) {
+    writeScript("text mirror.txt\nkey Z\nidle 1\nstate mirror.json\n");
+    const RunResult run =
+        runProgram(dir_, "--mirror --start 2026-12-22T21:00 --headless script.txt");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_NE(readFile(dir_ / "mirror.txt").find("NORTH UP, MIRROR"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, QuitInTheDialogEndsWithStatusZero) {
     writeScript("# the dialog only\nkey Q\n");
     const RunResult run = runProgram(dir_, "--headless script.txt");

@@ -93,6 +93,25 @@ TEST(MirroredChart, RingAndMarkersAreReflectedAboutTheCentreColumn) {
     }
 }
 
+TEST(MirroredChart, EyepieceFieldCircleIsItsOwnReflection) {
+    KeyQueue keys;
+    Console console(keys);
+    console.setGraphicsMode();
+    console.drawCircle(416.0f, 240.0f, 150.0f, 9);
+    int circlePixels = 0;
+    for (int y = 0; y < screenHeight; ++y) {
+        for (int x = 2 * centreColumn - (screenWidth - 1); x < screenWidth; ++x) {
+            const auto py = static_cast<std::int16_t>(y);
+            const bool here = console.getPixel(static_cast<std::int16_t>(x), py) == 9;
+            const bool reflected =
+                console.getPixel(static_cast<std::int16_t>(2 * centreColumn - x), py) == 9;
+            ASSERT_EQ(here, reflected) << x << "," << y;
+            circlePixels += here;
+        }
+    }
+    EXPECT_GT(circlePixels, 800);
+}
+
 TEST(MirroredChart, StatusLineNamesTheMirror) {
     const ReferenceData data = loadReferenceData();
     for (std::int16_t southUp : {0, 1}) {
