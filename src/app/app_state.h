@@ -29,6 +29,7 @@ struct AppState {
     std::int16_t southUp = 0;
     double trailsOn = 0;  // 0 or 1
     std::int16_t gridShown = 0;
+    std::int16_t mirrored = 0;  // 1: ring and markers reflected left to right (star diagonal)
     ChartFrame frame;
 
     // Start-up constants, set once by startUpState.

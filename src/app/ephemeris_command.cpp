@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "time/julian_day.h"
+#include "time/ut_date_text.h"
 
 namespace uf {
 namespace {
@@ -67,53 +67,16 @@ std::optional<long long> parseWholeNumber(const std::string& text) {
     return value;
 }
 
-// Given an astronomical year and a month (1..12); returns the number of days of that month in
-// the chart's calendar: Julian before 1582 October 15, Gregorian from then on.
-int daysInMonth(long long year, int month) {
-    static constexpr int plain[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month != 2) {
-        return plain[month - 1];
-    }
-    const bool gregorian = year > 1582;  // no February of 1582 or before is Gregorian
-    const bool leap =
-        gregorian ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) : year % 4 == 0;
-    return leap ? 29 : 28;
-}
-
 // Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time; returns T of that instant
 // exactly as the start dialog's date entry gives it for the same date, hours, minutes and
 // seconds. Throws UsageError for a text that is not such a date.
 double centuriesOfDate(const std::string& text) {
-    static const std::regex form(R"((-?\d{4,6})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?)");
-    std::smatch m;
-    const std::string wrongForm =
-        "--date: '" + text + "' is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]";
-    if (!std::regex_match(text, m, form)) {
-        throw UsageError{wrongForm};
+    DialogDate date;
+    const DateProblem problem = parseUtDateTime(text, date);
+    if (problem != DateProblem::none) {
+        throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
-    const long long year = std::stoll(m[1].str());
-    const int month = std::stoi(m[2].str());
-    const int day = std::stoi(m[3].str());
-    const int hour = std::stoi(m[4].str());
-    const int minute = std::stoi(m[5].str());
-    const int second = m[6].matched ? std::stoi(m[6].str()) : 0;
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
-        throw UsageError{"--date: '" + text + "' names no day of the calendar"};
-    }
-    if (year == 1582 && month == 10 && day > 4 && day < 15) {
-        throw UsageError{"--date: '" + text +
-                         "' names no day: 1582 October 4 (Julian) is followed by October 15 "
-                         "(Gregorian)"};
-    }
-    if (hour > 23 || minute > 59 || second > 59) {
-        throw UsageError{"--date: '" + text + "' has no such time of day"};
-    }
-    // The packed time HH.MMSS: its digits are read from its decimal text, so it is made from
-    // exactly those digits.
-    char packedText[64];
-    std::snprintf(packedText, sizeof packedText, "%d.%02d%02d", hour, minute, second);
-    const double packed = std::strtod(packedText, nullptr);
-    return calendarToJulianDay(month, day, static_cast<double>(year), packed).centuries;
+    return calendarToJulianDay(date.month, date.day, date.year, date.utPacked).centuries;
 }
 
 // Given the words after "ephemeris"; returns the request, or throws UsageError, or

@@ -1,17 +1,131 @@
 #include "app/program.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <ctime>
+#include <iostream>
 #include <string>
+#include <vector>
+
+#include "app/animation.h"
+#include "app/ephemeris_command.h"
+#include "app/start_request.h"
+#include "app/start_up.h"
+#include "app/state_json.h"
+#include "display/console.h"
+#include "display/headless_backend.h"
+#include "display/window_backend.h"
 
 namespace uf {
 
-int runProgram(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--version") {
-        std::printf("uranus-finder 0.1.0\n");
-        return 0;
+namespace {
+
+constexpr const char* programVersion = "uranus-finder 0.1.0";
+
+// Runs the chart on the given backend, from the start dialog or straight at the requested
+// instant, until Q, the end of a script or the closing of the window. Returns the exit status.
+int runOnBackend(ConsoleBackend& backend, AppState& state, const ReferenceData& data,
+                 const StartRequest* request) {
+    Console console(backend);
+    ChartRun run{console, state, data};
+    try {
+        if (request != nullptr) {
+            startAtRequest(console, state, *request);
+            runChart(run, Stage::fullRecompute);
+        } else {
+            runChart(run);
+        }
+    } catch (const ProgramExit& exit) {
+        return exit.status;
     }
-    std::printf("uranus-finder: a finder chart for the five major satellites of Uranus\n");
     return 0;
+}
+
+int usageError(const std::string& message) {
+    std::cerr << "uranus-finder: " << message << " (see uranus-finder --help)\n";
+    return 2;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "ephemeris") {
+        return runEphemerisCommand(std::vector<std::string>(argv + 2, argv + argc));
+    }
+
+    CLI::App app{
+        "uranus-finder: a finder chart for the five major satellites of Uranus.\n"
+        "Also: uranus-finder ephemeris --help, a table of the satellites' offsets.",
+        "uranus-finder"};
+    WindowOptions window;
+    std::string script;
+    app.add_flag("--fullscreen", window.fullscreen, "Show the chart full screen");
+    app.add_option("--window-scale", window.windowScale,
+                   "Scale the 640x480 picture by this whole number (default: largest that fits)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--rate", window.rate, "Animation passes per second in the window (default 60)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--headless", script,
+                   "Run on an off-screen console fed by the events of SCRIPT");
+    std::string when;
+    StartRequest request;
+    CLI::Option* start = app.add_option(
+        "--start", when,
+        "Skip the first start dialog and open the chart at WHEN: now (the system clock, UT), "
+        "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day");
+    app.add_option("--step-hours", request.stepHours,
+                   "With --start: the time step in hours (default 1)")
+        ->needs(start);
+    bool mirrored = false;
+    app.add_flag("--mirror", mirrored,
+                 "Mirror the chart left to right, as a telescope with a star diagonal shows it");
+    bool southUp = false;
+    app.add_flag("--south-up", southUp, "With --start: south up")->needs(start);
+    app.set_version_flag("--version", programVersion);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << programVersion << "\n";
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        return usageError(error.what());
+    }
+
+    if (start->count() > 0) {
+        std::string problem;
+        if (!parseStartWhen(when, std::time(nullptr), request, problem)) {
+            return usageError("--start: '" + when + "' " + problem);
+        }
+        request.southUp = southUp ? 1 : 0;
+    }
+    const StartRequest* startRequest = start->count() > 0 ? &request : nullptr;
+
+    const ReferenceData data = loadReferenceData();
+    AppState state = startUpState();
+    state.mirrored = mirrored ? 1 : 0;
+
+    if (!script.empty()) {
+        HeadlessBackend headless;
+        std::string error;
+        if (!headless.load(script, error)) {
+            return usageError(error);
+        }
+        headless.setStateWriter([&state, &data] { return stateJson(state, data); });
+        return runOnBackend(headless, state, data, startRequest);
+    }
+
+    WindowBackend screen;
+    std::string error;
+    if (!screen.open(window, error)) {
+        std::cerr << "uranus-finder: cannot open the window: " << error << "\n"
+                  << "Without a display, use --headless SCRIPT for the chart or "
+                     "'uranus-finder ephemeris' for a table.\n";
+        return 1;
+    }
+    return runOnBackend(screen, state, data, startRequest);
 }
 
 }  // namespace uf

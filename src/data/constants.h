@@ -5,14 +5,14 @@
 
 namespace uf {
 
-inline constexpr double pi = 3.14159265;  // not the full-precision value: every angle uses it
+inline constexpr double pi = 3.14159265;      // not the full-precision value: every angle uses it
 inline constexpr double degToRad = pi / 180;  // radians per degree
 inline constexpr double twoPi = 2 * pi;
 inline constexpr double obliquity = 0.409092809;  // rad, mean obliquity of J2000.0
 inline constexpr double defaultScale = static_cast<double>(0.18f);  // pixels per chart unit
-inline constexpr double uranusSemiDiameter = 35.02;  // arc seconds at 1 AU
-inline constexpr double ringRadius = 70.0829;        // arc seconds at 1 AU
-inline constexpr double polarRatio = 1.0235;         // equatorial over polar radius
+inline constexpr double uranusSemiDiameter = 35.02;                 // arc seconds at 1 AU
+inline constexpr double ringRadius = 70.0829;                       // arc seconds at 1 AU
+inline constexpr double polarRatio = 1.0235;                        // equatorial over polar radius
 inline constexpr std::int16_t ringColour = 15;
 inline constexpr double poleRA = 4.493073947;    // rad, north pole of Uranus
 inline constexpr double poleDec = -0.263515475;  // rad
@@ -22,6 +22,8 @@ inline constexpr double theoryPoleDec = static_cast<double>(-15.0322f) * degToRa
 // Julian centuries the instant may drift from the last planet computation (about 91.31 days).
 inline constexpr double planetRecomputeThreshold = static_cast<double>(0.0025f);
 inline constexpr const char* orientationText[2] = {"NORTH IS UP", "SOUTH IS UP"};
+// The status line's orientation when the chart is mirrored left to right (a star diagonal).
+inline constexpr const char* mirroredOrientationText[2] = {"NORTH UP, MIRROR", "SOUTH UP, MIRROR"};
 
 inline constexpr double julianDayJ2000 = 2451545;
 inline constexpr double daysPerCentury = 36525;

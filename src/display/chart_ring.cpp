@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "display/chart_mirror.h"
 #include "display/chart_running_sum.h"
 #include "display/console.h"
 #include "geometry/rotations.h"
@@ -70,6 +71,12 @@ class RingReach {
         // Columns -4 ... 643 and rows -4 ... 483 as chart coordinates.
         uLow_ = (-screenMargin - view.centreX) / s;
         uHigh_ = (screenWidth - 1 + screenMargin - view.centreX) / s;
+        if (view.mirrored == 1) {
+            // Column centreX - u x scale is on the widened screen for the reflected interval.
+            const double low = uLow_;
+            uLow_ = -uHigh_;
+            uHigh_ = -low;
+        }
         vLow_ = -infinity;
         vHigh_ = infinity;
         conversionError_ = (std::fabs(view.centreX) + 1024) / s;
@@ -184,6 +191,7 @@ RingView ringViewOf(const AppState& state) {
     view.centreX = state.frame.centreX;
     view.centreY = state.frame.centreY;
     view.yAspect = state.frame.yAspect;
+    view.mirrored = state.mirrored;
     return view;
 }
 
@@ -201,6 +209,8 @@ RingPoint ringPoint(const RingView& view, double t) {
     point.u = uv.x;
     point.v = uv.y;
     point.column = uv.x * view.scale + view.centreX;
+    if (view.mirrored == 1)
+        point.column = mirroredColumn(point.column, view.centreX);
     point.row = view.centreY - uv.y * view.scale * view.yAspect;
     return point;
 }

@@ -20,6 +20,7 @@ struct RingView {
     double centreX = 0;  // pixels
     double centreY = 0;  // pixels
     double yAspect = 0;
+    std::int16_t mirrored = 0;  // 1: columns reflected about centreX (a star diagonal's view)
 };
 
 // One point of the ring outline.
@@ -28,7 +29,8 @@ struct RingPoint {
     double circleY = 0;
     double u = 0;       // chart units right of the planet's centre
     double v = 0;       // chart units above it
-    double column = 0;  // pixel column before rounding: u x scale + centreX
+    double column = 0;  // pixel column before rounding: u x scale + centreX (reflected about
+                        // centreX when the chart is mirrored)
     double row = 0;     // pixel row before rounding: centreY - v x scale x yAspect
 };
 

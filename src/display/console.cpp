@@ -1,6 +1,7 @@
 #include "display/console.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -20,6 +21,18 @@ constexpr std::uint8_t textColour = 15;
 // The longest input line in characters; further typed characters are ignored. Three numbers of
 // sixteen digits with signs, exponents and blanks fit many times over.
 constexpr std::size_t longestInputLine = 255;
+
+// The eight pixels of one glyph row for each byte of the font: colour 15 where a bit is set, 0
+// elsewhere, leftmost pixel (bit 7) first in memory.
+constexpr std::array<std::array<std::uint8_t, cellWidth>, 256> glyphRowPixels = [] {
+    std::array<std::array<std::uint8_t, cellWidth>, 256> rows{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (int x = 0; x < cellWidth; ++x) {
+            rows[bits][x] = (bits & (0x80u >> x)) != 0 ? textColour : 0;
+        }
+    }
+    return rows;
+}();
 
 // A colour number as stored in the raster: the low four bits, as a 16-colour screen keeps them.
 std::uint8_t colourIndex(std::int16_t colour) {
@@ -84,11 +97,7 @@ void Console::putCharacter(unsigned char c) {
     std::uint8_t* cell =
         raster_.data() + (row_ - 1) * cellHeight * screenWidth + (column_ - 1) * cellWidth;
     for (int y = 0; y < cellHeight; ++y) {
-        const unsigned bits = glyph[y];
-        std::uint8_t* pixel = cell + y * screenWidth;
-        for (int x = 0; x < cellWidth; ++x) {
-            pixel[x] = (bits & (0x80u >> x)) != 0 ? textColour : 0;
-        }
+        std::memcpy(cell + y * screenWidth, glyphRowPixels[glyph[y]].data(), cellWidth);
     }
     if (++column_ > textColumns)
         lineBreak();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "data/constants.h"
+#include "display/chart_mirror.h"
 #include "display/number_text.h"
 
 namespace uf {
@@ -40,7 +42,10 @@ void plotMoons(Console& console, AppState& state, const ReferenceData& data) {
     for (int i = 0; i < moonCount; ++i) {
         const MoonOffset& moon = state.moons[i];
         MoonPlot& plot = state.plots[i];
-        plot.currentX = roundToInt(moon.x * state.scale * state.uranusSemiDiameter + frame.centreX);
+        double column = moon.x * state.scale * state.uranusSemiDiameter + frame.centreX;
+        if (state.mirrored == 1)
+            column = mirroredColumn(column, frame.centreX);
+        plot.currentX = roundToInt(column);
         plot.currentY = roundToInt(frame.centreY -
                                    moon.y * state.scale * frame.yAspect * state.uranusSemiDiameter);
     }
@@ -109,7 +114,10 @@ void drawStatusLine(Console& console, const AppState& state) {
     console.writeText("  UT: ", false);
     console.writeText(formatMasked("##.##", state.utPacked), false);
     console.writeText("  ", false);
-    console.writeText(state.orientationText[state.southUp == 1 ? 1 : 0], false);
+    const int orientation = state.southUp == 1 ? 1 : 0;
+    console.writeText(state.mirrored == 1 ? mirroredOrientationText[orientation]
+                                          : state.orientationText[orientation],
+                      false);
     console.writeText("   ", false);
     console.writeText("GRID SIZE: ", false);
     // The 50-pixel spacing of the grid in arc seconds at the planet's distance.

@@ -80,8 +80,44 @@ DecimalDigits exactDigits(double v) {
 
 // |x| (finite, not zero) to 16 significant digits, rounded half up at the 16th digit on the
 // exact decimal value of the double, trailing zeros dropped.
+//
+// Most values are settled by their first 20 significant digits, correctly rounded: digits 17 to
+// 20 of that text are the exact tail rounded to a whole number t of units of the 20th digit, so
+// t >= 5001 means the exact tail is above one half and t <= 4999 below it (t = 10000 has already
+// carried into the 16th digit, which is the rounding up it stands for). Only t = 5000 needs the
+// exact expansion.
 DecimalDigits sixteenDigits(double x) {
-    DecimalDigits d = exactDigits(std::fabs(x));
+    const double v = std::fabs(x);
+    // Whole numbers below 10^16 (dates, years) are their own digits.
+    if (v < 1e16 && v == std::floor(v)) {
+        DecimalDigits whole;
+        whole.digits = std::to_string(static_cast<std::uint64_t>(v));
+        dropTrailingZeros(whole);
+        return whole;
+    }
+    char buffer[40];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 19);
+    // buffer holds "d.ddddddddddddddddddde[+-]xx": 20 digits, then the power of the first.
+    DecimalDigits d;
+    d.digits.reserve(20);
+    d.digits.push_back(buffer[0]);
+    d.digits.append(buffer + 2, 19);
+    if (d.digits.compare(16, 4, "5000") != 0) {
+        int firstDigitPower = 0;
+        const char* power = buffer + 22;  // past "e"
+        if (*power == '+')
+            ++power;
+        std::from_chars(power, written.ptr, firstDigitPower);
+        const bool roundUp = d.digits[16] >= '5';
+        d.digits.resize(16);
+        d.lastPower = firstDigitPower - 15;
+        if (roundUp)
+            incrementLastDigit(d.digits);  // 9999999999999999 becomes 1 and 16 zeros
+        dropTrailingZeros(d);
+        return d;
+    }
+    d = exactDigits(v);
     if (d.digits.size() > 16) {
         const bool roundUp = d.digits[16] >= '5';
         d.lastPower += static_cast<int>(d.digits.size() - 16);

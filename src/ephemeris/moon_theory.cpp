@@ -107,15 +107,14 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
     return mulMatVec(frames.precession, r, false);
 }
 
-// Given a moonVector result, the planet geometry of the instant and southUp (1: south up);
-// returns the offsets across and up the chart and the depth toward the observer, in planet
-// equatorial radii.
-MoonOffset projectOnSky(const Vec3& v, const PlanetGeometry& planet, std::int16_t southUp) {
+namespace {
+
+// The sky projection with the sky matrix of the instant already built.
+MoonOffset projectWithSky(const Vec3& v, const Mat3& sky, double poleAngle, std::int16_t southUp) {
     const Vec3 w = mulMatVec(theoryFrames().pole, v, false);
-    const Vec3 u =
-        mulMatVec(skyMatrix(planet.subEarthLongitude, planet.subEarthLatitude), w, false);
+    const Vec3 u = mulMatVec(sky, w, false);
     const Polar onSky = toPolar(u.y, u.z);
-    double angle = onSky.angle + planet.poleAngle;
+    double angle = onSky.angle + poleAngle;
     if (southUp == 1) {
         angle = angle - pi;
     }
@@ -127,15 +126,27 @@ MoonOffset projectOnSky(const Vec3& v, const PlanetGeometry& planet, std::int16_
     return offset;
 }
 
+}  // namespace
+
+// Given a moonVector result, the planet geometry of the instant and southUp (1: south up);
+// returns the offsets across and up the chart and the depth toward the observer, in planet
+// equatorial radii.
+MoonOffset projectOnSky(const Vec3& v, const PlanetGeometry& planet, std::int16_t southUp) {
+    return projectWithSky(v, skyMatrix(planet.subEarthLongitude, planet.subEarthLatitude),
+                          planet.poleAngle, southUp);
+}
+
 // Given the tables, the stored planet geometry, T (Julian centuries) and southUp; returns the
 // five satellites' offsets in satellite order, at T less the light time.
 std::array<MoonOffset, moonCount> computeMoonOffsets(const ReferenceData& data,
                                                      const PlanetGeometry& planet, double T,
                                                      std::int16_t southUp) {
     const double t = satelliteDays(T, planet.lightTime);
+    // The sky matrix is the same for the five satellites of one instant.
+    const Mat3 sky = skyMatrix(planet.subEarthLongitude, planet.subEarthLatitude);
     std::array<MoonOffset, moonCount> offsets{};
     for (int i = 0; i < moonCount; ++i) {
-        offsets[i] = projectOnSky(moonVector(data.moons[i], t), planet, southUp);
+        offsets[i] = projectWithSky(moonVector(data.moons[i], t), sky, planet.poleAngle, southUp);
     }
     return offsets;
 }

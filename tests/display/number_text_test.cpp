@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -76,6 +78,60 @@ TEST(NumberText, RoundsHalfUpOnTheExactValue) {
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(numberText(c.value), c.text) << c.text;
+}
+
+// The significant digits of |x| rounded half up at the 16th, from the full exact expansion that
+// printf writes, trailing zeros dropped.
+std::string referenceDigits(double x) {
+    static char buffer[1200];
+    std::snprintf(buffer, sizeof buffer, "%.1000e", std::fabs(x));
+    std::string digits;
+    for (const char* c = buffer; *c != 'e'; ++c) {
+        if (*c >= '0' && *c <= '9')
+            digits.push_back(*c);
+    }
+    const bool up = digits[16] >= '5';
+    digits.resize(16);
+    if (up) {
+        int i = 15;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i];
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+// The significant digits shown by numberText: the digits before any exponent, without leading
+// and trailing zeros.
+std::string shownDigits(const std::string& text) {
+    std::string digits;
+    for (char c : text.substr(0, text.find('D'))) {
+        if (c >= '0' && c <= '9')
+            digits.push_back(c);
+    }
+    digits.erase(0, digits.find_first_not_of('0'));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+TEST(NumberText, DigitsMatchTheExactExpansionOverRandomDoubles) {
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        double x = 0;
+        const std::uint64_t bits = seed >> 1;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x) || x == 0)
+            continue;
+        // Every fourth value a short decimal, the kind typed in the dialog and its neighbours.
+        if (i % 4 == 0)
+            x = std::nextafter(static_cast<double>(i % 5000) / 64 + 0.005, 0.0);
+        ASSERT_EQ(shownDigits(numberText(x)), referenceDigits(x)) << numberText(x);
+    }
 }
 
 TEST(NumberText, InfinityAndNanAreShortTexts) {

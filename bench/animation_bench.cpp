@@ -1,0 +1,63 @@
+// One whole animation pass off-screen: the time step, the calendar, the five satellites, their
+// markers and the status line. Compare with BM_SinCall, one std::sin call in the same binary.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "app/animation.h"
+#include "app/start_up.h"
+#include "display/chart.h"
+#include "display/markers.h"
+#include "ephemeris/planet_geometry.h"
+#include "time/julian_day.h"
+
+namespace {
+
+// Idle polls for ever: the pass never sees a key.
+class NoKeys : public uf::ConsoleBackend {
+  public:
+    std::string readKey(const uf::Raster&) override { return "\r"; }
+    std::string pollKey(const uf::Raster&) override { return ""; }
+};
+
+void BM_AnimationPass(benchmark::State& bench) {
+    const uf::ReferenceData data = uf::loadReferenceData();
+    uf::AppState state = uf::startUpState();
+    state.frame.centreX = 416.0;
+    state.frame.centreY = 240.0;
+    state.frame.yAspect = 1.0;
+    state.centuriesJ2000 = uf::calendarToJulianDay(12, 22, 2026, 21).centuries;
+    state.lastPlanetCenturies = state.centuriesJ2000;
+    state.stepCenturies = 1 / 876600.0;
+    NoKeys keys;
+    uf::Console console(keys);
+    console.setGraphicsMode();
+    uf::ChartRun run{console, state, data};
+    state.planet = uf::computePlanetGeometry(data, state.centuriesJ2000);
+    uf::drawChart(console, state, data);
+    uf::resetMoonPlots(state);
+    for (auto _ : bench) {
+        uf::animationPass(run);
+        // The marker hand-over of the key step, without the poll.
+        for (uf::MoonPlot& plot : state.plots) {
+            plot.previousX = plot.currentX;
+            plot.previousY = plot.currentY;
+        }
+        // Keep the instant near the start so that no recompute is due.
+        state.centuriesJ2000 = state.lastPlanetCenturies;
+    }
+}
+BENCHMARK(BM_AnimationPass);
+
+void BM_SinCall(benchmark::State& bench) {
+    double x = 0.1;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(std::sin(x));
+        x += 0.7;
+        if (x > 100)
+            x = 0.1;
+    }
+}
+BENCHMARK(BM_SinCall);
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "app/start_request.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/start_dialog.h"
+
+namespace uf {
+
+bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request,
+                    std::string& problem) {
+    if (when == "now") {
+        std::tm utc{};
+        if (gmtime_r(&now, &utc) == nullptr)
+            return false;
+        request.byJulianDay = false;
+        request.date.month = utc.tm_mon + 1;
+        request.date.day = utc.tm_mday;
+        request.date.year = utc.tm_year + 1900.0;
+        request.date.utPacked = packedFromClock(utc.tm_hour, utc.tm_min, std::min(utc.tm_sec, 59));
+        return true;
+    }
+    const DateProblem dateProblem = parseUtDateTime(when, request.date);
+    if (dateProblem == DateProblem::none) {
+        request.byJulianDay = false;
+        return true;
+    }
+    if (dateProblem != DateProblem::wrongForm) {
+        problem = dateProblemText(dateProblem);
+        return false;
+    }
+    const std::string text(when);
+    char* end = nullptr;
+    const double julianDay = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(julianDay)) {
+        problem = "is not now, a date and time YYYY-MM-DDTHH:MM[:SS] or a Julian Day";
+        return false;
+    }
+    request.byJulianDay = true;
+    request.julianDay = julianDay;
+    return true;
+}
+
+void startAtRequest(Console& console, AppState& state, const StartRequest& request) {
+    openDialogScreen(console, state);
+    const double startCenturies = request.byJulianDay
+                                      ? applyJulianDayEntry(state, request.julianDay)
+                                      : applyDateEntry(state, request.date.month, request.date.day,
+                                                       request.date.year, request.date.utPacked);
+    finishDialog(console, state, startCenturies, request.stepHours, request.southUp);
+}
+
+}  // namespace uf

@@ -1,0 +1,76 @@
+#include "time/ut_date_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+namespace uf {
+
+namespace {
+
+// Days of a month (1-12) of an astronomical year on the chart's calendar.
+int daysInMonth(long long year, int month) {
+    static constexpr int plain[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month != 2) {
+        return plain[month - 1];
+    }
+    const bool gregorian = year > 1582;  // no February of 1582 or before is Gregorian
+    const bool leap =
+        gregorian ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) : year % 4 == 0;
+    return leap ? 29 : 28;
+}
+
+}  // namespace
+
+std::string dateProblemText(DateProblem problem) {
+    switch (problem) {
+        case DateProblem::none:
+            return "is a date";
+        case DateProblem::wrongForm:
+            return "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]";
+        case DateProblem::noSuchDay:
+            return "names no day of the calendar";
+        case DateProblem::calendarGap:
+            return "names no day: 1582 October 4 (Julian) is followed by October 15 (Gregorian)";
+        case DateProblem::noSuchTime:
+            return "has no such time of day";
+    }
+    return "is not a date";
+}
+
+double packedFromClock(int hours, int minutes, int seconds) {
+    char packed[48];
+    std::snprintf(packed, sizeof packed, "%d.%02d%02d", hours, minutes, seconds);
+    return std::strtod(packed, nullptr);
+}
+
+DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {
+    static const std::regex form(R"((-?\d{4,6})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?)");
+    const std::string whole(text);
+    std::smatch m;
+    if (!std::regex_match(whole, m, form)) {
+        return DateProblem::wrongForm;
+    }
+    const long long year = std::stoll(m[1].str());
+    const int month = std::stoi(m[2].str());
+    const int day = std::stoi(m[3].str());
+    const int hours = std::stoi(m[4].str());
+    const int minutes = std::stoi(m[5].str());
+    const int seconds = m[6].matched ? std::stoi(m[6].str()) : 0;
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+        return DateProblem::noSuchDay;
+    }
+    if (year == 1582 && month == 10 && day > 4 && day < 15) {
+        return DateProblem::calendarGap;
+    }
+    if (hours > 23 || minutes > 59 || seconds > 59) {
+        return DateProblem::noSuchTime;
+    }
+    date.month = month;
+    date.day = day;
+    date.year = static_cast<double>(year);
+    date.utPacked = packedFromClock(hours, minutes, seconds);
+    return DateProblem::none;
+}
+
+}  // namespace uf

@@ -1,0 +1,39 @@
+#pragma once
+// Dates and times written on the command line: YYYY-MM-DDTHH:MM[:SS] in Universal Time, on the
+// chart's calendar (Julian before 1582 October 15, Gregorian from then on).
+#include <string>
+#include <string_view>
+
+namespace uf {
+
+// The entries of the start dialog's date entry for one instant: month, day and (astronomical)
+// year, and the Universal Time in the packed form HR.MISEHU.
+struct DialogDate {
+    double month = 0;
+    double day = 0;
+    double year = 0;
+    double utPacked = 0;
+};
+
+// Why a text is not such a date, as the end of a sentence that starts with the text.
+enum class DateProblem {
+    none,
+    wrongForm,    // "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]"
+    noSuchDay,    // the month has no such day
+    calendarGap,  // 1582 October 5 to 14, skipped by the change to the Gregorian calendar
+    noSuchTime,   // hours past 23, minutes or seconds past 59
+};
+
+// The words for a problem, e.g. "names no day of the calendar".
+std::string dateProblemText(DateProblem problem);
+
+// Reads YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS (the year 4 to 6 digits, with a minus sign for
+// years before year 0). The packed time is the double of the decimal text "HH.MMSS", so that
+// its digits are those a user would type in the start dialog. Returns the problem, none when
+// `date` was filled.
+DateProblem parseUtDateTime(std::string_view text, DialogDate& date);
+
+// The packed time HR.MISEHU of hours, minutes and seconds, as typed in the start dialog.
+double packedFromClock(int hours, int minutes, int seconds);
+
+}  // namespace uf

@@ -1,0 +1,185 @@
+// End-to-end runs of the program binary on scripts: the files a script asks for, the exit
+// status, and the errors of the command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string stdoutText;
+    std::string stderrText;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program with the arguments in the directory dir.
+RunResult runProgram(const fs::path& dir, const std::string& arguments) {
+    const fs::path out = dir / "stdout.txt";
+    const fs::path err = dir / "stderr.txt";
+    const std::string command = "cd '" + dir.string() + "' && '" + URANUS_PROGRAM + "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() +
+                                "' </dev/null";
+    const int raw = std::system(command.c_str());
+    RunResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.stdoutText = readFile(out);
+    result.stderrText = readFile(err);
+    return result;
+}
+
+class HeadlessRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("uranus-headless-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void writeScript(const std::string& text) { std::ofstream(dir_ / "script.txt") << text; }
+    fs::path dir_;
+};
+
+TEST_F(HeadlessRun, ExampleScriptWritesItsThreeFiles) {
+    writeScript(
+        "key D\n"
+        "type 1,1,2000\n"
+        "type 12\n"
+        "type 1\n"
+        "key N\n"
+        "idle 2\n"
+        "shot chart.png\n"
+        "text chart.txt\n"
+        "state chart.json\n");
+    const RunResult run = runProgram(dir_, "--headless script.txt");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("end of script"), std::string::npos);
+    ASSERT_TRUE(fs::exists(dir_ / "chart.png"));
+    const std::string text = readFile(dir_ / "chart.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
+    EXPECT_NE(text.find(" 1 / 1 / 2000   UT: 14.00  NORTH IS UP   GRID SIZE:"), std::string::npos)
+        << text;
+    const nlohmann::json state = nlohmann::json::parse(readFile(dir_ / "chart.json"));
+    EXPECT_EQ(state["passes"], 3);
+    EXPECT_EQ(state["planetComputations"], 1);
+    EXPECT_EQ(state["centuriesJ2000"].get<double>(), 2 / 876600.0);
+    EXPECT_EQ(state["calYear"].get<double>(), 2000);
+    EXPECT_EQ(state["utText"], " 14");
+    ASSERT_EQ(state["moons"].size(), 5u);
+    EXPECT_EQ(state["moons"][0]["name"], "Ariel");
+    EXPECT_EQ(state["moons"][4]["name"], "Miranda");
+}
+
+TEST_F(HeadlessRun, StartOptionOpensTheChartAtTheInstant) {
+    writeScript("idle 1\nstate start.json\ntext start.txt\n");
+    const RunResult run = runProgram(
+        dir_, "--start 2000-01-01T12:00 --step-hours 2 --south-up --headless script.txt");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    const nlohmann::json state = nlohmann::json::parse(readFile(dir_ / "start.json"));
+    EXPECT_EQ(state["passes"], 2);
+    EXPECT_EQ(state["centuriesJ2000"].get<double>(), 2 / 876600.0);
+    EXPECT_EQ(state["southUp"], 1);
+    EXPECT_NE(readFile(dir_ / "start.txt").find("SOUTH IS UP"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, MirrorOptionShowsTheDiagonalView) {
+    writeScript("text mirror.txt\nkey Z\nidle 1\nstate mirror.json\n");
+    const RunResult run =
+        runProgram(dir_, "--mirror --start 2026-12-22T21:00 --headless script.txt");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_NE(readFile(dir_ / "mirror.txt").find("NORTH UP, MIRROR"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, QuitInTheDialogEndsWithStatusZero) {
+    writeScript("# the dialog only\nkey Q\n");
+    const RunResult run = runProgram(dir_, "--headless script.txt");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(HeadlessRun, CommandLineErrorsAreOneLineWithStatusTwo) {
+    const char* bad[] = {"--bogus",
+                         "--window-scale",
+                         "--window-scale x",
+                         "--rate 0",
+                         "--headless missing-script.txt",
+                         "--start tomorrow",
+                         "--start 2026-12-22T25:00",
+                         "--step-hours 2",
+                         "--start now --step-hours x"};
+    for (const char* arguments : bad) {
+        const RunResult run = runProgram(dir_, arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1)
+            << arguments << ": " << run.stderrText;
+        EXPECT_NE(run.stderrText.find("--help"), std::string::npos) << arguments;
+    }
+}
+
+TEST_F(HeadlessRun, HelpAndVersion) {
+    const RunResult help = runProgram(dir_, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.stdoutText.find("--headless"), std::string::npos);
+    const RunResult version = runProgram(dir_, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.stdoutText.rfind("uranus-finder ", 0), 0u);
+}
+
+// The long options named in a text (roff escapes "\\-" read as "-").
+std::set<std::string> longOptions(std::string text) {
+    for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) {
+        text.erase(at, 1);
+    }
+    std::set<std::string> options;
+    const std::regex option("--[a-z][a-z-]*[a-z]");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it) {
+        options.insert(it->str());
+    }
+    return options;
+}
+
+TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
+    const RunResult help = runProgram(dir_, "--help");
+    const std::string manPage =
+        readFile(fs::path(URANUS_TEST_DATA_DIR) / ".." / ".." / "packaging" / "uranus-finder.1");
+    ASSERT_FALSE(manPage.empty());
+    std::set<std::string> inManPage = longOptions(manPage);
+    // The man page also documents the ephemeris command's own options.
+    for (const char* own : {"--jd", "--date", "--count", "--csv"})
+        inManPage.erase(own);
+    EXPECT_EQ(longOptions(help.stdoutText), inManPage);
+}
+
+TEST_F(HeadlessRun, NoDisplayPointsAtTheHeadlessRun) {
+    const std::string command = std::string("cd '") + dir_.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" +
+                                URANUS_PROGRAM + "' >out.txt 2>err.txt </dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string err = readFile(dir_ / "err.txt");
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_NE(err.find("ephemeris"), std::string::npos) << err;
+}
+
+}  // namespace

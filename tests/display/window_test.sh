@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The window test: starts a virtual X server, runs window-probe in a real SDL window, types keys
+# into it with xdotool, and checks what the program received and showed. A second run checks
+# that the end of the window (SDL's quit event, here raised by SIGTERM) ends the program with
+# status 0.
+#
+# Usage: window_test.sh PATH/TO/window-probe
+set -u
+probe=$1
+work=$(mktemp -d /tmp/uranus-window-test.XXXXXX)
+xvfb_pid=
+probe_pid=
+
+cleanup() {
+    [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ -n "${KEEP_WINDOW_TEST:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window test: $*" >&2
+    for f in "$work"/*.log "$work"/run*/*; do
+        [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+
+# Waits up to $2 seconds for file $1 to exist and be non-empty.
+wait_for_file() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for process $1 to end; its status goes to $probe_status.
+wait_for_exit() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1"
+            probe_status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The server picks a free display itself (-displayfd), so parallel runs do not collide.
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for_file "$work/display" 10 || fail "Xvfb did not start"
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
+
+# Run 1: a line of two numbers with Backspace editing, then single keys, q ends it.
+mkdir "$work/run1"
+"$probe" "$work/run1" >"$work/probe1.log" 2>&1 &
+probe_pid=$!
+wait_for_file "$work/run1/ready" 20 || fail "the window did not open"
+xdotool type --delay 20 "3,x" || fail "xdotool failed"
+xdotool key --delay 20 BackSpace
+xdotool type --delay 20 "4"
+xdotool key --delay 20 Return Up F1 Escape Tab BackSpace
+xdotool type --delay 20 "a%"
+xdotool key --delay 20 q
+wait_for_exit "$probe_pid" 30 || fail "the probe did not end after q"
+probe_pid=
+[ "$probe_status" -eq 0 ] || fail "the probe ended with status $probe_status"
+
+expected_keys=$'0 56\n0 33\n27\n9\n8\n97\n37'
+[ "$(cat "$work/run1/keys.txt")" = "$expected_keys" ] || fail "wrong keys received"
+screen="$work/run1/screen.txt"
+[ "$(wc -l <"$screen")" -eq 30 ] || fail "the screen text has not 30 lines"
+sed -n 1p "$screen" | grep -q '^WINDOW PROBE   ' || fail "row 1 is wrong"
+sed -n 2p "$screen" | grep -q '^TWO NUMBERS? 3,4   ' || fail "row 2 (the typed line) is wrong"
+sed -n 3p "$screen" | grep -q '^SUM 7   ' || fail "row 3 (the sum) is wrong"
+sed -n 4p "$screen" | grep -q '^<0 56><0 33><27><9><8><97><37>   ' || fail "row 4 (the keys) is wrong"
+# The screen of 1400x1100 fits the picture twice: 1280x960.
+grep -q '^frame ok 1280x960 scale 2$' "$work/run1/frame.txt" || fail "the window's pixels are wrong"
+
+# Run 2: the quit event while the program waits for a line ends it with status 0.
+mkdir "$work/run2"
+"$probe" "$work/run2" 1 >"$work/probe2.log" 2>&1 &
+probe_pid=$!
+wait_for_file "$work/run2/ready" 20 || fail "the second window did not open"
+kill -TERM "$probe_pid"
+wait_for_exit "$probe_pid" 20 || fail "the probe did not end on the quit event"
+probe_pid=
+[ "$probe_status" -eq 0 ] || fail "the quit event ended the probe with status $probe_status"
+grep -q '^exit 0$' "$work/run2/exit.txt" || fail "the quit event did not end the run"
+echo "window test passed"
