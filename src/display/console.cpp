@@ -210,6 +210,19 @@ void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
         setPixel(x1, y1, colour);
         return;
     }
+    if (dy == 0) {
+        // A row: the same pixels as the general walk (its minor offset is always 0), filled at
+        // once; the planet's disc is made of such lines.
+        if (y1 < 0 || y1 >= screenHeight)
+            return;
+        const long long from = std::max<long long>(std::min(x1, x2), 0);
+        const long long to = std::min<long long>(std::max(x1, x2), screenWidth - 1);
+        if (from > to)
+            return;
+        std::uint8_t* rowStart = raster_.data() + static_cast<std::size_t>(y1) * screenWidth;
+        std::fill(rowStart + from, rowStart + to + 1, index);
+        return;
+    }
     const bool xMajor = adx >= ady;
     const long long steps = xMajor ? adx : ady;
     const long long span = xMajor ? ady : adx;

@@ -324,6 +324,14 @@ TEST_F(ConsoleDrawing, ClippedLinesHaveTheSamePixelsAsTheWholeLine) {
         {-20000, 30000, 620, 470},
         {32767, 32767, 32767, 32767},
         {100, 479, 30000, 480},
+        // Rows, drawn by a fill: on and off the screen, either way round.
+        {-30000, 240, 30000, 240},
+        {600, 10, 20, 10},
+        {-5, 0, 3, 0},
+        {630, 479, 32767, 479},
+        {0, 480, 639, 480},
+        {-32768, -1, 32767, -1},
+        {-200, 100, -10, 100},
     };
     for (const auto& c : cases) {
         console.clearScreen();
