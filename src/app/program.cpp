@@ -62,19 +62,23 @@ int runProgram(int argc, char** argv) {
     app.add_flag("--fullscreen", window.fullscreen, "Show the chart full screen");
     app.add_option("--window-scale", window.windowScale,
                    "Scale the 640x480 picture by this whole number (default: largest that fits)")
-        ->check(CLI::PositiveNumber);
+        ->type_name("N")
+        ->check(CLI::Range(1, 64));
     app.add_option("--rate", window.rate, "Animation passes per second in the window (default 60)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--headless", script,
-                   "Run on an off-screen console fed by the events of SCRIPT");
+        ->type_name("N")
+        ->check(CLI::Range(1, 10000));
+    app.add_option("--headless", script, "Run on an off-screen console fed by the events of SCRIPT")
+        ->type_name("SCRIPT");
     std::string when;
     StartRequest request;
-    CLI::Option* start = app.add_option(
-        "--start", when,
-        "Skip the first start dialog and open the chart at WHEN: now (the system clock, UT), "
-        "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day");
+    CLI::Option* start = app.add_option("--start", when,
+                                        "Skip the first start dialog and open the chart at WHEN: "
+                                        "now (the system clock, UT), "
+                                        "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day")
+                             ->type_name("WHEN");
     app.add_option("--step-hours", request.stepHours,
                    "With --start: the time step in hours (default 1)")
+        ->type_name("H")
         ->needs(start);
     bool mirrored = false;
     app.add_flag("--mirror", mirrored,
