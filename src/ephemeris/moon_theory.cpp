@@ -51,6 +51,19 @@ const TheoryFrames& theoryFrames() {
     return frames;
 }
 
+// Given series terms whose frequencies are cycles per day and t (days); returns the sums
+// (A cos a + ..., sin a A + ...) with a = wrapTwoPi(2 pi f t + phase), added term by term.
+template <std::size_t count>
+Pair periodicVector(const std::array<SeriesTerm, count>& terms, double t) {
+    Pair sum;
+    for (const SeriesTerm& term : terms) {
+        const double a = wrapTwoPi(((term.frequency * 2) * pi) * t + term.phase);
+        sum.x = term.amplitude * std::cos(a) + sum.x;
+        sum.y = std::sin(a) * term.amplitude + sum.y;
+    }
+    return sum;
+}
+
 }  // namespace
 
 // Given T and the light time (Julian centuries); returns the theory's time t in days since
@@ -70,23 +83,14 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
     }
     longitude = wrapTwoPi(longitude);
 
-    // Eccentricity vector (k, h); these frequencies are cycles per day.
-    double k = 0;
-    double h = 0;
-    for (const SeriesTerm& term : moon.eccentricityTerms) {
-        const double a = wrapTwoPi(((term.frequency * 2) * pi) * t + term.phase);
-        k = term.amplitude * std::cos(a) + k;
-        h = std::sin(a) * term.amplitude + h;
-    }
-
-    // Inclination vector (q, p), shares of the sine of half the inclination.
-    double q = 0;
-    double p = 0;
-    for (const SeriesTerm& term : moon.inclinationTerms) {
-        const double a = wrapTwoPi(((term.frequency * 2) * pi) * t + term.phase);
-        q = term.amplitude * std::cos(a) + q;
-        p = std::sin(a) * term.amplitude + p;
-    }
+    // Eccentricity vector (k, h), and inclination vector (q, p) in shares of the sine of half
+    // the inclination.
+    const Pair eccentricityVector = periodicVector(moon.eccentricityTerms, t);
+    const double k = eccentricityVector.x;
+    const double h = eccentricityVector.y;
+    const Pair inclinationVector = periodicVector(moon.inclinationTerms, t);
+    const double q = inclinationVector.x;
+    const double p = inclinationVector.y;
 
     const double periapsis = toPolar(k, h).angle;
     const double e = std::cos(periapsis) != 0 ? k / std::cos(periapsis) : h / std::sin(periapsis);
