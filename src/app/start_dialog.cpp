@@ -27,6 +27,10 @@ void reenterPause() {
 
 void enterDate(Console& console, AppState& state, double& startCenturies) {
     const std::vector<double> date = console.inputNumber("MO,DY,YR(4DIGIT): ", 3);
+    // The date is in the state from here on, while the time is still being asked for.
+    state.calMonth = date[0];
+    state.calDay = date[1];
+    state.calYear = date[2];
     const double utPacked = console.inputNumber("UT (HR.MISEHU)", 1)[0];
     startCenturies = applyDateEntry(state, date[0], date[1], date[2], utPacked);
     console.writeText("JD: ", false);
@@ -120,6 +124,9 @@ bool startDialog(Console& console, AppState& state) {
     }
     console.writeText("", true);
     const double hours = console.inputNumber("TIME INCREMENT IN HRS: ", 1)[0];
+    // The step is in the state while the orientation is asked for; finishDialog sets the same
+    // value again.
+    state.stepCenturies = hours / hoursPerCentury;
     console.writeText("", true);
     state.southUp = 0;
     console.writeText("WANT SOUTH POLE UP? ", false);

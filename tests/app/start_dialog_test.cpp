@@ -115,6 +115,47 @@ TEST(StartDialog, OrientationKeys) {
     }
 }
 
+// Keeps the fields of the state that the dialog fills, as they stand at every key read.
+class StateAtEachKey : public KeyQueue {
+  public:
+    explicit StateAtEachKey(const AppState& state) : state_(state) {}
+    struct Seen {
+        double calMonth, calDay, calYear, stepCenturies;
+    };
+    std::string readKey(const Raster& screen) override {
+        seen.push_back({state_.calMonth, state_.calDay, state_.calYear, state_.stepCenturies});
+        return KeyQueue::readKey(screen);
+    }
+    std::vector<Seen> seen;
+
+  private:
+    const AppState& state_;
+};
+
+TEST(StartDialog, EachEntryIsInTheStateBeforeTheNextQuestion) {
+    // A state dump taken at a question shows every entry made before it: the date while the time
+    // is asked for, the step while the orientation is asked for.
+    const ReferenceData data = loadReferenceData();
+    AppState state = startUpState();
+    state.stepCenturies = 99;  // left from an earlier run of the dialog
+    StateAtEachKey keys(state);
+    Console console(keys);
+    keys.push("D");
+    keys.pushLine("3,4,2001");
+    keys.pushLine("6");
+    keys.pushLine("24");
+    keys.push("N");
+    ASSERT_TRUE(startDialog(console, state));
+    // Reads: D, 9 keys of the date line, 2 of the time line, 3 of the step line, the orientation.
+    ASSERT_EQ(keys.seen.size(), 16u);
+    const StateAtEachKey::Seen& atTime = keys.seen[10];
+    EXPECT_EQ(atTime.calMonth, 3);
+    EXPECT_EQ(atTime.calDay, 4);
+    EXPECT_EQ(atTime.calYear, 2001);
+    EXPECT_EQ(keys.seen[14].stepCenturies, 99);
+    EXPECT_EQ(keys.seen.back().stepCenturies, 24.0 / 876600);
+}
+
 TEST(StartDialog, WriteCentredRoundsHalfToEven) {
     KeyQueue keys;
     Console console(keys);
