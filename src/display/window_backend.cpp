@@ -75,14 +75,21 @@ void pushText(const char* text, std::deque<std::string>& keys) {
         }
         if (*p >= 0xC0 && *p < 0xE0 && (p[1] & 0xC0) == 0x80) {
             const unsigned code = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-            if (code >= 0xA0) keys.emplace_back(1, static_cast<char>(code));
+            if (code >= 0xA0)
+                keys.emplace_back(1, static_cast<char>(code));
             p += 2;
             continue;
         }
         // Beyond U+00FF (or malformed): skip the lead byte and its continuation bytes.
         ++p;
-        while ((*p & 0xC0) == 0x80) ++p;
+        while ((*p & 0xC0) == 0x80)
+            ++p;
     }
+}
+
+// True for SDL's video drivers that show no picture and read no keyboard.
+bool isInvisibleDriver(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
 }
 
 }  // namespace
@@ -106,10 +113,19 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: square pixels
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = SDL_GetError();
         return false;
     }
     sdlStarted_ = true;
+    // Without a display SDL falls back to a driver that shows nothing; a window there would
+    // wait for keys nobody can type. Those drivers are used only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && isInvisibleDriver(driver) &&
+        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        error = std::string("no display (SDL found only its \"") + driver + "\" video driver)";
+        return false;
+    }
     int scale = options.windowScale;
     if (scale <= 0) {
         SDL_Rect usable{0, 0, screenWidth, screenHeight};
@@ -130,7 +146,7 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
                                      SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
     }
     if (texture_ == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = SDL_GetError();
         return false;
     }
     SDL_StartTextInput();

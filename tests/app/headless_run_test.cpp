@@ -172,14 +172,20 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
 }
 
 TEST_F(HeadlessRun, NoDisplayPointsAtTheHeadlessRun) {
-    const std::string command = std::string("cd '") + dir_.string() +
-                                "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" +
-                                URANUS_PROGRAM + "' >out.txt 2>err.txt </dev/null";
-    const int raw = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    const std::string err = readFile(dir_ / "err.txt");
-    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
-    EXPECT_NE(err.find("ephemeris"), std::string::npos) << err;
+    // With the X driver asked for by name, and with SDL left to choose: without a display it
+    // would fall back to a driver that shows nothing, and the program would wait there for keys
+    // (the timeout turns such a wait into a failure, status 124).
+    for (const char* driver : {"SDL_VIDEODRIVER=x11", ""}) {
+        const std::string command = std::string("cd '") + dir_.string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                    driver + " timeout 20 '" + URANUS_PROGRAM +
+                                    "' >out.txt 2>err.txt </dev/null";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << driver;
+        const std::string err = readFile(dir_ / "err.txt");
+        EXPECT_NE(err.find("--headless"), std::string::npos) << driver << err;
+        EXPECT_NE(err.find("ephemeris"), std::string::npos) << driver << err;
+    }
 }
 
 }  // namespace
