@@ -67,8 +67,10 @@ int runProgram(int argc, char** argv) {
     app.add_option("--rate", window.rate, "Animation passes per second in the window (default 60)")
         ->type_name("N")
         ->check(CLI::Range(1, 10000));
-    app.add_option("--headless", script, "Run on an off-screen console fed by the events of SCRIPT")
-        ->type_name("SCRIPT");
+    CLI::Option* headlessOption =
+        app.add_option("--headless", script,
+                       "Run on an off-screen console fed by the events of SCRIPT")
+            ->type_name("SCRIPT");
     std::string when;
     StartRequest request;
     CLI::Option* start = app.add_option("--start", when,
@@ -111,7 +113,7 @@ int runProgram(int argc, char** argv) {
     AppState state = startUpState();
     state.mirrored = mirrored ? 1 : 0;
 
-    if (!script.empty()) {
+    if (headlessOption->count() > 0) {
         HeadlessBackend headless;
         std::string error;
         if (!headless.load(script, error)) {

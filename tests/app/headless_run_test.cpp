@@ -123,6 +123,7 @@ TEST_F(HeadlessRun, CommandLineErrorsAreOneLineWithStatusTwo) {
                          "--window-scale x",
                          "--rate 0",
                          "--headless missing-script.txt",
+                         "--headless ''",
                          "--start tomorrow",
                          "--start 2026-12-22T25:00",
                          "--step-hours 2",
