@@ -32,19 +32,27 @@ std::string upper(std::string_view s) {
     return result;
 }
 
+// The key of rest when it is one printable character (in UTF-8, up to U+00FF).
+bool printableKey(std::string_view rest, std::string& key) {
+    const std::vector<std::string> keys = keysOfText(rest);
+    if (keys.size() != 1)
+        return false;
+    const auto code = static_cast<unsigned char>(keys[0][0]);
+    // A control character is no printable key; the length check makes sure that nothing was
+    // dropped around the one character (its UTF-8 form is 1 byte below 0x80, else 2).
+    if (code < 32 || code == 127 || rest.size() != (code < 0x80 ? 1u : 2u))
+        return false;
+    key = keys[0];
+    return true;
+}
+
 // The text of the key named by the rest of a key line; false when it names no key.
 bool keyOf(std::string_view rest, std::string& key) {
-    if (rest.size() == 1 && static_cast<unsigned char>(rest[0]) >= 32 &&
-        static_cast<unsigned char>(rest[0]) < 127) {
-        key = std::string(rest);
+    if (printableKey(rest, key))
         return true;
-    }
     rest = trimRight(rest);
-    if (rest.size() == 1 && static_cast<unsigned char>(rest[0]) > 32 &&
-        static_cast<unsigned char>(rest[0]) < 127) {
-        key = std::string(rest);
+    if (!rest.empty() && printableKey(rest, key))
         return true;
-    }
     const std::string name = upper(rest);
     if (name == "ESC") {
         key = std::string(1, keyEscape);
@@ -105,8 +113,8 @@ bool HeadlessBackend::load(const std::string& scriptPath, std::string& error) {
             }
             events.push_back(event);
         } else if (word == "type") {
-            for (char c : rest)
-                events.push_back({Event::Kind::key, std::string(1, c), 0, {}});
+            for (std::string& key : keysOfText(rest))
+                events.push_back({Event::Kind::key, std::move(key), 0, {}});
             events.push_back({Event::Kind::key, std::string(1, keyEnter), 0, {}});
         } else if (word == "idle") {
             const std::string_view count = trimRight(rest);

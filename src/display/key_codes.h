@@ -3,6 +3,7 @@
 // character that is not a letter. The window and the headless scripts both use this table.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace uf {
 
@@ -28,6 +29,37 @@ inline constexpr ExtendedKey extendedKeys[] = {
 // The two-character text of an extended key with identifying character id.
 inline std::string extendedKeyText(char id) {
     return std::string(1, '\0') + id;
+}
+
+// The key presses of UTF-8 text, one per character: ASCII as it is, U+00A0 ... U+00FF as its
+// Latin-1 code (the font's code for it). Characters beyond (and malformed bytes) are no key a
+// user can type on this console and give nothing.
+inline std::vector<std::string> keysOfText(std::string_view utf8) {
+    std::vector<std::string> keys;
+    const auto byte = [&](std::size_t i) {
+        return i < utf8.size() ? static_cast<unsigned char>(utf8[i]) : 0u;
+    };
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned lead = byte(i);
+        if (lead < 0x80) {
+            keys.emplace_back(1, static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC0 && lead < 0xE0 && (byte(i + 1) & 0xC0) == 0x80) {
+            const unsigned code = ((lead & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
+            if (code >= 0xA0)
+                keys.emplace_back(1, static_cast<char>(code));
+            i += 2;
+            continue;
+        }
+        // Beyond U+00FF, or malformed: the lead byte and its continuation bytes.
+        ++i;
+        while ((byte(i) & 0xC0) == 0x80)
+            ++i;
+    }
+    return keys;
 }
 
 }  // namespace uf

@@ -64,29 +64,6 @@ char extendedKeyId(SDL_Keycode key) {
     }
 }
 
-// Appends the characters of UTF-8 text as key presses: each code point up to U+00FF as its
-// Latin-1 code (the font's codes); others have no glyph and are dropped.
-void pushText(const char* text, std::deque<std::string>& keys) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        if (*p < 0x80) {
-            keys.emplace_back(1, static_cast<char>(*p++));
-            continue;
-        }
-        if (*p >= 0xC0 && *p < 0xE0 && (p[1] & 0xC0) == 0x80) {
-            const unsigned code = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-            if (code >= 0xA0)
-                keys.emplace_back(1, static_cast<char>(code));
-            p += 2;
-            continue;
-        }
-        // Beyond U+00FF (or malformed): skip the lead byte and its continuation bytes.
-        ++p;
-        while ((*p & 0xC0) == 0x80)
-            ++p;
-    }
-}
-
 // True for SDL's video drivers that show no picture and read no keyboard.
 bool isInvisibleDriver(const char* driver) {
     return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
@@ -189,7 +166,8 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
             mustPresent_ = true;
             break;
         case SDL_TEXTINPUT:
-            pushText(event.text.text, keys_);
+            for (std::string& key : keysOfText(event.text.text))
+                keys_.push_back(std::move(key));
             break;
         case SDL_KEYDOWN: {
             // Keys with a character come as text input; these are the others.

@@ -78,6 +78,26 @@ TEST_F(HeadlessScript, KeysTypedLinesAndNames) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "end of script\n");
 }
 
+TEST_F(HeadlessScript, CharactersBeyondAsciiAreOneKeyEach) {
+    // Text in UTF-8: a character of the font (U+00A0 ... U+00FF) is one key press with its
+    // Latin-1 code, as the window gives it; a character beyond the font gives no key.
+    HeadlessBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.load(script("key \xC3\xA9\n"
+                                    "type 1\xC2\xB0\xE2\x82\xAC"
+                                    "2\n"),
+                             error))
+        << error;
+    const std::string expected[] = {"\xE9", "1", "\xB0", "2", "\r"};
+    Raster screen{};
+    for (const std::string& key : expected)
+        EXPECT_EQ(backend.readKey(screen), key);
+    for (const char* bad : {"key \xE2\x82\xAC\n", "key \xC3\xA9\xC3\xA9\n", "key \xC2\x85\n"}) {
+        HeadlessBackend refused;
+        EXPECT_FALSE(refused.load(script(bad), error)) << bad;
+    }
+}
+
 TEST_F(HeadlessScript, ExtendedKeysAreZeroAndANonLetter) {
     for (const ExtendedKey& key : extendedKeys) {
         HeadlessBackend backend;
