@@ -63,7 +63,7 @@ int runProgram(int argc, char** argv) {
     app.add_option("--window-scale", window.windowScale,
                    "Scale the 640x480 picture by this whole number (default: largest that fits)")
         ->type_name("N")
-        ->check(CLI::Range(1, 64));
+        ->check(CLI::Range(1, 16));
     app.add_option("--rate", window.rate, "Animation passes per second in the window (default 60)")
         ->type_name("N")
         ->check(CLI::Range(1, 10000));
