@@ -81,7 +81,7 @@ bool keyOf(std::string_view rest, std::string& key) {
 bool HeadlessBackend::load(const std::string& scriptPath, std::string& error) {
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in) {
-        error = "cannot read script " + scriptPath;
+        error = "cannot read script \"" + scriptPath + "\"";
         return false;
     }
     std::error_code ec;
@@ -149,7 +149,7 @@ bool HeadlessBackend::load(const std::string& scriptPath, std::string& error) {
         }
     }
     if (in.bad()) {
-        error = "cannot read script " + scriptPath;
+        error = "cannot read script \"" + scriptPath + "\"";
         return false;
     }
     events_ = std::move(events);
