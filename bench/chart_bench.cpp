@@ -38,8 +38,12 @@ void chartRedraw(benchmark::State& bench, bool edgeOn) {
     }
 }
 
-void chartRedrawOpenRing(benchmark::State& bench) { chartRedraw(bench, false); }
-void chartRedrawEdgeOnRing(benchmark::State& bench) { chartRedraw(bench, true); }
+void chartRedrawOpenRing(benchmark::State& bench) {
+    chartRedraw(bench, false);
+}
+void chartRedrawEdgeOnRing(benchmark::State& bench) {
+    chartRedraw(bench, true);
+}
 
 BENCHMARK(chartRedrawOpenRing)->ArgName("zooms")->Arg(0)->Arg(10)->Arg(20)->Arg(40);
 BENCHMARK(chartRedrawEdgeOnRing)->ArgName("zooms")->Arg(0)->Arg(10)->Arg(20)->Arg(40)->Arg(60);

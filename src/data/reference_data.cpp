@@ -121,12 +121,14 @@ static_assert(sizeof dataBlock / sizeof dataBlock[0] == 304, "the data block hol
 
 // Reads the data block item by item, in order.
 class DataReader {
-public:
+  public:
     std::string text() { return dataBlock[next_++]; }
     double number() { return std::strtod(dataBlock[next_++], nullptr); }
-    std::int16_t integer() { return static_cast<std::int16_t>(std::strtol(dataBlock[next_++], nullptr, 10)); }
+    std::int16_t integer() {
+        return static_cast<std::int16_t>(std::strtol(dataBlock[next_++], nullptr, 10));
+    }
 
-private:
+  private:
     std::size_t next_ = 0;
 };
 
@@ -148,25 +150,34 @@ ReferenceData loadReferenceData() {
             }
         }
     }
-    for (auto& moon : data.moons) moon.name = in.text();
-    for (auto& moon : data.moons) moon.magnitudeAtUnitDistance = in.number();
-    for (auto& moon : data.moons) moon.colour = in.integer();
-    for (auto& moon : data.moons) moon.orbitSize = in.number();
+    for (auto& moon : data.moons)
+        moon.name = in.text();
+    for (auto& moon : data.moons)
+        moon.magnitudeAtUnitDistance = in.number();
+    for (auto& moon : data.moons)
+        moon.colour = in.integer();
+    for (auto& moon : data.moons)
+        moon.orbitSize = in.number();
     for (auto& moon : data.moons) {
         moon.meanLongitudeAtEpoch = in.number();
         moon.meanMotion = in.number();
     }
     for (auto& moon : data.moons) {
-        for (auto& term : moon.longitudeTerms) readTerm(in, term);
+        for (auto& term : moon.longitudeTerms)
+            readTerm(in, term);
     }
     for (auto& moon : data.moons) {
-        for (auto& term : moon.eccentricityTerms) readTerm(in, term);
+        for (auto& term : moon.eccentricityTerms)
+            readTerm(in, term);
     }
     for (auto& moon : data.moons) {
-        for (auto& term : moon.inclinationTerms) readTerm(in, term);
+        for (auto& term : moon.inclinationTerms)
+            readTerm(in, term);
     }
-    for (auto& x : data.gridX) x = in.integer();
-    for (auto& y : data.gridY) y = in.integer();
+    for (auto& x : data.gridX)
+        x = in.integer();
+    for (auto& y : data.gridY)
+        y = in.integer();
     data.lastEyepiece = 19;
     for (int k = 0; k <= data.lastEyepiece; ++k) {
         data.eyepieces[k].name = in.text();

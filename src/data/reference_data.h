@@ -30,13 +30,13 @@ struct SeriesTerm {
 };
 
 struct MoonRecord {
-    std::string name;                    // exactly 9 characters, padded with blanks
-    double magnitudeAtUnitDistance = 0;  // visual magnitude at 1 AU from Sun and observer
-    std::int16_t colour = 0;             // palette index of the markers
-    double orbitSize = 0;                // semi-major axis, arc seconds at 1 AU
-    double meanLongitudeAtEpoch = 0;     // radians at t = 0 (JD 2444239.5)
-    double meanMotion = 0;               // radians per day
-    std::array<SeriesTerm, 3> longitudeTerms{};     // frequency in radians per day
+    std::string name;                            // exactly 9 characters, padded with blanks
+    double magnitudeAtUnitDistance = 0;          // visual magnitude at 1 AU from Sun and observer
+    std::int16_t colour = 0;                     // palette index of the markers
+    double orbitSize = 0;                        // semi-major axis, arc seconds at 1 AU
+    double meanLongitudeAtEpoch = 0;             // radians at t = 0 (JD 2444239.5)
+    double meanMotion = 0;                       // radians per day
+    std::array<SeriesTerm, 3> longitudeTerms{};  // frequency in radians per day
     std::array<SeriesTerm, 5> eccentricityTerms{};  // frequency in cycles per day
     std::array<SeriesTerm, 2> inclinationTerms{};   // frequency in cycles per day
 };

@@ -58,8 +58,10 @@ TEST(ReferenceData, SeriesTermsKeepTheirDistinctValues) {
 
 TEST(ReferenceData, GridAndEyepieces) {
     const ReferenceData data = loadReferenceData();
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(data.gridX[i], 216 + 50 * i);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(data.gridY[i], 90 + 50 * i);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(data.gridX[i], 216 + 50 * i);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(data.gridY[i], 90 + 50 * i);
     EXPECT_EQ(data.lastEyepiece, 19);
     EXPECT_EQ(data.eyepieces[0].name, "Ortho 4mm");
     EXPECT_EQ(data.eyepieces[9].name, "Plossl,7.4mm");
