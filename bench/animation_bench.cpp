@@ -6,8 +6,8 @@
 
 #include "app/animation.h"
 #include "app/start_up.h"
-#include "display/chart.h"
-#include "display/markers.h"
+#include "chart/chart.h"
+#include "chart/markers.h"
 #include "ephemeris/planet_geometry.h"
 #include "time/julian_day.h"
 
@@ -23,9 +23,9 @@ class NoKeys : public uf::ConsoleBackend {
 void BM_AnimationPass(benchmark::State& bench) {
     const uf::ReferenceData data = uf::loadReferenceData();
     uf::AppState state = uf::startUpState();
-    state.frame.centreX = 416.0;
-    state.frame.centreY = 240.0;
-    state.frame.yAspect = 1.0;
+    state.view.frame.centreX = 416.0;
+    state.view.frame.centreY = 240.0;
+    state.view.frame.yAspect = 1.0;
     state.centuriesJ2000 = uf::calendarToJulianDay(12, 22, 2026, 21).centuries;
     state.lastPlanetCenturies = state.centuriesJ2000;
     state.stepCenturies = 1 / 876600.0;
@@ -33,13 +33,13 @@ void BM_AnimationPass(benchmark::State& bench) {
     uf::Console console(keys);
     console.setGraphicsMode();
     uf::ChartRun run{console, state, data};
-    state.planet = uf::computePlanetGeometry(data, state.centuriesJ2000);
-    uf::drawChart(console, state, data);
-    uf::resetMoonPlots(state);
+    state.view.planet = uf::computePlanetGeometry(data, state.centuriesJ2000);
+    uf::drawChart(console, state.view, data);
+    uf::resetMoonPlots(state.view);
     for (auto _ : bench) {
         uf::animationPass(run);
         // The marker hand-over of the key step, without the poll.
-        for (uf::MoonPlot& plot : state.plots) {
+        for (uf::MoonPlot& plot : state.view.plots) {
             plot.previousX = plot.currentX;
             plot.previousY = plot.currentY;
         }

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "app/start_up.h"
+#include "chart/chart.h"
+#include "console/console.h"
 #include "data/reference_data.h"
-#include "display/chart.h"
-#include "display/console.h"
 #include "ephemeris/planet_geometry.h"
 
 namespace {
@@ -17,13 +17,13 @@ namespace {
 uf::AppState benchState(bool edgeOn, int zooms) {
     const uf::ReferenceData data = uf::loadReferenceData();
     uf::AppState state = uf::startUpState();
-    state.frame.centreX = 416.0;
-    state.frame.centreY = 240.0;
-    state.frame.yAspect = 1.0;
-    state.planet = uf::computePlanetGeometry(data, (2461397.375 - 2451545) / 36525);
+    state.view.frame.centreX = 416.0;
+    state.view.frame.centreY = 240.0;
+    state.view.frame.yAspect = 1.0;
+    state.view.planet = uf::computePlanetGeometry(data, (2461397.375 - 2451545) / 36525);
     if (edgeOn)
-        state.planet.subEarthLatitude = 0;
-    state.scale = std::ldexp(state.defaultScale, zooms);
+        state.view.planet.subEarthLatitude = 0;
+    state.view.scale = std::ldexp(state.defaultScale, zooms);
     return state;
 }
 
@@ -33,7 +33,7 @@ void chartRedraw(benchmark::State& bench, bool edgeOn) {
     uf::KeyQueue keys;
     uf::Console console(keys);
     for (auto _ : bench) {
-        uf::drawChart(console, state, data);
+        uf::drawChart(console, state.view, data);
         benchmark::DoNotOptimize(console.raster().data());
     }
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "display/console.h"
-#include "display/window_backend.h"
-#include "display/window_frame.h"
+#include "console/console.h"
+#include "platform/window_backend.h"
+#include "platform/window_frame.h"
 
 namespace uf {
 namespace {

@@ -2,7 +2,7 @@
 // for the status line.
 #include <benchmark/benchmark.h>
 
-#include "display/number_text.h"
+#include "numbers/number_text.h"
 #include "time/julian_day.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 # The window test: the real SDL window on a virtual X server, keys typed with xdotool.
 # window-probe has its own main, so its source is not a .cpp file picked up by the tests' glob.
-add_executable(window-probe tests/display/window_probe.cc)
-target_link_libraries(window-probe PRIVATE uranus_core)
+add_executable(window-probe tests/platform/window_probe.cc)
+target_link_libraries(window-probe PRIVATE uranus_platform PkgConfig::SDL2)
 add_test(NAME WindowTest.KeysAndPictureUnderXvfb
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/display/window_test.sh $<TARGET_FILE:window-probe>)
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/window_test.sh $<TARGET_FILE:window-probe>)
 # LeakSanitizer reports allocations that the X and SDL libraries keep until exit.
 set_tests_properties(WindowTest.KeysAndPictureUnderXvfb PROPERTIES
-  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/display/window_lsan.supp"
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/platform/window_lsan.supp"
   TIMEOUT 120)

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "app/start_dialog.h"
+#include "chart/chart.h"
+#include "chart/eyepiece.h"
+#include "chart/markers.h"
+#include "chart/redraw.h"
 #include "data/constants.h"
-#include "display/chart.h"
-#include "display/eyepiece.h"
-#include "display/markers.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "time/julian_day.h"
@@ -20,14 +21,6 @@ constexpr char escapeKey = 27;
 
 char upperCase(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// After a recompute or a redraw, the grid goes back on when it was shown, so that gridShown
-// always tells what the chart shows.
-void redrawGridIfShown(ChartRun& run) {
-    if (run.state.gridShown == 1) {
-        drawGridLines(run.console, run.state, run.data);
-    }
 }
 
 Stage recomputeDecision(ChartRun& run) {
@@ -47,13 +40,13 @@ Stage startDialogStage(ChartRun& run) {
 
 Stage fullRecompute(ChartRun& run) {
     AppState& s = run.state;
-    s.planet = computePlanetGeometry(run.data, s.centuriesJ2000);
+    s.view.planet = computePlanetGeometry(run.data, s.centuriesJ2000);
     s.planetComputations += 1;
-    drawChart(run.console, s, run.data);
-    redrawGridIfShown(run);
+    drawChart(run.console, s.view, run.data);
+    drawGridIfShown(run.console, s.view, run.data);
     s.centuriesJ2000 = s.centuriesJ2000 - s.stepCenturies;
-    resetMoonPlots(s);
-    drawLegend(run.console, s, run.data);
+    resetMoonPlots(s.view);
+    drawLegend(run.console, s.view, run.data);
     drawKeyHelp(run.console);
     return Stage::animationPass;
 }
@@ -68,41 +61,31 @@ Stage animationPass(ChartRun& run) {
     s.calYear = calendar.year;
     s.utPacked = calendar.utPacked;
     s.utText = std::move(calendar.utText);
-    s.moons = computeMoonOffsets(run.data, s.planet, s.centuriesJ2000, s.southUp);
-    plotMoons(run.console, s, run.data);
-    drawStatusLine(run.console, s);
+    s.view.moons = computeMoonOffsets(run.data, s.view.planet, s.centuriesJ2000, s.view.southUp);
+    plotMoons(run.console, s.view, run.data);
+    drawStatusLine(run.console, s.view, chartClockOf(s));
     s.passes += 1;
     return Stage::handleKeys;
 }
 
 void zoomRedraw(ChartRun& run) {
-    drawChart(run.console, run.state, run.data);
-    redrawGridIfShown(run);
-    drawStatusLine(run.console, run.state);
-    drawLegend(run.console, run.state, run.data);
-    drawKeyHelp(run.console);
+    redrawChart(run.console, run.state.view, chartClockOf(run.state), run.data);
 }
 
 void toggleGrid(ChartRun& run) {
     AppState& s = run.state;
-    if (s.gridShown == 1) {
-        s.gridShown = 0;
-        drawChart(run.console, s, run.data);
-        drawStatusLine(run.console, s);
-        drawLegend(run.console, s, run.data);
-        drawKeyHelp(run.console);
+    if (s.view.gridShown == 1) {
+        s.view.gridShown = 0;
+        redrawChart(run.console, s.view, chartClockOf(s), run.data);
     } else {
-        s.gridShown = 1;
-        drawGridLines(run.console, s, run.data);
+        s.view.gridShown = 1;
+        drawGridLines(run.console, s.view, run.data);
     }
 }
 
 Stage handleKeys(ChartRun& run) {
     AppState& s = run.state;
-    for (MoonPlot& plot : s.plots) {
-        plot.previousX = plot.currentX;
-        plot.previousY = plot.currentY;
-    }
+    handOverMoonPlots(s.view);
     const std::string key = run.console.pollKey();
     if (key.empty()) {
         return recomputeDecision(run);
@@ -110,19 +93,19 @@ Stage handleKeys(ChartRun& run) {
     // An extended key starts with the zero character and counts as an unlisted key.
     switch (upperCase(key[0])) {
         case 'M':
-            s.scale = s.scale / 2;
-            resetMoonPlots(s);
+            s.view.scale = s.view.scale / 2;
+            resetMoonPlots(s.view);
             zoomRedraw(run);
             break;
         case 'Z':
-            s.scale = s.scale * 2;
-            resetMoonPlots(s);
+            s.view.scale = s.view.scale * 2;
+            resetMoonPlots(s.view);
             zoomRedraw(run);
             break;
         case 'E':
             clearSidePanel(run.console);
-            eyepieceView(run.console, s, run.data);
-            drawStatusLine(run.console, s);
+            eyepieceView(run.console, s.view, chartClockOf(s), run.data);
+            drawStatusLine(run.console, s.view, chartClockOf(s));
             drawKeyHelp(run.console);
             break;
         case 'G':
@@ -131,15 +114,15 @@ Stage handleKeys(ChartRun& run) {
         case escapeKey:
             return Stage::startDialog;
         case 'R':
-            s.scale = defaultScale;
-            resetMoonPlots(s);
+            s.view.scale = defaultScale;
+            resetMoonPlots(s.view);
             zoomRedraw(run);
             break;
         case 'B':
             s.stepCenturies = -s.stepCenturies;
             break;
         case 'T':
-            s.trailsOn = (s.trailsOn == 0) ? 1 : 0;
+            s.view.trailsOn = (s.view.trailsOn == 0) ? 1 : 0;
             break;
         case 'F':
             s.stepCenturies = s.stepCenturies * 2;

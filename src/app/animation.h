@@ -3,8 +3,8 @@
 // the key step hand over to each other by returning the next stage, so the call depth stays
 // the same however long the chart runs.
 #include "app/app_state.h"
+#include "console/console.h"
 #include "data/reference_data.h"
-#include "display/console.h"
 
 namespace uf {
 

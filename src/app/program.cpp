@@ -12,9 +12,9 @@
 #include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/state_json.h"
-#include "display/console.h"
-#include "display/headless_backend.h"
-#include "display/window_backend.h"
+#include "console/console.h"
+#include "platform/headless_backend.h"
+#include "platform/window_backend.h"
 
 namespace uf {
 
@@ -111,7 +111,7 @@ int runProgram(int argc, char** argv) {
 
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
-    state.mirrored = mirrored ? 1 : 0;
+    state.view.mirrored = mirrored ? 1 : 0;
 
     if (headlessOption->count() > 0) {
         HeadlessBackend headless;

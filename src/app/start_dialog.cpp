@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/constants.h"
-#include "display/number_text.h"
+#include "numbers/number_text.h"
 #include "time/julian_day.h"
 
 namespace uf {
@@ -74,17 +74,17 @@ double applyJulianDayEntry(AppState& state, double julianDay) {
 
 void openDialogScreen(Console& console, AppState& state) {
     console.setGraphicsMode();
-    state.frame.centreX = 416.0;
-    state.frame.centreY = 240.0;
-    state.frame.yAspect = 1.0;
+    state.view.frame.centreX = 416.0;
+    state.view.frame.centreY = 240.0;
+    state.view.frame.yAspect = 1.0;
     console.clearScreen();
 }
 
 void finishDialog(Console& console, AppState& state, double startCenturies, double stepHours,
                   std::int16_t southUp) {
     state.stepCenturies = stepHours / hoursPerCentury;
-    state.southUp = southUp;
-    state.trailsOn = 0;
+    state.view.southUp = southUp;
+    state.view.trailsOn = 0;
     console.clearScreen();
     state.centuriesJ2000 = startCenturies;
     state.lastPlanetCenturies = startCenturies;
@@ -128,7 +128,7 @@ bool startDialog(Console& console, AppState& state) {
     // value again.
     state.stepCenturies = hours / hoursPerCentury;
     console.writeText("", true);
-    state.southUp = 0;
+    state.view.southUp = 0;
     console.writeText("WANT SOUTH POLE UP? ", false);
     const std::string key = console.readKey();
     const bool south = !key.empty() && (key[0] == 'Y' || key[0] == 'y');

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "display/console.h"
+#include "console/console.h"
 
 namespace uf {
 

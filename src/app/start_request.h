@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "display/console.h"
+#include "console/console.h"
 #include "time/ut_date_text.h"
 
 namespace uf {

@@ -6,21 +6,21 @@ namespace uf {
 
 AppState startUpState() {
     AppState state;
-    state.pi = pi;
+    state.view.pi = pi;
     state.degToRad = degToRad;
     state.twoPi = twoPi;
-    state.scale = defaultScale;
+    state.view.scale = defaultScale;
     state.defaultScale = defaultScale;
     state.obliquity = obliquity;
-    state.ringColour = ringColour;
-    state.orientationText = {orientationText[0], orientationText[1]};
-    state.uranusSemiDiameter = uranusSemiDiameter;
-    state.ringRadius = ringRadius;
-    state.polarRatio = polarRatio;
-    state.frame.left = 191;
-    state.frame.right = 639;
-    state.frame.top = 80;
-    state.frame.bottom = 400;
+    state.view.ringColour = ringColour;
+    state.view.orientationText = {orientationText[0], orientationText[1]};
+    state.view.uranusSemiDiameter = uranusSemiDiameter;
+    state.view.ringRadius = ringRadius;
+    state.view.polarRatio = polarRatio;
+    state.view.frame.left = 191;
+    state.view.frame.right = 639;
+    state.view.frame.top = 80;
+    state.view.frame.bottom = 400;
     state.poleRA = poleRA;
     state.poleDec = poleDec;
     state.theoryPoleRA = theoryPoleRA;

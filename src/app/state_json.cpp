@@ -25,24 +25,24 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
     out["utText"] = s.utText;
     out["stepCenturies"] = s.stepCenturies;
     out["lastPlanetCenturies"] = s.lastPlanetCenturies;
-    out["scale"] = s.scale;
-    out["southUp"] = s.southUp;
-    out["trailsOn"] = s.trailsOn == 0 ? 0 : 1;
-    out["gridShown"] = s.gridShown;
+    out["scale"] = s.view.scale;
+    out["southUp"] = s.view.southUp;
+    out["trailsOn"] = s.view.trailsOn == 0 ? 0 : 1;
+    out["gridShown"] = s.view.gridShown;
     out["passes"] = s.passes;
     out["planetComputations"] = s.planetComputations;
     out["planet"] = {
-        {"distance", s.planet.distance},
-        {"lightTime", s.planet.lightTime},
-        {"subEarthLongitude", s.planet.subEarthLongitude},
-        {"subEarthLatitude", s.planet.subEarthLatitude},
-        {"poleAngle", s.planet.poleAngle},
-        {"distanceModulus", s.planet.distanceModulus},
+        {"distance", s.view.planet.distance},
+        {"lightTime", s.view.planet.lightTime},
+        {"subEarthLongitude", s.view.planet.subEarthLongitude},
+        {"subEarthLatitude", s.view.planet.subEarthLatitude},
+        {"poleAngle", s.view.planet.poleAngle},
+        {"distanceModulus", s.view.planet.distanceModulus},
     };
     nlohmann::ordered_json moons = nlohmann::ordered_json::array();
     for (int i = 0; i < moonCount; ++i) {
-        const MoonOffset& offset = s.moons[i];
-        const MoonPlot& plot = s.plots[i];
+        const MoonOffset& offset = s.view.moons[i];
+        const MoonPlot& plot = s.view.plots[i];
         nlohmann::ordered_json moon;
         moon["name"] = trimmedName(data.moons[i].name);
         moon["depth"] = offset.depth;

@@ -32,6 +32,23 @@ Vec3 heliocentricPosition(const ReferenceData& data, int planet, double T) {
 
 }  // namespace
 
+// Given the tables, a planet index (0 Earth, 1 Uranus), an element index and T in Julian
+// centuries from J2000.0; returns the element's cubic polynomial at T by Horner's rule. The
+// semi-major axis (AU) and the eccentricity come as evaluated; the angles (degrees in the table)
+// come in radians reduced to [0, 2 pi).
+double elementValue(const ReferenceData& data, int planet, int element, double T) {
+    const auto& c = data.planets[planet].coeff[element];
+    double acc = 0;
+    for (int k = 3; k >= 1; --k) {
+        acc = (c[k] + acc) * T;
+    }
+    const double value = c[0] + acc;
+    if (element < meanLongitude) {
+        return value;
+    }
+    return wrapTwoPi(value * degToRad);
+}
+
 // Given the tables and T (Julian centuries from JD 2451545.0, UT based, no light-time
 // correction for the planet itself); returns the distance (AU), the light time (centuries), the
 // Earth's planetocentric longitude and latitude, the pole's position angle (radians) and the

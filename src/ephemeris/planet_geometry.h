@@ -14,6 +14,10 @@ struct PlanetGeometry {
     double distanceModulus = 0;    // 5 log10(r x distance), magnitudes
 };
 
+// Element `element` of planet `planet` (0 Earth, 1 Uranus) at T, Julian centuries from J2000.0:
+// a in AU and e as evaluated; L, i, Node, Perihelion in radians reduced to [0, 2 pi).
+double elementValue(const ReferenceData& data, int planet, int element, double T);
+
 // The geometry at T, Julian centuries from JD 2451545.0 (UT based).
 PlanetGeometry computePlanetGeometry(const ReferenceData& data, double T);
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "data/constants.h"
-#include "time/packed_time.h"
+#include "numbers/frac_part.h"
 
 namespace uf {
 
@@ -89,23 +89,6 @@ double solveKepler(double meanAnomaly, double eccentricity) {
         anomaly = next;
     }
     return anomaly;
-}
-
-// Given the tables, a planet index (0 Earth, 1 Uranus), an element index and T in Julian
-// centuries from J2000.0; returns the element's cubic polynomial at T by Horner's rule. The
-// semi-major axis (AU) and the eccentricity come as evaluated; the angles (degrees in the table)
-// come in radians reduced to [0, 2 pi).
-double elementValue(const ReferenceData& data, int planet, int element, double T) {
-    const auto& c = data.planets[planet].coeff[element];
-    double acc = 0;
-    for (int k = 3; k >= 1; --k) {
-        acc = (c[k] + acc) * T;
-    }
-    const double value = c[0] + acc;
-    if (element < meanLongitude) {
-        return value;
-    }
-    return wrapTwoPi(value * degToRad);
 }
 
 // Given a sine x; returns arctan(x / sqrt(1 - x^2)) in radians, in (-pi/2, pi/2) for |x| < 1.

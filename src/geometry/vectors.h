@@ -2,7 +2,6 @@
 // Vectors, 3x3 matrices, polar forms, angle reduction, Kepler's equation, mean orbital elements
 // and an arcsine built on the arctangent. Pure functions; angles in radians; every pi, pi/2 and
 // 2 pi is formed from the chart's constant pi = 3.14159265.
-#include "data/reference_data.h"
 
 namespace uf {
 
@@ -48,10 +47,6 @@ double wrapTwoPi(double a);
 // Eccentric anomaly E for mean anomaly M (radians) and eccentricity e, by Newton's method
 // (at most 51 corrections, tolerance 1e-9 rad).
 double solveKepler(double meanAnomaly, double eccentricity);
-
-// Element `element` of planet `planet` (0 Earth, 1 Uranus) at T, Julian centuries from J2000.0:
-// a in AU and e as evaluated; L, i, Node, Perihelion in radians reduced to [0, 2 pi).
-double elementValue(const ReferenceData& data, int planet, int element, double T);
 
 // arctan(x / sqrt(1 - x^2)) for |x| < 1, in (-pi/2, pi/2).
 double arcSin(double x);

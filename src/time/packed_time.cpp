@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "display/number_text.h"
+#include "numbers/frac_part.h"
+#include "numbers/number_text.h"
 
 namespace uf {
 namespace {
@@ -54,13 +55,6 @@ TypedTime typedTime(double a) {
 }
 
 }  // namespace
-
-double fracPart(double x) {
-    if (x == 0)
-        return 0;
-    const double r = std::fabs(x) - std::floor(std::fabs(x));
-    return x > 0 ? r : -r;
-}
 
 // Given a packed time HR.MISEHU, returns decimal hours; minutes and seconds are not limited to
 // 59 and a negative value stands for the negated time. Infinity and NaN come back unchanged.

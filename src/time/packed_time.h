@@ -5,9 +5,6 @@
 
 namespace uf {
 
-// x minus x truncated toward zero; 0 for 0.
-double fracPart(double x);
-
 // Decimal hours of a packed time; negative values stand for the negated time.
 double packedTimeToHours(double packed);
 

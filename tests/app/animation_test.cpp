@@ -72,7 +72,7 @@ TEST(Animation, StepAndScaleKeysRestoreExactly) {
     h.keys.pushText("fsFSfffsssZmzMzzmm");
     h.run_();
     EXPECT_EQ(h.state.stepCenturies, 0.7 / 876600);
-    EXPECT_EQ(h.state.scale, defaultScale);
+    EXPECT_EQ(h.state.view.scale, defaultScale);
 }
 
 TEST(Animation, ZoomAndResetScale) {
@@ -80,13 +80,13 @@ TEST(Animation, ZoomAndResetScale) {
     startAtJ2000(h);
     h.keys.pushText("zz");
     h.run_();
-    EXPECT_EQ(h.state.scale, 4 * defaultScale);
+    EXPECT_EQ(h.state.view.scale, 4 * defaultScale);
 
     ChartHarness reset;
     startAtJ2000(reset);
     reset.keys.pushText("zzzmmmmmmR");
     reset.run_();
-    EXPECT_EQ(reset.state.scale, 0.18000000715255737);
+    EXPECT_EQ(reset.state.view.scale, 0.18000000715255737);
 }
 
 TEST(Animation, TrailsAndGridToggleBack) {
@@ -94,15 +94,15 @@ TEST(Animation, TrailsAndGridToggleBack) {
     startAtJ2000(h);
     h.keys.push("t");
     h.run_();
-    EXPECT_EQ(h.state.trailsOn, 1);
+    EXPECT_EQ(h.state.view.trailsOn, 1);
 
     ChartHarness twice;
     startAtJ2000(twice);
     twice.keys.pushText("tTgG");
     twice.keys.pushIdle(1);
     twice.run_();
-    EXPECT_EQ(twice.state.trailsOn, 0);
-    EXPECT_EQ(twice.state.gridShown, 0);
+    EXPECT_EQ(twice.state.view.trailsOn, 0);
+    EXPECT_EQ(twice.state.view.gridShown, 0);
     // No grid pixel is left on a grid line away from the ticks, the disc and the ring.
     EXPECT_EQ(twice.console.getPixel(216, 200), 0);
     EXPECT_EQ(twice.console.getPixel(300, 140), 0);
@@ -114,7 +114,7 @@ TEST(Animation, GridLinesDrawnByG) {
     h.keys.push("g");
     h.keys.pushIdle(1);
     h.run_();
-    EXPECT_EQ(h.state.gridShown, 1);
+    EXPECT_EQ(h.state.view.gridShown, 1);
     EXPECT_EQ(h.console.getPixel(216, 200), 8);
     EXPECT_EQ(h.console.getPixel(300, 140), 8);
 }
@@ -138,7 +138,7 @@ TEST(Animation, KeyThatEndsAPauseIsNotActedOn) {
             h.keys.push(key);
         h.keys.pushIdle(1);
         h.run_();
-        EXPECT_EQ(h.state.scale, defaultScale) << c.name;
+        EXPECT_EQ(h.state.view.scale, defaultScale) << c.name;
         EXPECT_EQ(h.state.stepCenturies, hour) << c.name;
         // The pause held the instant: one pass before it, one after it, then the idle poll.
         EXPECT_EQ(h.state.passes, 3) << c.name;
@@ -166,9 +166,9 @@ TEST(Animation, EscapeReturnsToTheDialogKeepingScaleAndGrid) {
     h.keys.push("y");
     h.keys.pushIdle(1);
     h.run_();
-    EXPECT_EQ(h.state.scale, 4 * defaultScale);
-    EXPECT_EQ(h.state.gridShown, 1);
-    EXPECT_EQ(h.state.southUp, 1);
+    EXPECT_EQ(h.state.view.scale, 4 * defaultScale);
+    EXPECT_EQ(h.state.view.gridShown, 1);
+    EXPECT_EQ(h.state.view.southUp, 1);
     EXPECT_EQ(h.state.stepCenturies, 2 / 876600.0);
     EXPECT_EQ(h.state.planetComputations, 2);
     // The grid is drawn again on the new chart, so the flag tells what the chart shows.
@@ -178,10 +178,10 @@ TEST(Animation, EscapeReturnsToTheDialogKeepingScaleAndGrid) {
 TEST(Animation, StateAtTheFirstDialog) {
     ChartHarness h;
     h.run_();
-    EXPECT_EQ(h.state.scale, 0.18000000715255737);
-    EXPECT_EQ(h.state.southUp, 0);
-    EXPECT_EQ(h.state.trailsOn, 0);
-    EXPECT_EQ(h.state.gridShown, 0);
+    EXPECT_EQ(h.state.view.scale, 0.18000000715255737);
+    EXPECT_EQ(h.state.view.southUp, 0);
+    EXPECT_EQ(h.state.view.trailsOn, 0);
+    EXPECT_EQ(h.state.view.gridShown, 0);
 }
 
 // Whatever is typed, the chart keeps animating: huge, zero and negative values run through
@@ -217,7 +217,7 @@ TEST(Animation, StepDoubledUntilItOverflowsAndZoomedThousandsOfTimes) {
     h.keys.pushIdle(5);
     h.run_();
     EXPECT_TRUE(std::isinf(h.state.stepCenturies));
-    EXPECT_EQ(h.state.scale, 0.0);  // halved to zero, and zero stays zero
+    EXPECT_EQ(h.state.view.scale, 0.0);  // halved to zero, and zero stays zero
     EXPECT_EQ(h.keys.pending(), 0u);
 
     ChartHarness zoomed;
@@ -225,7 +225,7 @@ TEST(Animation, StepDoubledUntilItOverflowsAndZoomedThousandsOfTimes) {
     zoomed.keys.pushText(std::string(1100, 'Z'));
     zoomed.keys.pushIdle(5);
     zoomed.run_();
-    EXPECT_TRUE(std::isinf(zoomed.state.scale));
+    EXPECT_TRUE(std::isinf(zoomed.state.view.scale));
     EXPECT_EQ(zoomed.keys.pending(), 0u);
 }
 

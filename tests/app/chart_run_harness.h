@@ -6,9 +6,9 @@
 
 #include "app/animation.h"
 #include "app/start_up.h"
+#include "console/console.h"
+#include "console/screen_text.h"
 #include "data/reference_data.h"
-#include "display/console.h"
-#include "display/screen_text.h"
 
 namespace uf::testing {
 

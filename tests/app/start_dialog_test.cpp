@@ -110,8 +110,8 @@ TEST(StartDialog, OrientationKeys) {
         ChartHarness h;
         h.enterDate("1,1,2000", "12", "1", key);
         h.run_();
-        EXPECT_EQ(h.state.southUp, southUp) << key;
-        EXPECT_EQ(h.state.trailsOn, 0);
+        EXPECT_EQ(h.state.view.southUp, southUp) << key;
+        EXPECT_EQ(h.state.view.trailsOn, 0);
     }
 }
 

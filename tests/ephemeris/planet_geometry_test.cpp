@@ -24,6 +24,34 @@ Vec3 heliocentric(const ReferenceData& data, int planet, double T) {
     return orbitToVector(a, e, solveKepler(l - peri, e), peri - node, node, i);
 }
 
+TEST(ElementValue, PolynomialAndReduction) {
+    const ReferenceData data = loadReferenceData();
+    // Earth's semi-major axis has only its constant term.
+    for (double t : {-3.0, 0.0, 0.5, 10.0}) {
+        EXPECT_EQ(elementValue(data, earthIndex, semiMajorAxis, t), 1.000001018);
+    }
+    // Eccentricity by Horner's rule, unreduced.
+    const double t = 0.37;
+    const auto& c = data.planets[earthIndex].coeff[eccentricity];
+    EXPECT_EQ(elementValue(data, earthIndex, eccentricity, t),
+              c[0] + (c[1] + (c[2] + (c[3] + 0) * t) * t) * t);
+    // Angles: radians in one turn, for any T.
+    EXPECT_EQ(elementValue(data, uranusIndex, perihelion, 0), wrapTwoPi(173.005159 * degToRad));
+    EXPECT_EQ(elementValue(data, earthIndex, inclination, 0), 0);
+    for (double tt : {-20.0, -1.0, -0.001, 0.0, 0.1, 5.0}) {
+        for (int planet : {earthIndex, uranusIndex}) {
+            for (int el = meanLongitude; el <= perihelion; ++el) {
+                const double v = elementValue(data, planet, el, tt);
+                EXPECT_GE(v, 0);
+                EXPECT_LE(v, twoPi);
+            }
+        }
+    }
+    // Earth's mean longitude at T = 0.1: 100.466449 + 3599.93728519 degrees less whole turns.
+    EXPECT_NEAR(elementValue(data, earthIndex, meanLongitude, 0.1) / degToRad,
+                100.466449 + 3599.93728519 - 0.00000568 * 0.01 - 3600, 1e-7);
+}
+
 TEST(PlanetGeometry, ReferenceValuesAtJ2000) {
     const ReferenceData data = loadReferenceData();
     const Vec3 earth = heliocentric(data, earthIndex, 0);

@@ -1,0 +1,65 @@
+#pragma once
+// What the chart draws: the view settings, the chart's constants and the planet, satellite and
+// marker records. The application state holds one of these; the chart sees nothing else of it.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/reference_data.h"
+#include "ephemeris/moon_theory.h"
+#include "ephemeris/planet_geometry.h"
+
+namespace uf {
+
+// The plot box (pixels, inclusive), the planet's centre and the vertical aspect.
+struct ChartFrame {
+    std::int16_t left = 0;    // 191
+    std::int16_t right = 0;   // 639
+    std::int16_t top = 0;     // 80
+    std::int16_t bottom = 0;  // 400
+    double centreX = 0;       // 416.0, pixel column of the planet's centre
+    double centreY = 0;       // 240.0, pixel row of the planet's centre
+    double yAspect = 0;       // 1.0, applied to every vertical offset
+};
+
+// One satellite's marker on the screen.
+struct MoonPlot {
+    std::int16_t previousX = 0;  // marker of the previous pass; (0, 0) after a reset
+    std::int16_t previousY = 0;
+    std::int16_t currentX = 0;  // marker of this pass; (0, 0) when off the chart
+    std::int16_t currentY = 0;
+    std::int16_t savedColour = 0;  // colour under the current marker before it was drawn
+};
+
+struct ChartView {
+    // The view settings.
+    double scale = 0;  // pixels per chart unit (arc second at 1 AU)
+    std::int16_t southUp = 0;
+    double trailsOn = 0;  // 0 or 1
+    std::int16_t gridShown = 0;
+    std::int16_t mirrored = 0;  // 1: ring and markers reflected left to right (star diagonal)
+    ChartFrame frame;
+
+    // The chart's constants, set once at start-up.
+    double pi = 0;                  // 3.14159265, the chart's pi
+    double uranusSemiDiameter = 0;  // chart units
+    double ringRadius = 0;          // chart units
+    double polarRatio = 0;          // equatorial over polar radius
+    std::int16_t ringColour = 0;
+    std::array<std::string, 2> orientationText;  // status line: north up, south up
+
+    // The records drawn.
+    PlanetGeometry planet;
+    std::array<MoonOffset, moonCount> moons{};
+    std::array<MoonPlot, moonCount> plots{};
+};
+
+// The date and time the status line names.
+struct ChartClock {
+    double month = 0;
+    double day = 0;
+    double year = 0;
+    double utPacked = 0;  // Universal Time, packed HR.MI
+};
+
+}  // namespace uf

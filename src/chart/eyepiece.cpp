@@ -1,0 +1,144 @@
+#include "chart/eyepiece.h"
+
+#include <cmath>
+#include <string>
+
+#include "chart/markers.h"
+#include "chart/redraw.h"
+#include "numbers/number_text.h"
+
+namespace uf {
+namespace {
+
+constexpr double defaultFocalLength = 2032.0;              // mm, the telescope's own
+constexpr double millimetresPerInch = 25.399999618530273;  // 25.4 in single precision, widened
+constexpr double arcSecondsPerDegree = 3600;
+constexpr double fieldDiameter = 300;  // pixels the true field spans on the chart
+constexpr float fieldRadius = 150;     // pixels
+constexpr std::int16_t fieldColour = 9;
+constexpr std::int16_t menuRow = 7;
+constexpr char keyEscape = 27;
+const std::string focalLengthPrompt = "Focal length in inches ";
+
+// What choosing an eyepiece shows: the magnification, the true field in arc seconds and the
+// chart scale (pixels per chart unit) at which that field spans 300 pixels.
+struct EyepieceChoice {
+    double power = 0;
+    double trueField = 0;
+    double scale = 0;
+};
+
+// Given an eyepiece row, the telescope's focal length (mm) and the planet's distance (AU).
+EyepieceChoice chooseEyepiece(const EyepieceRecord& eyepiece, double telescopeFocalLength,
+                              double distance) {
+    EyepieceChoice choice;
+    const double apparentSeconds = eyepiece.apparentField * arcSecondsPerDegree;
+    choice.power = telescopeFocalLength / eyepiece.focalLength;
+    choice.trueField = apparentSeconds / choice.power;
+    choice.scale = fieldDiameter / (choice.trueField * distance);
+    return choice;
+}
+
+// True when every eyepiece of the menu gives a positive, finite scale with this telescope.
+bool givesUsableScales(const ReferenceData& data, double telescopeFocalLength, double distance) {
+    for (int k = 0; k < data.lastEyepiece; ++k) {
+        const double scale =
+            chooseEyepiece(data.eyepieces[k], telescopeFocalLength, distance).scale;
+        if (!(scale > 0 && std::isfinite(scale)))
+            return false;
+    }
+    return true;
+}
+
+// Rows 7 to 29: the heading and one row per eyepiece, key letter and name.
+void writeMenu(Console& console, const ReferenceData& data) {
+    console.locate(menuRow, 1);
+    console.writeText("Press key in < > to", true);
+    console.writeText("select eyepiece. Press", true);
+    console.writeText("<ESC> to skip.", true);
+    for (int k = 0; k <= data.lastEyepiece; ++k) {
+        console.writeText("<", false);
+        console.writeText(std::string(1, static_cast<char>('A' + k)), false);
+        console.writeText("> ", false);
+        console.writeText(data.eyepieces[k].name, true);
+    }
+}
+
+// The next key of the menu, waiting for one.
+std::string waitForKey(Console& console) {
+    for (;;) {
+        std::string key = console.pollKey();
+        if (!key.empty())
+            return key;
+    }
+}
+
+// Menu index of a key: A ... Z (or a ... z) give 0 ... 25; other keys fall outside 0 ... 19.
+int menuIndex(const std::string& key) {
+    int code = static_cast<unsigned char>(key[0]);
+    if (code >= 'a' && code <= 'z')
+        code = code - 'a' + 'A';
+    return code - 'A';
+}
+
+}  // namespace
+
+void clearSidePanel(Console& console) {
+    const std::string blanks(22, ' ');
+    for (std::int16_t row = 7; row <= 30; ++row) {
+        console.locate(row, 1);
+        console.writeText(blanks, false);
+    }
+    console.locate(7, 1);
+}
+
+void eyepieceView(Console& console, ChartView& chart, const ChartClock& clock,
+                  const ReferenceData& data) {
+    double telescopeFocalLength = defaultFocalLength;  // mm
+    for (;;) {
+        writeMenu(console, data);
+        const std::string key = waitForKey(console);
+        if (key[0] == keyEscape) {
+            // Leave the chart as it is; the markers come back on the next pass.
+            clearSidePanel(console);
+            drawChartTexts(console, chart, clock, data);
+            return;
+        }
+        const int k = menuIndex(key);
+        if (k == data.lastEyepiece) {
+            // The telescope row: a focal length in inches. One that leaves some eyepiece without
+            // a positive, finite scale (zero, negative, or beyond the range) is asked for again.
+            for (;;) {
+                const double inches = console.inputNumber(focalLengthPrompt, 1)[0];
+                const double millimetres = inches * millimetresPerInch;
+                if (givesUsableScales(data, millimetres, chart.planet.distance)) {
+                    telescopeFocalLength = millimetres;
+                    break;
+                }
+            }
+            console.clearScreen();
+            continue;
+        }
+        if (k < 0 || k > data.lastEyepiece)
+            continue;  // not a menu key: the menu is written again over itself
+
+        const EyepieceRecord& eyepiece = data.eyepieces[k];
+        const EyepieceChoice choice =
+            chooseEyepiece(eyepiece, telescopeFocalLength, chart.planet.distance);
+        chart.gridShown = 0;
+        chart.scale = choice.scale;
+        resetMoonPlots(chart);
+        redrawChart(console, chart, clock, data);  // leaves the cursor on row 18, column 1
+        console.writeText(eyepiece.name, true);
+        console.writeText("Power: ", false);
+        console.writeText(formatMasked("####", choice.power), true);
+        console.writeText("FOV: ", false);
+        console.writeText(formatMasked("####", choice.trueField), false);
+        console.writeText(" Arc Sec", true);
+        console.drawCircle(static_cast<float>(chart.frame.centreX),
+                           static_cast<float>(chart.frame.centreY), fieldRadius, fieldColour);
+        return;
+    }
+}
+
+}  // namespace uf

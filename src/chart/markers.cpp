@@ -1,0 +1,141 @@
+#include "chart/markers.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "chart/chart_mirror.h"
+#include "data/constants.h"
+#include "numbers/number_text.h"
+
+namespace uf {
+namespace {
+
+constexpr std::int16_t hiddenColour = 7;  // the disc's colour
+
+// Pixel (column, lower row) of each satellite's colour sample in the legend: inside the blank
+// cell between "(" and ")" of its block.
+struct LegendPlace {
+    std::int16_t x;
+    std::int16_t y;
+};
+constexpr std::array<LegendPlace, moonCount> legendPlaces = {
+    {{83, 39}, {284, 39}, {482, 39}, {83, 55}, {284, 55}}};
+
+constexpr std::array<const char*, 11> keyHelpLines = {
+    "<ESC> New Date",  "<B> Backs up",      "<F> Faster",         "<S> Slower",
+    "<Z> Zoom in",     "<M> Zoom out",      "<T> Moon trails",    "<R> Resets Scale",
+    "<G> Grid Toggle", "<E> Eyepiece View", "Any other key stops"};
+
+}  // namespace
+
+void resetMoonPlots(ChartView& chart) {
+    for (MoonPlot& plot : chart.plots) {
+        plot.previousX = 0;
+        plot.previousY = 0;
+        plot.savedColour = 0;
+    }
+}
+
+void handOverMoonPlots(ChartView& chart) {
+    for (MoonPlot& plot : chart.plots) {
+        plot.previousX = plot.currentX;
+        plot.previousY = plot.currentY;
+    }
+}
+
+void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
+    const ChartFrame& frame = chart.frame;
+    for (int i = 0; i < moonCount; ++i) {
+        const MoonOffset& moon = chart.moons[i];
+        MoonPlot& plot = chart.plots[i];
+        double column = moon.x * chart.scale * chart.uranusSemiDiameter + frame.centreX;
+        if (chart.mirrored == 1)
+            column = mirroredColumn(column, frame.centreX);
+        plot.currentX = roundToInt(column);
+        plot.currentY = roundToInt(frame.centreY -
+                                   moon.y * chart.scale * frame.yAspect * chart.uranusSemiDiameter);
+    }
+    for (int i = 0; i < moonCount; ++i)
+        plotMoonMarker(console, chart, data, i);
+}
+
+void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
+    if (i < 0 || i >= moonCount)
+        return;  // there is no such satellite
+    const MoonOffset& moon = chart.moons[i];
+    MoonPlot& plot = chart.plots[i];
+    const ChartFrame& frame = chart.frame;
+    std::int16_t colour = data.moons[i].colour;
+    // Behind the planet and within the rectangle that bounds the disc: the disc's colour.
+    if (moon.depth < 0 && std::fabs(moon.x) <= 1 && std::fabs(moon.y) <= 1 / chart.polarRatio)
+        colour = hiddenColour;
+    if (chart.trailsOn == 0)
+        console.setPixel(plot.previousX, plot.previousY, plot.savedColour);
+    // Off the chart: parked on the screen's top left pixel.
+    if (plot.currentX < frame.left || plot.currentX > frame.right) {
+        plot.currentX = 0;
+        plot.currentY = 0;
+    }
+    if (plot.currentY < frame.top || plot.currentY > frame.bottom) {
+        plot.currentX = 0;
+        plot.currentY = 0;
+    }
+    plot.savedColour = console.getPixel(plot.currentX, plot.currentY);
+    console.setPixel(plot.currentX, plot.currentY, colour);
+}
+
+void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, int i,
+                      const ReferenceData& data) {
+    const std::int16_t colour = data.moons[i].colour;
+    const auto right = static_cast<std::int16_t>(x + 1);
+    const auto upper = static_cast<std::int16_t>(y - 1);
+    console.setPixel(x, y, colour);
+    console.setPixel(right, y, colour);
+    console.setPixel(x, upper, colour);
+    console.setPixel(right, upper, colour);
+}
+
+void drawLegend(Console& console, const ChartView& chart, const ReferenceData& data) {
+    console.locate(3, 1);
+    for (int i = 0; i < moonCount; ++i) {
+        const double magnitude =
+            data.moons[i].magnitudeAtUnitDistance + chart.planet.distanceModulus;
+        console.writeText(data.moons[i].name, false);
+        console.writeText("( ", false);
+        drawLegendMarker(console, legendPlaces[i].x, legendPlaces[i].y, i, data);
+        console.writeText(")", false);
+        console.writeText(" MAG= ", false);
+        console.writeText(formatMasked("##.##", magnitude), false);
+        console.writeText("  ", i == 2);  // Ariel to Titania on row 3, Oberon and Miranda on 4
+    }
+}
+
+void drawStatusLine(Console& console, const ChartView& chart, const ChartClock& clock) {
+    console.locate(2, 1);
+    console.writeNumber(clock.month, false);
+    console.writeText("/", false);
+    console.writeNumber(clock.day, false);
+    console.writeText("/", false);
+    console.writeNumber(clock.year, false);
+    console.writeText("  UT: ", false);
+    console.writeText(formatMasked("##.##", clock.utPacked), false);
+    console.writeText("  ", false);
+    const int orientation = chart.southUp == 1 ? 1 : 0;
+    console.writeText(chart.mirrored == 1 ? mirroredOrientationText[orientation]
+                                          : chart.orientationText[orientation],
+                      false);
+    console.writeText("   ", false);
+    console.writeText("GRID SIZE: ", false);
+    // The 50-pixel spacing of the grid in arc seconds at the planet's distance.
+    console.writeText(formatMasked("###.#", 50 / (chart.scale * chart.planet.distance)), false);
+    console.writeText(" ARC SEC  ", true);
+}
+
+void drawKeyHelp(Console& console) {
+    console.locate(7, 1);
+    for (const char* line : keyHelpLines)
+        console.writeText(line, true);
+}
+
+}  // namespace uf

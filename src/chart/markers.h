@@ -1,0 +1,29 @@
+#pragma once
+// The satellite markers, the legend, the status line and the key help.
+#include <cstdint>
+
+#include "chart/chart_view.h"
+#include "console/console.h"
+#include "data/reference_data.h"
+
+namespace uf {
+
+// previous positions to (0, 0) and savedColour to 0; current positions stay.
+void resetMoonPlots(ChartView& chart);
+// At the end of a pass: this pass's markers become the previous ones, to be erased by the next.
+void handOverMoonPlots(ChartView& chart);
+// Offsets to pixels for the five satellites, then their markers, in satellite order.
+void plotMoons(Console& console, ChartView& chart, const ReferenceData& data);
+// The marker of satellite i, 0 <= i <= 4.
+void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i);
+// The 2x2 colour sample of satellite i with its lower left pixel at (x, y).
+void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, int i,
+                      const ReferenceData& data);
+// Rows 3 and 4: names, colour samples, magnitudes.
+void drawLegend(Console& console, const ChartView& chart, const ReferenceData& data);
+// Row 2: date, time, orientation, grid size.
+void drawStatusLine(Console& console, const ChartView& chart, const ChartClock& clock);
+// Rows 7 to 17: the keys of the animation; leaves the cursor at row 18, column 1.
+void drawKeyHelp(Console& console);
+
+}  // namespace uf

@@ -1,0 +1,119 @@
+#include "platform/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "console/palette.h"
+
+namespace uf {
+namespace {
+
+// libpng reports errors through this handler; the message is kept and control goes back to the
+// setjmp point of the writer.
+void pngError(png_structp png, png_const_charp message) {
+    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+    if (error != nullptr)
+        *error = message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// The libpng part of writePng, kept free of C++ objects with destructors because of longjmp.
+bool writePngStream(std::FILE* file, const Raster& screen, std::string* error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, pngError, pngWarning);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i].red = standardPalette[i].red;
+        palette[i].green = standardPalette[i].green;
+        palette[i].blue = standardPalette[i].blue;
+    }
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    png_byte row[screenWidth];
+    for (int y = 0; y < screenHeight; ++y) {
+        const std::uint8_t* pixel = screen.data() + static_cast<std::size_t>(y) * screenWidth;
+        for (int x = 0; x < screenWidth; ++x)
+            row[x] = pixel[x] & 0x0F;  // always in the palette
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const Raster& screen, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string pngMessage = "libpng failed";
+    const bool written = writePngStream(file, screen, &pngMessage);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error =
+            "cannot write " + path + ": " + (written ? std::string("write failed") : pngMessage);
+        return false;
+    }
+    return true;
+}
+
+bool readPng(const std::string& path, Raster& screen, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        error = "cannot read " + path + ": " + image.message;
+        return false;
+    }
+    if (image.width != screenWidth || image.height != screenHeight) {
+        error = path + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                ", not 640x480";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+        error = "cannot read " + path + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        const png_byte* pixel = rgb.data() + 3 * i;
+        int found = -1;
+        for (int c = 0; c < 16 && found < 0; ++c) {
+            if (pixel[0] == standardPalette[c].red && pixel[1] == standardPalette[c].green &&
+                pixel[2] == standardPalette[c].blue) {
+                found = c;
+            }
+        }
+        if (found < 0) {
+            error = path + ": pixel (" + std::to_string(i % screenWidth) + ", " +
+                    std::to_string(i / screenWidth) + ") has a colour outside the palette";
+            return false;
+        }
+        screen[i] = static_cast<std::uint8_t>(found);
+    }
+    return true;
+}
+
+}  // namespace uf

@@ -1,0 +1,35 @@
+#pragma once
+// The state of a chart as the start dialog leaves it, for the chart, marker and eyepiece tests.
+#include "app/app_state.h"
+#include "app/start_up.h"
+#include "data/reference_data.h"
+#include "ephemeris/planet_geometry.h"
+
+namespace uf::test {
+
+// Start-up constants and view, the chart centre (416, 240) and aspect 1 of the start dialog.
+inline AppState chartState() {
+    AppState state = startUpState();
+    state.view.frame.centreX = 416.0;
+    state.view.frame.centreY = 240.0;
+    state.view.frame.yAspect = 1.0;
+    return state;
+}
+
+// A planet geometry given by hand: sub-Earth longitude and latitude and pole angle (rad).
+inline PlanetGeometry planetSeenAt(double longitude, double latitude, double poleAngle) {
+    PlanetGeometry planet;
+    planet.distance = 19.5;
+    planet.lightTime = 19.5 * 499.004784 / 86400 / 36525;
+    planet.subEarthLongitude = longitude;
+    planet.subEarthLatitude = latitude;
+    planet.poleAngle = poleAngle;
+    planet.distanceModulus = 5.0;
+    return planet;
+}
+
+// The instant of the golden charts: 2026 December 22, 21:00 UT, in Julian centuries from J2000.
+inline constexpr double goldenJulianDay = 2461397.375;
+inline constexpr double goldenCenturies = (goldenJulianDay - 2451545) / 36525;
+
+}  // namespace uf::test
