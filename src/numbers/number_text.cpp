@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "numbers/decimal_conversion.h"
+
 namespace uf {
 namespace {
 
@@ -57,22 +59,21 @@ DecimalDigits exactDigits(double v) {
     const int precision = std::max(firstPower + 1 - std::min(lowestBit, 0), 16);
 
     // At most 769 digits, a point and "e-308".
-    char buffer[800];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, precision);
+    const std::string text = scientificText(v, precision);
+    const char* const end = text.data() + text.size();
     DecimalDigits d;
     d.digits.reserve(static_cast<std::size_t>(precision) + 1);
-    const char* c = buffer;
-    for (; c < written.ptr && *c != 'e'; ++c) {
+    const char* c = text.data();
+    for (; c < end && *c != 'e'; ++c) {
         if (*c >= '0' && *c <= '9')
             d.digits.push_back(*c);
     }
     int firstDigitPower = 0;
-    if (c < written.ptr) {
+    if (c < end) {
         ++c;
         if (*c == '+')
             ++c;
-        std::from_chars(c, written.ptr, firstDigitPower);
+        std::from_chars(c, end, firstDigitPower);
     }
     d.lastPower = firstDigitPower - static_cast<int>(d.digits.size() - 1);
     return d;
@@ -95,9 +96,8 @@ DecimalDigits sixteenDigits(double x) {
         dropTrailingZeros(whole);
         return whole;
     }
-    char buffer[40];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 19);
+    const std::string text = scientificText(v, 19);
+    const char* const buffer = text.data();
     // buffer holds "d.ddddddddddddddddddde[+-]xx": 20 digits, then the power of the first.
     DecimalDigits d;
     d.digits.reserve(20);
@@ -108,7 +108,7 @@ DecimalDigits sixteenDigits(double x) {
         const char* power = buffer + 22;  // past "e"
         if (*power == '+')
             ++power;
-        std::from_chars(power, written.ptr, firstDigitPower);
+        std::from_chars(power, buffer + text.size(), firstDigitPower);
         const bool roundUp = d.digits[16] >= '5';
         d.digits.resize(16);
         d.lastPower = firstDigitPower - 15;
@@ -352,9 +352,9 @@ double parseNumber(std::string_view text) {
     number += mantissa;
     number += 'e';
     number += std::to_string(exponent);
-    double value = 0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
+    const DecimalValue read = decimalValue(number);
+    double value = read.value;
+    if (read.outOfRange) {
         // Too large or too small: the power of ten of the first non-zero digit tells which.
         const std::size_t pointAt = std::min(mantissa.find('.'), mantissa.size());
         const long digitPower = firstNonZero < pointAt

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "numbers/decimal_conversion.h"
 #include "numbers/frac_part.h"
 #include "numbers/number_text.h"
 
@@ -24,10 +25,8 @@ struct TypedTime {
 // and beyond the fifteenth digit count as 0; the hours are those of the same 15 digits.
 TypedTime typedTime(double a) {
     constexpr int significant = 15;
-    char buffer[32];  // "d.dddddddddddddde+308"
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, a,
-                                       std::chars_format::scientific, significant - 1);
-    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::string written = scientificText(a, significant - 1);  // "d.dddddddddddddde+308"
+    const std::string_view text = written;
     char digits[significant];
     digits[0] = text[0];
     for (int k = 1; k < significant; ++k)
@@ -44,8 +43,8 @@ TypedTime typedTime(double a) {
         t.hours = std::floor(a);  // no decimal digit within the fifteen
         return t;
     }
-    if (power >= 0)
-        std::from_chars(digits, digits + power + 1, t.hours);
+    for (int k = 0; k <= power; ++k)  // at most 15 digits: every partial sum is exact
+        t.hours = 10 * t.hours + (digits[k] - '0');
     for (int k = 1; k <= 6; ++k) {
         const int index = power + k;  // the digit standing at 10^-k
         if (index >= 0 && index < significant)

@@ -1,0 +1,28 @@
+#pragma once
+// Decimal digits of doubles and doubles of decimal digits, through the C library's printf and
+// strtod. Both are correctly rounded in glibc and in the web build's C library, so the native
+// program and the web page read and write the same digits (the web build's C++ library has no
+// std::to_chars with a precision and no std::from_chars for doubles).
+#include <string>
+
+namespace uf {
+
+// Given a finite double v and a count of digits after the point (0 to 800), returns its
+// scientific text as "%.*e" writes it: "d.ddd...e+XX" (or "e-XX"), the digits correctly rounded
+// from the exact binary value, exact ties to even. The same text as std::to_chars with
+// std::chars_format::scientific and that precision.
+std::string scientificText(double v, int precision);
+
+// A decimal text read as a double.
+struct DecimalValue {
+    double value = 0;         // the nearest double, correctly rounded (ties to even)
+    bool outOfRange = false;  // beyond the largest double (value infinite) or below half the
+                              // smallest subnormal with a non-zero digit (value zero)
+};
+
+// Given digits with at most one point and an optional exponent "e" [sign] digits, no sign in
+// front and nothing else, returns the nearest double. The same value and range report as
+// std::from_chars.
+DecimalValue decimalValue(const std::string& text);
+
+}  // namespace uf

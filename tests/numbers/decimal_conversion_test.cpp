@@ -1,0 +1,115 @@
+// The printf and strtod conversions against std::to_chars and std::from_chars of the native C++
+// library, which the number texts, the line input and the packed time used before: the same
+// digits and the same doubles, so that the web build (without those) shows what the program shows.
+#include "numbers/decimal_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace uf {
+namespace {
+
+std::string toCharsScientific(double v, int precision) {
+    static char buffer[1000];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, precision);
+    return std::string(buffer, written.ptr);
+}
+
+// The next value of a fixed sequence of 64-bit patterns.
+std::uint64_t nextBits(std::uint64_t& seed) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return seed;
+}
+
+double doubleOfBits(std::uint64_t bits) {
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+TEST(ScientificText, SameDigitsAsToChars) {
+    // The precisions the program asks for (14, 19 and the exact expansions of up to 769 digits),
+    // and the extremes of the range; ties at the last digit (0.5, 2.5, 1.25) go to even.
+    const double fixed[] = {0.5,
+                            2.5,
+                            1.25,
+                            0.1,
+                            8.03,
+                            0.07,
+                            1e23,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::denorm_min()};
+    for (double v : fixed) {
+        for (int precision : {0, 1, 2, 14, 19, 40, 766, 800})
+            ASSERT_EQ(scientificText(v, precision), toCharsScientific(v, precision))
+                << v << " " << precision;
+    }
+    std::uint64_t seed = 0x2545F4914F6CDD1Du;
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::fabs(doubleOfBits(nextBits(seed)));
+        if (!std::isfinite(v))
+            continue;
+        const int precision = i % 3 == 0 ? 14 : i % 3 == 1 ? 19 : static_cast<int>(i % 800);
+        ASSERT_EQ(scientificText(v, precision), toCharsScientific(v, precision))
+            << v << " " << precision;
+    }
+}
+
+TEST(DecimalValue, SameDoublesAndRangeReportsAsFromChars) {
+    const char* fixed[] = {"0",
+                           "0.0",
+                           "0e999999",
+                           "1",
+                           ".5",
+                           "5.",
+                           "0.1",
+                           "8.03",
+                           "1e23",
+                           "1e308",
+                           "1.8e308",
+                           "1e309",
+                           "1e-320",
+                           "4.9e-324",
+                           "2.4e-324",
+                           "2.5e-324",
+                           "1e-400",
+                           "123456789012345678901234567890e-10",
+                           "9007199254740993",
+                           "0.30000000000000001665334536937734810635447502136230468749",
+                           "0.30000000000000001665334536937734810635447502136230468751"};
+    for (const char* text : fixed) {
+        double expected = -1;
+        const std::string s(text);
+        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), expected);
+        const DecimalValue read = decimalValue(s);
+        EXPECT_EQ(read.outOfRange, ec == std::errc::result_out_of_range) << text;
+        if (ec != std::errc::result_out_of_range)
+            EXPECT_EQ(read.value, expected) << text;
+        else
+            EXPECT_TRUE(read.value == 0 || std::isinf(read.value)) << text;
+    }
+    // Random doubles written with 17 to 25 significant digits and read back.
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::fabs(doubleOfBits(nextBits(seed)));
+        if (!std::isfinite(v))
+            continue;
+        const std::string text = toCharsScientific(v, 16 + i % 9);
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(decimalValue(text).value, expected) << text;
+        ASSERT_FALSE(decimalValue(text).outOfRange) << text;
+    }
+}
+
+}  // namespace
+}  // namespace uf
