@@ -14,7 +14,7 @@
 #include "app/state_json.h"
 #include "console/console.h"
 #include "platform/headless_backend.h"
-#include "platform/window_backend.h"
+#include "platform/screen.h"
 
 namespace uf {
 
@@ -123,15 +123,15 @@ int runProgram(int argc, char** argv) {
         return runOnBackend(headless, state, data, startRequest);
     }
 
-    WindowBackend screen;
     std::string error;
-    if (!screen.open(window, error)) {
+    const std::unique_ptr<ConsoleBackend> screen = openScreen(window, error);
+    if (screen == nullptr) {
         std::cerr << "uranus-finder: cannot open the window: " << error << "\n"
                   << "Without a display, use --headless SCRIPT for the chart or "
                      "'uranus-finder ephemeris' for a table.\n";
         return 1;
     }
-    return runOnBackend(screen, state, data, startRequest);
+    return runOnBackend(*screen, state, data, startRequest);
 }
 
 }  // namespace uf

@@ -1,0 +1,16 @@
+#pragma once
+// The console on the machine's own screen: a window (SDL2) for the program, the canvas of the
+// page in the web build. Each build links the one that it has.
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "platform/window_backend.h"
+
+namespace uf {
+
+// Opens the screen with the window options (the page uses the rate and ignores the size).
+// Returns null with a message in error when it cannot be opened (no display).
+std::unique_ptr<ConsoleBackend> openScreen(const WindowOptions& options, std::string& error);
+
+}  // namespace uf

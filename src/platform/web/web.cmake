@@ -1,0 +1,49 @@
+# The chart in a web page: build-web/uranus-finder.html, one self-contained file that runs
+# offline. Configured by `make web` with emscripten's toolchain. The console font is embedded by
+# the native build's tool (URANUS_FONT_CPP names its output); emscripten's ports (SDL2, zlib,
+# libpng) are not used, so the page has a presenter of its own (web_backend.cpp, page.js).
+if(NOT URANUS_FONT_CPP OR NOT EXISTS ${URANUS_FONT_CPP})
+  message(FATAL_ERROR "URANUS_FONT_CPP must name the font table of the native build "
+                      "(build/generated/font_data.cpp); make web builds it first")
+endif()
+set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+
+# C++ exceptions end a run (ProgramExit); they must unwind through the suspended program too.
+add_compile_options(-fexceptions)
+
+uranus_layer(uranus_numeric numbers data time geometry ephemeris)
+uranus_layer(uranus_console console)
+target_sources(uranus_console PRIVATE ${URANUS_FONT_CPP})
+target_link_libraries(uranus_console PUBLIC uranus_numeric)
+uranus_layer(uranus_chart chart)
+target_link_libraries(uranus_chart PUBLIC uranus_console)
+# The platform: the page instead of the window; scripts run, but the page writes no files.
+add_library(uranus_platform STATIC ${CMAKE_SOURCE_DIR}/src/platform/headless_backend.cpp
+            ${WEB_DIR}/web_backend.cpp ${WEB_DIR}/png_file_web.cpp)
+target_include_directories(uranus_platform PUBLIC src)
+target_link_libraries(uranus_platform PUBLIC uranus_console)
+
+# CLI11 and nlohmann-json are header-only: their directories alone, not the rest of the
+# system's /usr/include (glibc's headers do not fit emscripten's C library).
+set(HEADER_DIR ${CMAKE_BINARY_DIR}/header-only)
+file(MAKE_DIRECTORY ${HEADER_DIR})
+foreach(dir CLI nlohmann)
+  if(NOT EXISTS ${HEADER_DIR}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${HEADER_DIR}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+uranus_layer(uranus_app app)
+target_link_libraries(uranus_app PUBLIC uranus_chart uranus_platform)
+target_include_directories(uranus_app SYSTEM PRIVATE ${HEADER_DIR})
+
+set(CMAKE_EXECUTABLE_SUFFIX ".html")
+add_executable(uranus-finder src/main.cpp)
+target_link_libraries(uranus-finder PRIVATE uranus_app)
+target_link_options(uranus-finder PRIVATE
+  -fexceptions
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sSINGLE_FILE=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sMINIFY_HTML=0
+  --shell-file ${WEB_DIR}/shell.html --pre-js ${WEB_DIR}/page.js)
+set_target_properties(uranus-finder PROPERTIES
+  LINK_DEPENDS "${WEB_DIR}/shell.html;${WEB_DIR}/page.js")

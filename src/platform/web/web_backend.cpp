@@ -1,0 +1,70 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/screen.h"
+
+// The page's side (page.js) keeps the queue of keys and draws the canvas. A key crosses as a
+// number: a character's code 0-255, 256 + the identifying character of a key without one, or -1
+// for a poll that finds no key.
+
+// Draws the 640x480 colour indices with the palette (48 bytes: red, green, blue of 0-15).
+EM_JS(void, uf_web_present, (const std::uint8_t* raster, const std::uint8_t* palette), {
+    Module.ufPresent(HEAPU8.subarray(raster, raster + 640 * 480),
+                     HEAPU8.subarray(palette, palette + 48));
+});
+
+// Waits for the next key press (idle entries of the page's scripting interface are skipped).
+EM_ASYNC_JS(int, uf_web_read_key, (), { return await Module.ufReadKey(); });
+
+// Waits until periodMs after the previous slot, then takes the oldest entry of the queue.
+EM_ASYNC_JS(int, uf_web_poll_key, (double periodMs), { return await Module.ufPollKey(periodMs); });
+
+namespace uf {
+namespace {
+
+std::string keyText(int code) {
+    if (code < 0)
+        return "";
+    if (code >= 256)
+        return std::string(1, '\0') + static_cast<char>(code - 256);
+    return std::string(1, static_cast<char>(code));
+}
+
+}  // namespace
+
+WebBackend::WebBackend(int rate, const std::array<PaletteColour, 16>& palette)
+    : periodMs_(1000.0 / std::clamp(rate, 1, 10000)) {
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette_[3 * i] = palette[i].red;
+        palette_[3 * i + 1] = palette[i].green;
+        palette_[3 * i + 2] = palette[i].blue;
+    }
+}
+
+void WebBackend::present(const Raster& screen) {
+    if (drawn_ && std::memcmp(screen.data(), shown_.data(), screen.size()) == 0)
+        return;
+    uf_web_present(screen.data(), palette_.data());
+    shown_ = screen;
+    drawn_ = true;
+}
+
+std::string WebBackend::readKey(const Raster& screen) {
+    present(screen);
+    return keyText(uf_web_read_key());
+}
+
+std::string WebBackend::pollKey(const Raster& screen) {
+    present(screen);
+    return keyText(uf_web_poll_key(periodMs_));
+}
+
+std::unique_ptr<ConsoleBackend> openScreen(const WindowOptions& options, std::string&) {
+    return std::make_unique<WebBackend>(options.rate, standardPalette);
+}
+
+}  // namespace uf

@@ -1,0 +1,34 @@
+#pragma once
+// The console in a web page: the 640x480 picture drawn into the page's canvas, keys from the
+// page's keyboard and on-screen keys. The program's own loop runs as it is: a key read or a
+// paced poll suspends the program (emscripten's ASYNCIFY) until the page has a key or the pass's
+// time slot has passed, so a waiting page uses no CPU.
+#include <array>
+#include <string>
+
+#include "console/console.h"
+#include "console/palette.h"
+
+namespace uf {
+
+class WebBackend : public ConsoleBackend {
+  public:
+    // rate: animation passes per second (clamped to 1-10000); palette: the 16 colours shown.
+    WebBackend(int rate, const std::array<PaletteColour, 16>& palette);
+
+    // Shows the picture, then waits for a key press from the page.
+    std::string readKey(const Raster& screen) override;
+    // Shows the picture, waits for the end of this pass's time slot (1 / rate seconds after the
+    // previous slot) and returns the oldest waiting key or "".
+    std::string pollKey(const Raster& screen) override;
+
+  private:
+    void present(const Raster& screen);
+
+    double periodMs_;                         // one pass's time slot, milliseconds
+    std::array<std::uint8_t, 48> palette_{};  // red, green, blue of each colour index
+    Raster shown_{};                          // the picture last drawn into the canvas
+    bool drawn_ = false;                      // shown_ is in the canvas
+};
+
+}  // namespace uf

@@ -1,0 +1,235 @@
+// The web page in headless Chromium: the README's example script typed on the page's keyboard
+// and again on its on-screen keys, its screenshot compared pixel for pixel with the program's
+// headless run of the same script; the golden screens of the chart opened from URL parameters
+// and compared with tests/data/golden; and no network request of any kind.
+//
+// Usage: node web_test.mjs PAGE PROGRAM README GOLDEN_DIR
+// Exit status 0 passed, 1 failed, 77 skipped (a tool the test needs cannot be found).
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [pagePath, programArg, readme, goldenDir] = process.argv.slice(2);
+const program = path.resolve(programArg);
+const skip = (why) => {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(77);
+};
+const failures = [];
+const fail = (what) => {
+  failures.push(what);
+  console.log(`FAILED: ${what}`);
+};
+
+if (!pagePath || !fs.existsSync(pagePath)) {
+  skip(`the page ${pagePath} is not built (make web builds it; make test does so first)`);
+}
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+if (!fs.existsSync(chromium)) skip(`no Chromium at ${chromium} (Debian package chromium)`);
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  skip('puppeteer-core is not installed (tools/setup.sh runs npm ci in tests/platform/web)');
+}
+
+// The README's example script: the indented block after "when the script runs out".
+const readmeText = fs.readFileSync(readme, 'utf8').split('\n');
+const start = readmeText.findIndex((line) => line.includes('when the script runs out'));
+const scriptLines = [];
+for (let i = start + 1; i < readmeText.length; ++i) {
+  const line = readmeText[i];
+  if (line.startsWith('    ')) {
+    scriptLines.push(line.slice(4));
+  } else if (scriptLines.length > 0) {
+    break;
+  }
+}
+if (start < 0 || !scriptLines.some((line) => line.startsWith('shot '))) {
+  fail('no example script with a shot in the README');
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'uranus-web-test-'));
+const profile = path.join(work, 'profile');
+
+// Runs the program's headless run of the script in a directory of its own, where its files go.
+function nativeRun(name, options, lines) {
+  const dir = path.join(work, name);
+  fs.mkdirSync(dir);
+  fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
+  execFileSync(program, [...options, '--headless', 'script.txt'], { cwd: dir, stdio: 'ignore' });
+  return dir;
+}
+
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({
+  executablePath: chromium, headless: true, args, userDataDir: profile,
+  defaultViewport: { width: 1400, height: 1100 },
+  protocolTimeout: 60000,
+});
+
+const requests = [];  // every request a page made, as URLs
+const keyNames = {
+  ESC: 'Escape', ENTER: 'Enter', BACKSPACE: 'Backspace', TAB: 'Tab', SPACE: ' ', UP: 'ArrowUp',
+  DOWN: 'ArrowDown', LEFT: 'ArrowLeft', RIGHT: 'ArrowRight', HOME: 'Home', END: 'End',
+  PGUP: 'PageUp', PGDN: 'PageDown', INS: 'Insert', DEL: 'Delete',
+};
+
+// A page held at every poll, so that the animation moves on only by the keys and idle entries.
+async function openPage(query, viewport) {
+  const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => fail(`page error: ${error.message}`));
+  await page.evaluateOnNewDocument(() => {
+    window.uranusFinderOptions = { hold: true };
+  });
+  await page.goto(pageUrl + query);
+  await page.waitForFunction(() => window.uranusFinder !== undefined);
+  return page;
+}
+
+// The number of canvas pixels that differ from the PNG file, and the first one that does.
+async function compareCanvas(page, pngPath) {
+  await page.evaluate(() => window.uranusFinder.waitForInput());
+  const png = fs.readFileSync(pngPath).toString('base64');
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                           { colorSpaceConversion: 'none' });
+    const reference = new OffscreenCanvas(640, 480).getContext('2d');
+    reference.drawImage(bitmap, 0, 0);
+    const want = reference.getImageData(0, 0, 640, 480).data;
+    const canvas = document.getElementById('screen');
+    const have = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    let differing = 0;
+    let first = '';
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
+        if (differing++ === 0) first = `pixel (${(i / 4) % 640}, ${Math.floor(i / 2560)})`;
+      }
+    }
+    const box = canvas.getBoundingClientRect();
+    return { differing, first, width: canvas.width, height: canvas.height, ratio: devicePixelRatio,
+             shownWidth: box.width, shownHeight: box.height };
+  }, png);
+}
+
+function expectSame(what, result) {
+  if (result.width !== 640 || result.height !== 480) fail(`${what}: canvas ${result.width}x${result.height}`);
+  // Square pixels: the shown size in the ratio 4:3, up to the rounding of the layout.
+  if (Math.abs(result.shownWidth / 640 - result.shownHeight / 480) > 1 / 480) {
+    fail(`${what}: pixels not square (${result.shownWidth} x ${result.shownHeight})`);
+  }
+  if (result.differing !== 0) {
+    fail(`${what}: ${result.differing} pixels differ, the first at ${result.first}`);
+  } else {
+    const scale = (result.shownWidth * result.ratio / 640).toFixed(3);
+    console.log(`ok: ${what}: 640x480 pixels identical, shown ${scale} device pixels each`);
+  }
+}
+
+// Runs the script's events on the page; press(key) presses one key given as the script names it.
+async function runScript(page, lines, press, what, dir) {
+  for (const line of lines) {
+    const blank = line.indexOf(' ');
+    const word = blank < 0 ? line : line.slice(0, blank);
+    const rest = blank < 0 ? '' : line.slice(blank + 1);
+    if (word === 'key') {
+      await press(rest);
+    } else if (word === 'type') {
+      for (const c of rest) await press(c);
+      await press('ENTER');
+    } else if (word === 'idle') {
+      await page.evaluate((n) => window.uranusFinder.idle(n), Number(rest));
+    } else if (word === 'shot') {
+      expectSame(what, await compareCanvas(page, path.join(dir, rest)));
+    }  // text and state files are the program's; the page writes no files
+  }
+}
+
+const keyboardOf = (page) => async (key) => {
+  if (key in keyNames) {
+    await page.keyboard.press(keyNames[key]);
+  } else {
+    await page.keyboard.type(key);
+  }
+};
+
+try {
+  // The README's script on the keyboard.
+  const example = nativeRun('example', [], scriptLines);
+  let page = await openPage('');
+  await runScript(page, scriptLines, keyboardOf(page), 'README script typed on the keyboard',
+                  example);
+  await page.close();
+
+  // Trails over hundreds of passes: every place of every satellite in them, drawn in both.
+  const trails = [
+    ['trails-forward', ['--start', '2026-12-22T21:00', '--step-hours', '0.25'],
+     '?start=2026-12-22T21:00&step-hours=0.25'],
+    ['trails-mirrored-backwards', ['--start', '2000-01-01T12:00', '--step-hours', '-3', '--mirror'],
+     '?start=2000-01-01T12:00&step-hours=-3&mirror'],
+  ];
+  const trailScript = ['key T', 'idle 400', 'shot trails.png'];
+  for (const [name, options, query] of trails) {
+    const dir = nativeRun(name, options, trailScript);
+    page = await openPage(query);
+    await runScript(page, trailScript, keyboardOf(page), `${name}, 401 passes`, dir);
+    await page.close();
+  }
+
+  // The same script on the on-screen keys and the dialog's keypad, tapped on a phone's screen.
+  page = await openPage('', { width: 412, height: 860, deviceScaleFactor: 2.625, isMobile: true,
+                              hasTouch: true });
+  await (await page.$('#pad-toggle')).tap();
+  await runScript(page, scriptLines, async (key) => {
+    const selector = key === 'ENTER' ? '#keys button[data-code="13"]'
+                                     : `#keys button[data-key="${key.toUpperCase()}"]`;
+    const button = await page.$(selector);
+    if (button === null) throw new Error(`no on-screen key for ${key}`);
+    await button.tap();
+  }, 'README script on the on-screen keys', example);
+  await page.close();
+
+  // The golden screens: 2026 December 22, 21:00 UT, the time standing still.
+  const goldens = [
+    ['chart-north-up.png', '', []],
+    ['chart-south-up.png', '&south-up', []],
+    ['chart-zoomed.png', '', ['Z', 'Z', 'Z']],
+    ['chart-grid.png', '', ['#keys button[data-key="G"]']],  // the on-screen key
+    ['chart-eyepiece.png', '', ['E', 'B']],
+  ];
+  for (const [file, extra, keys] of goldens) {
+    page = await openPage(`?start=2026-12-22T21:00&step-hours=0${extra}`);
+    for (const key of keys) {
+      if (key.startsWith('#')) {
+        await page.click(key);
+      } else {
+        await page.keyboard.type(key);
+      }
+    }
+    expectSame(`golden ${file}`, await compareCanvas(page, path.join(goldenDir, file)));
+    await page.close();
+  }
+} catch (error) {
+  fail(String(error && error.stack ? error.stack : error));
+} finally {
+  await browser.close();
+}
+
+// The page itself, and the program it carries as a data: URL; nothing else.
+const own = (url) => url === pageUrl || url.startsWith(pageUrl + '?') || url.startsWith('data:');
+const foreign = [...new Set(requests.filter((url) => !own(url)))];
+if (foreign.length > 0) {
+  fail(`the page made requests: ${foreign.map((url) => url.slice(0, 100)).join(', ')}`);
+} else {
+  console.log(`ok: no request beyond the page and its own data (${requests.length} in all)`);
+}
+fs.rmSync(work, { recursive: true, force: true });
+process.exit(failures.length === 0 ? 0 : 1);
