@@ -2,8 +2,11 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+WEB_BUILD := build-web
+# Debian's emscripten finds its node modules (acorn, ...) only through NODE_PATH.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all setup build run test test-normal test-asan bench package clean
+.PHONY: all setup build run test test-normal test-asan web bench package clean
 
 all: build
 
@@ -21,7 +24,7 @@ run: build
 
 test: test-normal test-asan
 
-test-normal: build
+test-normal: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/CMakeCache.txt: | setup
@@ -31,6 +34,15 @@ test-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The chart in a web page: $(WEB_BUILD)/uranus-finder.html, one file that runs offline. The
+# native build embeds the console font for it.
+$(WEB_BUILD)/CMakeCache.txt: | setup
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DURANUS_FONT_CPP=$(CURDIR)/$(BUILD)/generated/font_data.cpp
+
+web: build $(WEB_BUILD)/CMakeCache.txt
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
 bench: build
 	$(BUILD)/uranus-bench
 
@@ -38,4 +50,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

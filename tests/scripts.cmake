@@ -10,3 +10,17 @@ add_test(NAME WindowTest.KeysAndPictureUnderXvfb
 set_tests_properties(WindowTest.KeysAndPictureUnderXvfb PROPERTIES
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/platform/window_lsan.supp"
   TIMEOUT 120)
+
+# The web page in headless Chromium: the same screens as the program, and no network. make test
+# builds the page (make web) first; the sanitizer build has no page of its own and skips it.
+find_program(NODE_PROGRAM node)
+if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
+  set(URANUS_WEB_PAGE ${CMAKE_SOURCE_DIR}/build-web/uranus-finder.html
+      CACHE FILEPATH "The web page that the web test drives")
+  add_test(NAME WebPage.SameScreensAsTheProgramOffline
+    COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/web_test.mjs
+            ${URANUS_WEB_PAGE} $<TARGET_FILE:uranus-finder> ${CMAKE_SOURCE_DIR}/README.md
+            ${CMAKE_SOURCE_DIR}/tests/data/golden)
+  set_tests_properties(WebPage.SameScreensAsTheProgramOffline PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
