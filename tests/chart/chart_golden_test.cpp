@@ -9,7 +9,9 @@
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
 #include "chart/markers.h"
+#include "chart/redraw.h"
 #include "chart_test_state.h"
+#include "doubles/key_queue.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "platform/png_file.h"
@@ -45,10 +47,7 @@ struct GoldenChart : ::testing::Test {
             computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, state.view.southUp);
         plotMoons(console, state.view, data);
         drawStatusLine(console, state.view, chartClockOf(state));
-        for (MoonPlot& plot : state.view.plots) {
-            plot.previousX = plot.currentX;
-            plot.previousY = plot.currentY;
-        }
+        handOverMoonPlots(state.view);
     }
     void expectGolden(const std::string& name) {
         const std::string path = std::string(URANUS_TEST_DATA_DIR) + "/golden/" + name;
@@ -85,10 +84,7 @@ TEST_F(GoldenChart, ZoomedInThreeTimes) {
     for (int z = 0; z < 3; ++z) {  // Z pressed three times: each a reset and a zoom redraw
         state.view.scale = state.view.scale * 2;
         resetMoonPlots(state.view);
-        drawChart(console, state.view, data);
-        drawStatusLine(console, state.view, chartClockOf(state));
-        drawLegend(console, state.view, data);
-        drawKeyHelp(console);
+        redrawChart(console, state.view, chartClockOf(state), data);
         pass();
     }
     expectGolden("chart-zoomed.png");
