@@ -14,7 +14,7 @@ std::string scientificText(double v, int precision) {
     return std::string(buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
-DecimalValue decimalValue(const std::string& text) {
+DecimalValue readDecimal(const std::string& text) {
     DecimalValue read;
     read.value = std::strtod(text.c_str(), nullptr);
     bool nonZeroDigit = false;

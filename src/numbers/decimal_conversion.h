@@ -23,6 +23,6 @@ struct DecimalValue {
 // Given digits with at most one point and an optional exponent "e" [sign] digits, no sign in
 // front and nothing else, returns the nearest double. The same value and range report as
 // std::from_chars.
-DecimalValue decimalValue(const std::string& text);
+DecimalValue readDecimal(const std::string& text);
 
 }  // namespace uf

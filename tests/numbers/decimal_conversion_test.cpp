@@ -90,7 +90,7 @@ TEST(DecimalValue, SameDoublesAndRangeReportsAsFromChars) {
         double expected = -1;
         const std::string s(text);
         const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), expected);
-        const DecimalValue read = decimalValue(s);
+        const DecimalValue read = readDecimal(s);
         EXPECT_EQ(read.outOfRange, ec == std::errc::result_out_of_range) << text;
         if (ec != std::errc::result_out_of_range)
             EXPECT_EQ(read.value, expected) << text;
@@ -106,8 +106,8 @@ TEST(DecimalValue, SameDoublesAndRangeReportsAsFromChars) {
         const std::string text = toCharsScientific(v, 16 + i % 9);
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
-        ASSERT_EQ(decimalValue(text).value, expected) << text;
-        ASSERT_FALSE(decimalValue(text).outOfRange) << text;
+        ASSERT_EQ(readDecimal(text).value, expected) << text;
+        ASSERT_FALSE(readDecimal(text).outOfRange) << text;
     }
 }
 
