@@ -28,7 +28,7 @@
   };
   Module.print = say;
   Module.printErr = say;
-  Module.onExit = (status) => {
+  Module.ufEnded = (status) => {
     say(status === 0 ? 'The chart has ended. Reload the page to start again.'
                      : 'The chart has ended (status ' + status + '). Reload the page to start again.');
   };

@@ -37,12 +37,12 @@ target_link_libraries(uranus_app PUBLIC uranus_chart uranus_platform)
 target_include_directories(uranus_app SYSTEM PRIVATE ${HEADER_DIR})
 
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
-add_executable(uranus-finder src/main.cpp)
+add_executable(uranus-finder src/web_main.cpp)
 target_link_libraries(uranus-finder PRIVATE uranus_app)
 target_link_options(uranus-finder PRIVATE
   -fexceptions
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  -sSINGLE_FILE=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sSINGLE_FILE=1 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   -sMINIFY_HTML=0
   --shell-file ${WEB_DIR}/shell.html --pre-js ${WEB_DIR}/page.js)
 set_target_properties(uranus-finder PROPERTIES

@@ -217,6 +217,25 @@ try {
     expectSame(`golden ${file}`, await compareCanvas(page, path.join(goldenDir, file)));
     await page.close();
   }
+
+  // The end of the run, and a parameter the command line rejects, shown on the page.
+  const ends = [
+    ['', 'Q', 'The chart has ended. Reload'],
+    ['?start=tomorrow', '', "--start: 'tomorrow' is not now"],
+  ];
+  for (const [query, keys, expected] of ends) {
+    page = await openPage(query);
+    await page.keyboard.type(keys);
+    try {
+      await page.waitForFunction((text) => document.getElementById('messages').textContent
+        .includes(text), { timeout: 10000 }, expected);
+      console.log(`ok: page ${query || 'with Q'} says "${expected}"`);
+    } catch {
+      const shown = await page.$eval('#messages', (element) => element.textContent);
+      fail(`page ${query || 'with Q'}: "${expected}" not shown, but "${shown}"`);
+    }
+    await page.close();
+  }
 } catch (error) {
   fail(String(error && error.stack ? error.stack : error));
 } finally {
