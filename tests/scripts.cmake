@@ -15,12 +15,15 @@ set_tests_properties(WindowTest.KeysAndPictureUnderXvfb PROPERTIES
 # builds the page (make web) first; the sanitizer build has no page of its own and skips it.
 find_program(NODE_PROGRAM node)
 if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
+  # The numbers and screens both builds must share, printed; the web build has its own copy.
+  add_executable(web-parity tests/platform/web/parity.cc)
+  target_link_libraries(web-parity PRIVATE uranus_app)
   set(URANUS_WEB_PAGE ${CMAKE_SOURCE_DIR}/build-web/uranus-finder.html
       CACHE FILEPATH "The web page that the web test drives")
   add_test(NAME WebPage.SameScreensAsTheProgramOffline
     COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/web_test.mjs
             ${URANUS_WEB_PAGE} $<TARGET_FILE:uranus-finder> ${CMAKE_SOURCE_DIR}/README.md
-            ${CMAKE_SOURCE_DIR}/tests/data/golden)
+            ${CMAKE_SOURCE_DIR}/tests/data/golden $<TARGET_FILE:web-parity>)
   set_tests_properties(WebPage.SameScreensAsTheProgramOffline PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

@@ -47,3 +47,11 @@ target_link_options(uranus-finder PRIVATE
   --shell-file ${WEB_DIR}/shell.html --pre-js ${WEB_DIR}/page.js)
 set_target_properties(uranus-finder PROPERTIES
   LINK_DEPENDS "${WEB_DIR}/shell.html;${WEB_DIR}/page.js")
+
+# The numbers and screens the page must share with the program, printed under node for the web
+# test (tests/platform/web/parity.cc).
+add_executable(web-parity ${CMAKE_SOURCE_DIR}/tests/platform/web/parity.cc)
+target_link_libraries(web-parity PRIVATE uranus_app)
+set_target_properties(web-parity PROPERTIES SUFFIX ".js")
+target_link_options(web-parity PRIVATE -fexceptions -sSINGLE_FILE=1 -sENVIRONMENT=node
+                    -sALLOW_MEMORY_GROWTH=1)

@@ -3,7 +3,11 @@
 // headless run of the same script; the golden screens of the chart opened from URL parameters
 // and compared with tests/data/golden; and no network request of any kind.
 //
-// Usage: node web_test.mjs PAGE PROGRAM README GOLDEN_DIR
+// Before the page, web-parity (parity.cc) of both builds: the same number texts and digits, the
+// same screens over thousands of chart passes, and a count of where the math libraries differ.
+//
+// Usage: node web_test.mjs PAGE PROGRAM README GOLDEN_DIR WEB_PARITY
+// (the web build's web-parity.js lies beside PAGE)
 // Exit status 0 passed, 1 failed, 77 skipped (a tool the test needs cannot be found).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -11,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [pagePath, programArg, readme, goldenDir] = process.argv.slice(2);
+const [pagePath, programArg, readme, goldenDir, parityArg] = process.argv.slice(2);
 const program = path.resolve(programArg);
 const skip = (why) => {
   console.log(`SKIPPED: ${why}`);
@@ -49,6 +53,79 @@ for (let i = start + 1; i < readmeText.length; ++i) {
 }
 if (start < 0 || !scriptLines.some((line) => line.startsWith('shot '))) {
   fail('no example script with a shot in the README');
+}
+
+// The native and the web build's output of web-parity MODE, as lines.
+function parityLines(mode) {
+  const options = { maxBuffer: 1 << 28, encoding: 'utf8' };
+  const web = path.join(path.dirname(pagePath), 'web-parity.js');
+  return [execFileSync(path.resolve(parityArg), [mode], options).split('\n'),
+          execFileSync(process.execPath, [web, mode], options).split('\n')];
+}
+
+// Number texts, masked fields, digits, decimal reading and packed times: every line the same.
+{
+  const [native, web] = parityLines('digits');
+  const first = native.findIndex((line, i) => line !== web[i]);
+  if (first >= 0 || native.length !== web.length) {
+    fail(`number digits differ: native "${native[first]}", web "${web[first]}"`);
+  } else {
+    console.log(`ok: number texts and digits: ${native.length - 1} lines the same in both builds`);
+  }
+}
+
+// Chart passes over 1900-2100: the screens the same; the satellite offsets, where the math
+// libraries part by a unit in the last place, measured.
+{
+  const [native, web] = parityLines('screens');
+  let screens = 0, differingScreens = 0, offsets = 0, differingOffsets = 0, largest = 0;
+  const asDouble = (hex) => new Float64Array(new BigUint64Array([BigInt('0x' + hex)]).buffer)[0];
+  native.forEach((line, i) => {
+    const a = line.split(' ');
+    const b = (web[i] || '').split(' ');
+    if (a[0] === 'screen') {
+      ++screens;
+      if (a[3] !== b[3]) ++differingScreens;
+    } else if (a[0] === 'moon') {
+      for (let k = 3; k < 6; ++k) {
+        ++offsets;
+        if (a[k] !== b[k]) {
+          ++differingOffsets;
+          largest = Math.max(largest, Math.abs(asDouble(a[k]) - asDouble(b[k])));
+        }
+      }
+    }
+  });
+  const measured = `${differingOffsets} of ${offsets} satellite offsets differ, by at most ` +
+                   `${largest.toExponential(2)} planet radii`;
+  if (differingScreens !== 0 || native.length !== web.length) {
+    fail(`${differingScreens} of ${screens} chart screens differ (${measured})`);
+  } else {
+    console.log(`ok: ${screens} chart screens the same in both builds; ${measured}`);
+  }
+}
+
+// The math libraries themselves: how often sin, cos, atan and atan2 differ, and by how much.
+{
+  const [native, web] = parityLines('trig');
+  const names = ['sin', 'cos', 'atan', 'atan2'];
+  const counts = [0, 0, 0, 0];
+  let ulps = 0n;
+  native.forEach((line, i) => {
+    const a = line.split(' ');
+    const b = (web[i] || '').split(' ');
+    for (let k = 0; k < 4 && a.length === 4; ++k) {
+      if (a[k] !== b[k]) {
+        ++counts[k];
+        const d = BigInt('0x' + a[k]) - BigInt('0x' + b[k]);
+        if ((d < 0n ? -d : d) > ulps) ulps = d < 0n ? -d : d;
+      }
+    }
+  });
+  const total = native.length - 1;
+  console.log(`measured: glibc and the web build's libm differ on ` +
+              names.map((name, k) => `${name} ${(100 * counts[k] / total).toFixed(1)} %`)
+                .join(', ') + ` of ${total} arguments, by at most ${ulps} unit in the last place`);
 }
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'uranus-web-test-'));
