@@ -14,8 +14,14 @@
   const hold = Boolean(options.hold);
 
   // The command line: ?start=now&mirror&step-hours=0.5 is --start now --mirror --step-hours 0.5.
+  // "night" is the page's own: the night palette, and the page's keys in red.
   const args = [];
   for (const [name, value] of new URLSearchParams(window.location.search)) {
+    if (name === 'night') {
+      Module.ufNight = true;
+      document.body.classList.add('night');
+      continue;
+    }
     args.push('--' + name);
     if (value !== '') args.push(value);
   }

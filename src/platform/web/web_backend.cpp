@@ -23,6 +23,9 @@ EM_ASYNC_JS(int, uf_web_read_key, (), { return await Module.ufReadKey(); });
 // Waits until periodMs after the previous slot, then takes the oldest entry of the queue.
 EM_ASYNC_JS(int, uf_web_poll_key, (double periodMs), { return await Module.ufPollKey(periodMs); });
 
+// True when the page asks for the night palette (its parameter "night").
+EM_JS(int, uf_web_night, (), { return Module.ufNight ? 1 : 0; });
+
 namespace uf {
 namespace {
 
@@ -64,7 +67,8 @@ std::string WebBackend::pollKey(const Raster& screen) {
 }
 
 std::unique_ptr<ConsoleBackend> openScreen(const WindowOptions& options, std::string&) {
-    return std::make_unique<WebBackend>(options.rate, standardPalette);
+    return std::make_unique<WebBackend>(options.rate,
+                                        uf_web_night() != 0 ? nightPalette : standardPalette);
 }
 
 }  // namespace uf

@@ -172,16 +172,31 @@ async function openPage(query, viewport) {
 }
 
 // The number of canvas pixels that differ from the PNG file, and the first one that does.
-async function compareCanvas(page, pngPath) {
+// With night set, the PNG's colours are first turned into the night palette's: pure reds of 17
+// steps in the standard colours' order of luminance.
+async function compareCanvas(page, pngPath, night = false) {
   await page.evaluate(() => window.uranusFinder.waitForInput());
   const png = fs.readFileSync(pngPath).toString('base64');
-  return page.evaluate(async (base64) => {
+  return page.evaluate(async (base64, night) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
                                            { colorSpaceConversion: 'none' });
     const reference = new OffscreenCanvas(640, 480).getContext('2d');
     reference.drawImage(bitmap, 0, 0);
     const want = reference.getImageData(0, 0, 640, 480).data;
+    if (night) {
+      const standard = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0],
+                        [170, 0, 170], [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255],
+                        [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
+                        [255, 255, 85], [255, 255, 255]];
+      const luminance = ([r, g, b]) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      const ranked = standard.map((c) => luminance(c)).sort((a, b) => a - b);
+      for (let i = 0; i < want.length; i += 4) {
+        want[i] = 17 * ranked.indexOf(luminance([want[i], want[i + 1], want[i + 2]]));
+        want[i + 1] = 0;
+        want[i + 2] = 0;
+      }
+    }
     const canvas = document.getElementById('screen');
     const have = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
     let differing = 0;
@@ -194,7 +209,7 @@ async function compareCanvas(page, pngPath) {
     const box = canvas.getBoundingClientRect();
     return { differing, first, width: canvas.width, height: canvas.height, ratio: devicePixelRatio,
              shownWidth: box.width, shownHeight: box.height };
-  }, png);
+  }, png, night);
 }
 
 function expectSame(what, result) {
@@ -294,6 +309,12 @@ try {
     expectSame(`golden ${file}`, await compareCanvas(page, path.join(goldenDir, file)));
     await page.close();
   }
+
+  // The night palette: the same picture in reds.
+  page = await openPage('?night&start=2026-12-22T21:00&step-hours=0');
+  expectSame('golden chart-north-up.png in the night palette',
+             await compareCanvas(page, path.join(goldenDir, 'chart-north-up.png'), true));
+  await page.close();
 
   // The end of the run, and a parameter the command line rejects, shown on the page.
   const ends = [
