@@ -11,12 +11,7 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # C++ exceptions end a run (ProgramExit); they must unwind through the suspended program too.
 add_compile_options(-fexceptions)
 
-uranus_layer(uranus_numeric numbers data time geometry ephemeris)
-uranus_layer(uranus_console console)
-target_sources(uranus_console PRIVATE ${URANUS_FONT_CPP})
-target_link_libraries(uranus_console PUBLIC uranus_numeric)
-uranus_layer(uranus_chart chart)
-target_link_libraries(uranus_chart PUBLIC uranus_console)
+uranus_core_layers(${URANUS_FONT_CPP})
 # The platform: the page instead of the window; scripts run, but the page writes no files.
 add_library(uranus_platform STATIC ${CMAKE_SOURCE_DIR}/src/platform/headless_backend.cpp
             ${WEB_DIR}/web_backend.cpp ${WEB_DIR}/png_file_web.cpp)
