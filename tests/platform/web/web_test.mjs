@@ -269,6 +269,16 @@ try {
      '?start=2000-01-01T12:00&step-hours=-3&mirror'],
   ];
   const trailScript = ['key T', 'idle 400', 'shot trails.png'];
+  // Keys without a character: Backspace edits the date; an arrow pauses, another resumes, Escape
+  // goes back to the start dialog.
+  const editingScript = ['key D', 'key 1', 'key ,', 'key 1', 'key ,', 'key 2', 'key 0', 'key 0',
+                         'key 0', 'key 9', 'key BACKSPACE', 'key ENTER', 'type 12', 'type 1',
+                         'key N', 'shot chart.png', 'key UP', 'key RIGHT', 'key ESC',
+                         'shot dialog.png'];
+  const editing = nativeRun('editing', [], editingScript);
+  page = await openPage('');
+  await runScript(page, editingScript, keyboardOf(page), 'Backspace, arrows and Escape', editing);
+  await page.close();
   for (const [name, options, query] of trails) {
     const dir = nativeRun(name, options, trailScript);
     page = await openPage(query);
