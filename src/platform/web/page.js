@@ -126,6 +126,7 @@
   };
   window.addEventListener('resize', fit);
   window.addEventListener('load', fit);
+  fit();
 
   // Keys as the window gives them.
   const named = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
