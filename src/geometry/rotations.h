@@ -30,8 +30,8 @@
 
 namespace uf {
 
-// Orbit plane (x to pericentre) to the frame of omega (argument of pericentre), node and
-// inclination, all radians.
+// Orbit plane to the frame of omega (argument of pericentre), node and inclination, all radians:
+// the ecliptic of J2000 for the planets, the theory's planet equator for the satellites.
 Mat3 orbitMatrix(double omega, double node, double inclination);
 
 // Mean equator and equinox of J2000 to the planet frame (pole at poleRA, poleDec).
