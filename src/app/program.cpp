@@ -1,7 +1,9 @@
 #include "app/program.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -40,6 +42,17 @@ int runOnBackend(ConsoleBackend& backend, AppState& state, const ReferenceData& 
     }
     return 0;
 }
+
+// A number that is finite ("nan" and "inf" are numbers to the parser).
+const CLI::Validator finiteNumber(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
+            return "'" + text + "' is not a finite number";
+        return "";
+    },
+    "");
 
 int usageError(const std::string& message) {
     std::cerr << "uranus-finder: " << message << " (see uranus-finder --help)\n";
@@ -86,7 +99,14 @@ int runProgram(int argc, char** argv) {
     app.add_flag("--mirror", mirrored,
                  "Mirror the chart left to right, as a telescope with a star diagonal shows it");
     bool southUp = false;
-    app.add_flag("--south-up", southUp, "With --start: south up")->needs(start);
+    app.add_flag("--south-up", southUp, "With --start: south up (adds 180 to --rotate)")
+        ->needs(start);
+    double rotation = 0;
+    app.add_option("--rotate", rotation,
+                   "Turn the chart so that the direction DEG degrees from north through east "
+                   "points up (0: north up)")
+        ->type_name("DEG")
+        ->check(finiteNumber);
     app.set_version_flag("--version", programVersion);
     try {
         app.parse(argc, argv);
@@ -112,6 +132,7 @@ int runProgram(int argc, char** argv) {
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
     state.view.mirrored = mirrored ? 1 : 0;
+    state.view.rotation = rotation;
 
     if (headlessOption->count() > 0) {
         HeadlessBackend headless;

@@ -111,6 +111,31 @@ TEST_F(HeadlessRun, MirrorOptionShowsTheDiagonalView) {
     EXPECT_NE(readFile(dir_ / "mirror.txt").find("NORTH UP, MIRROR"), std::string::npos);
 }
 
+// The screen of a run opened at the golden instant with the given options, as PNG bytes.
+std::string shotWith(const fs::path& dir, const std::string& options) {
+    std::ofstream(dir / "shot-script.txt") << "idle 1\nshot shot.png\ntext shot.txt\n";
+    fs::remove(dir / "shot.png");
+    const RunResult run =
+        runProgram(dir, options + " --start 2026-12-22T21:00 --headless shot-script.txt");
+    EXPECT_EQ(run.status, 0) << options << ": " << run.stderrText;
+    return readFile(dir / "shot.png");
+}
+
+TEST_F(HeadlessRun, RotationsOfWholeAndHalfTurnsShowTheChartsOfNorthAndSouthUp) {
+    const std::string northUp = shotWith(dir_, "");
+    const std::string southUp = shotWith(dir_, "--south-up");
+    ASSERT_FALSE(northUp.empty());
+    EXPECT_NE(northUp, southUp);
+    EXPECT_EQ(shotWith(dir_, "--rotate 0"), northUp);
+    EXPECT_EQ(shotWith(dir_, "--rotate 180"), southUp);
+    EXPECT_EQ(shotWith(dir_, "--rotate -180 --south-up"), northUp);
+    EXPECT_EQ(shotWith(dir_, "--rotate 900"), southUp);
+    const std::string turned = shotWith(dir_, "--rotate 30 --mirror");
+    EXPECT_NE(turned, northUp);
+    EXPECT_NE(readFile(dir_ / "shot.txt").find("  PA 30 UP, MIRROR   GRID SIZE:"),
+              std::string::npos);
+}
+
 TEST_F(HeadlessRun, QuitInTheDialogEndsWithStatusZero) {
     writeScript("# the dialog only\nkey Q\n");
     const RunResult run = runProgram(dir_, "--headless script.txt");
@@ -127,7 +152,11 @@ TEST_F(HeadlessRun, CommandLineErrorsAreOneLineWithStatusTwo) {
                          "--start tomorrow",
                          "--start 2026-12-22T25:00",
                          "--step-hours 2",
-                         "--start now --step-hours x"};
+                         "--start now --step-hours x",
+                         "--rotate",
+                         "--rotate north",
+                         "--rotate nan",
+                         "--rotate 1e999"};
     for (const char* arguments : bad) {
         const RunResult run = runProgram(dir_, arguments);
         EXPECT_EQ(run.status, 2) << arguments;
