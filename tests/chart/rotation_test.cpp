@@ -12,6 +12,7 @@
 #include "chart/orientation.h"
 #include "chart_test_state.h"
 #include "data/constants.h"
+#include "doubles/key_queue.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/satellite_fixture.h"
@@ -20,6 +21,9 @@ namespace uf {
 namespace {
 
 using test::chartState;
+
+// 2026 December 22, 21:00 UT, in Julian centuries from J2000.
+constexpr double goldenCenturies = (2461397.375 - 2451545) / 36525;
 
 // The pixel of an offset east and north of the planet's centre (arc seconds on the sky) on a
 // chart turned so that position angle `up` (degrees from north through east) points up, and then
@@ -108,7 +112,7 @@ struct DrawnScreen {
     Console console{keys};
 
     DrawnScreen(double rotation, std::int16_t southUp, std::int16_t mirrored, double zoom,
-                double centuries = test::goldenCenturies) {
+                double centuries = goldenCenturies) {
         state.view.rotation = rotation;
         state.view.southUp = southUp;
         state.view.mirrored = mirrored;
