@@ -15,37 +15,15 @@
 #include <sstream>
 #include <string>
 
+#include "app/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string stdoutText;
-    std::string stderrText;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with the arguments in the directory dir.
-RunResult runProgram(const fs::path& dir, const std::string& arguments) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && '" + URANUS_PROGRAM + "' " +
-                                arguments + " >'" + out.string() + "' 2>'" + err.string() +
-                                "' </dev/null";
-    const int raw = std::system(command.c_str());
-    RunResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.stdoutText = readFile(out);
-    result.stderrText = readFile(err);
-    return result;
-}
+using program_run::readFile;
+using program_run::runProgram;
+using program_run::RunResult;
 
 class HeadlessRun : public ::testing::Test {
   protected:
