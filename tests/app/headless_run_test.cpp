@@ -27,13 +27,7 @@ using program_run::RunResult;
 
 class HeadlessRun : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("uranus-headless-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = program_run::freshTestFolder("uranus-headless-"); }
     void TearDown() override { fs::remove_all(dir_); }
     void writeScript(const std::string& text) { std::ofstream(dir_ / "script.txt") << text; }
     fs::path dir_;

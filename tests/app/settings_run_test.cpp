@@ -25,10 +25,7 @@ using program_run::RunResult;
 class SettingsRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("uranus-settings-run-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = program_run::freshTestFolder("uranus-settings-run-");
         fs::create_directories(dir_ / "settings" / "uranus-finder");
         // One pass at the golden instant, then the eyepiece view of "Ortho 4mm w/2X".
         std::ofstream(dir_ / "script.txt")
