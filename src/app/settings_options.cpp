@@ -1,11 +1,11 @@
 #include "app/settings_options.h"
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "app/command_number.h"
 #include "app/settings_file.h"
 #include "data/constants.h"
 
@@ -15,11 +15,7 @@ namespace {
 // A number that is finite ("nan" and "inf" are numbers to the parser).
 const CLI::Validator finiteNumber(
     [](std::string& text) -> std::string {
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
-            return "'" + text + "' is not a finite number";
-        return "";
+        return parseFiniteNumber(text) ? "" : "'" + text + "' is not a finite number";
     },
     "");
 
@@ -43,8 +39,9 @@ void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start) {
            "--south-up", [&given] { given.southUp = true; },
            "With --start: south up (adds 180 to --rotate)")
         ->needs(start);
-    app.add_option_function<double>(
-           "--rotate", [&given](const double& degrees) { given.rotate = degrees; },
+    app.add_option_function<std::string>(
+           "--rotate",
+           [&given](const std::string& degrees) { given.rotate = parseFiniteNumber(degrees); },
            "Turn the chart so that the direction DEG degrees from north through east points up "
            "(0: north up)")
         ->type_name("DEG")
