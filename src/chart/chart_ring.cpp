@@ -192,7 +192,7 @@ class RingReach {
     double chord_;                        // longest chord of one segment of the exact curve
     std::vector<double> windows_;         // centres of the sign changes, sorted
     bool everywhere_ = false;
-    bool turned_ = false;  // the chart is turned beyond a half turn
+    bool turned_ = false;  // the chart is turned by other than a whole or a half turn
 };
 
 }  // namespace
