@@ -13,6 +13,12 @@ namespace uf {
 // std::chars_format::scientific and that precision.
 std::string scientificText(double v, int precision);
 
+// Given a finite double x, returns the shortest text that reads back to x, as std::to_chars(x)
+// writes it: the fewest significant digits that round-trip (the nearest such when there are
+// two), in plain form ("0.1", "2032", "-0") or exponent form ("1e+16", "5e-324"), whichever is
+// shorter, the plain form on a tie.
+std::string shortestText(double x);
+
 // A decimal text read as a double.
 struct DecimalValue {
     double value = 0;         // the nearest double, correctly rounded (ties to even)

@@ -64,6 +64,53 @@ TEST(ScientificText, SameDigitsAsToChars) {
     }
 }
 
+std::string toCharsShortest(double v) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, written.ptr);
+}
+
+TEST(ShortestText, SameTextAsToChars) {
+    // Plain and exponent forms and the choice between them, zeros, the ends of the range, and
+    // powers of two, where the doubles' spacing changes.
+    const double fixed[] = {0.0,
+                            -0.0,
+                            1.0,
+                            0.1,
+                            -2.5,
+                            2032.0,
+                            1e15,
+                            1e16,
+                            1e21,
+                            1e22,
+                            1e23,
+                            123456.0,
+                            1.5e-5,
+                            1e-7,
+                            5e-324,
+                            1.7976931348623157e308,
+                            2.2250738585072014e-308,
+                            9007199254740993.0,
+                            0.3};
+    for (double v : fixed)
+        EXPECT_EQ(shortestText(v), toCharsShortest(v)) << toCharsShortest(v);
+    for (int p = -1074; p <= 1023; ++p) {
+        const double power = std::ldexp(1.0, p);
+        ASSERT_EQ(shortestText(power), toCharsShortest(power)) << p;
+        ASSERT_EQ(shortestText(std::nextafter(power, 0.0)),
+                  toCharsShortest(std::nextafter(power, 0.0)))
+            << p;
+    }
+    std::uint64_t seed = 0x853C49E6748FEA9Bu;
+    for (int i = 0; i < 50000; ++i) {
+        const double v = i % 2 == 0 ? doubleOfBits(nextBits(seed))
+                                    : static_cast<double>(nextBits(seed) % 100000) / 1000;
+        if (std::isfinite(v)) {
+            ASSERT_EQ(shortestText(v), toCharsShortest(v)) << toCharsShortest(v);
+        }
+    }
+}
+
 TEST(DecimalValue, SameDoublesAndRangeReportsAsFromChars) {
     const char* fixed[] = {"0",
                            "0.0",

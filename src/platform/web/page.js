@@ -14,14 +14,10 @@
   const hold = Boolean(options.hold);
 
   // The command line: ?start=now&mirror&step-hours=0.5 is --start now --mirror --step-hours 0.5.
-  // "night" is the page's own: the night palette, and the page's keys in red.
+  // With ?night the page's own keys turn red too.
   const args = [];
   for (const [name, value] of new URLSearchParams(window.location.search)) {
-    if (name === 'night') {
-      Module.ufNight = true;
-      document.body.classList.add('night');
-      continue;
-    }
+    if (name === 'night') document.body.classList.add('night');
     args.push('--' + name);
     if (value !== '') args.push(value);
   }

@@ -3,12 +3,12 @@
 
 namespace uf {
 
-bool writePng(const std::string& path, const Raster&, std::string& error) {
+bool writePng(const std::string& path, const Raster&, std::string& error, const Palette&) {
     error = "cannot write " + path + ": the web page writes no files";
     return false;
 }
 
-bool readPng(const std::string& path, Raster&, std::string& error) {
+bool readPng(const std::string& path, Raster&, std::string& error, const Palette&) {
     error = "cannot read " + path + ": the web page reads no files";
     return false;
 }

@@ -18,11 +18,12 @@ add_library(uranus_platform STATIC ${CMAKE_SOURCE_DIR}/src/platform/headless_bac
 target_include_directories(uranus_platform PUBLIC src)
 target_link_libraries(uranus_platform PUBLIC uranus_console)
 
-# CLI11 and nlohmann-json are header-only: their directories alone, not the rest of the
-# system's /usr/include (glibc's headers do not fit emscripten's C library).
+# CLI11, nlohmann-json and toml++ (as a header-only library here) from the system: their
+# directories alone, not the rest of /usr/include (glibc's headers do not fit emscripten's C
+# library).
 set(HEADER_DIR ${CMAKE_BINARY_DIR}/header-only)
 file(MAKE_DIRECTORY ${HEADER_DIR})
-foreach(dir CLI nlohmann)
+foreach(dir CLI nlohmann toml++)
   if(NOT EXISTS ${HEADER_DIR}/${dir})
     file(CREATE_LINK /usr/include/${dir} ${HEADER_DIR}/${dir} SYMBOLIC)
   endif()
@@ -30,6 +31,7 @@ endforeach()
 uranus_layer(uranus_app app)
 target_link_libraries(uranus_app PUBLIC uranus_chart uranus_platform)
 target_include_directories(uranus_app SYSTEM PRIVATE ${HEADER_DIR})
+target_compile_definitions(uranus_app PRIVATE TOML_HEADER_ONLY=1)
 
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
 add_executable(uranus-finder src/web_main.cpp)

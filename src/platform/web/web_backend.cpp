@@ -23,9 +23,6 @@ EM_ASYNC_JS(int, uf_web_read_key, (), { return await Module.ufReadKey(); });
 // Waits until periodMs after the previous slot, then takes the oldest entry of the queue.
 EM_ASYNC_JS(int, uf_web_poll_key, (double periodMs), { return await Module.ufPollKey(periodMs); });
 
-// True when the page asks for the night palette (its parameter "night").
-EM_JS(int, uf_web_night, (), { return Module.ufNight ? 1 : 0; });
-
 namespace uf {
 namespace {
 
@@ -39,7 +36,7 @@ std::string keyText(int code) {
 
 }  // namespace
 
-WebBackend::WebBackend(int rate, const std::array<PaletteColour, 16>& palette)
+WebBackend::WebBackend(int rate, const Palette& palette)
     : periodMs_(1000.0 / std::clamp(rate, 1, 10000)) {
     for (std::size_t i = 0; i < palette.size(); ++i) {
         palette_[3 * i] = palette[i].red;
@@ -67,8 +64,7 @@ std::string WebBackend::pollKey(const Raster& screen) {
 }
 
 std::unique_ptr<ConsoleBackend> openScreen(const WindowOptions& options, std::string&) {
-    return std::make_unique<WebBackend>(options.rate,
-                                        uf_web_night() != 0 ? nightPalette : standardPalette);
+    return std::make_unique<WebBackend>(options.rate, paletteFor(options.night));
 }
 
 }  // namespace uf

@@ -14,7 +14,7 @@ namespace uf {
 class WebBackend : public ConsoleBackend {
   public:
     // rate: animation passes per second (clamped to 1-10000); palette: the 16 colours shown.
-    WebBackend(int rate, const std::array<PaletteColour, 16>& palette);
+    WebBackend(int rate, const Palette& palette);
 
     // Shows the picture, then waits for a key press from the page.
     std::string readKey(const Raster& screen) override;

@@ -1,9 +1,9 @@
 // The numbers and screens that the program and the web page must share, printed one per line so
 // that the web test can compare the native build's output with the web build's (run by node).
 //
-//   web-parity digits   number texts, masked fields, scientific digits, decimal reading, line
-//                       input values and packed times of fixed sequences of values: every line
-//                       must be the same in both builds
+//   web-parity digits   number texts, masked fields, scientific and shortest digits, decimal
+//                       reading, line input values and packed times of fixed sequences of
+//                       values: every line must be the same in both builds
 //   web-parity screens  chart runs over thousands of instants: every pass's screen as a hash,
 //                       and the bits of every satellite offset of that pass
 //   web-parity trig     the bits of sin, cos, atan and atan2 for a fixed sequence of arguments:
@@ -73,6 +73,7 @@ void printDigits() {
                     static_cast<unsigned long long>(bitsOf(parseNumber(text))));
         const std::string decimal = scientificText(std::fabs(x), 16 + i % 9);
         const DecimalValue read = readDecimal(decimal);
+        std::printf("%d shortest %s\n", i, shortestText(x).c_str());
         std::printf("%d read %s %016llx %d\n", i, decimal.c_str(),
                     static_cast<unsigned long long>(bitsOf(read.value)), read.outOfRange ? 1 : 0);
     }

@@ -173,7 +173,7 @@ async function openPage(query, viewport) {
 
 // The number of canvas pixels that differ from the PNG file, and the first one that does.
 // With night set, the PNG's colours are first turned into the night palette's: pure reds of 17
-// steps in the standard colours' order of luminance.
+// steps in the standard colours' order of brightness (BT.601 luma).
 async function compareCanvas(page, pngPath, night = false) {
   await page.evaluate(() => window.uranusFinder.waitForInput());
   const png = fs.readFileSync(pngPath).toString('base64');
@@ -189,7 +189,7 @@ async function compareCanvas(page, pngPath, night = false) {
                         [170, 0, 170], [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255],
                         [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
                         [255, 255, 85], [255, 255, 255]];
-      const luminance = ([r, g, b]) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      const luminance = ([r, g, b]) => 299 * r + 587 * g + 114 * b;
       const ranked = standard.map((c) => luminance(c)).sort((a, b) => a - b);
       for (let i = 0; i < want.length; i += 4) {
         want[i] = 17 * ranked.indexOf(luminance([want[i], want[i + 1], want[i + 2]]));
