@@ -166,12 +166,35 @@
     event.preventDefault();
   });
 
+  // At the eyepiece the screen must stay on: a wake lock while the page is shown, asked for at
+  // the first key or touch (browsers grant it only then) and again when the page is shown anew.
+  let wakeLock = null;
+  const keepAwake = async () => {
+    if (wakeLock === null && navigator.wakeLock && document.visibilityState === 'visible') {
+      try {
+        wakeLock = await navigator.wakeLock.request('screen');
+        wakeLock.addEventListener('release', () => { wakeLock = null; });
+      } catch {
+        wakeLock = null;  // refused (power saving, no secure context): the screen may dim
+      }
+    }
+  };
+  document.addEventListener('keydown', keepAwake);
+  document.addEventListener('pointerdown', keepAwake);
+  document.addEventListener('visibilitychange', keepAwake);
+
   // The on-screen keys: data-key is the key's text, or data-code its code.
   for (const button of document.querySelectorAll('#keys button')) {
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();  // keep the focus, and no second click on touch screens
       if (button.id === 'keyboard') {
         typeBox.focus();
+      } else if (button.id === 'full-screen') {
+        if (document.fullscreenElement) {
+          document.exitFullscreen();
+        } else if (document.documentElement.requestFullscreen) {
+          document.documentElement.requestFullscreen().catch(() => {});
+        }
       } else if (button.id === 'pad-toggle') {
         document.body.classList.toggle('pad-shown');
         fit();
