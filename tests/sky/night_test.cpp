@@ -1,0 +1,133 @@
+// The night's times and altitudes against PyEphem (tests/data/tonight-pyephem.csv, made by
+// tools/make_tonight_fixture.py): times within a minute, altitudes within 0.05 degrees.
+#include "sky/night.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sky/rise_set.h"
+#include "sky/sun_and_site.h"
+#include "time/julian_day.h"
+
+namespace uf {
+namespace {
+
+struct FixtureRow {
+    std::string site, date, event;
+    Site place;
+    std::optional<double> jd;
+    double altitudeDeg = 0;
+    double azimuthDeg = 0;
+};
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ','))
+        out.push_back(field);
+    while (out.size() < 9)
+        out.push_back("");
+    return out;
+}
+
+std::vector<FixtureRow> readFixture() {
+    std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/tonight-pyephem.csv");
+    std::vector<FixtureRow> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("site,", 0) == 0)
+            continue;
+        const std::vector<std::string> f = fields(line);
+        FixtureRow row;
+        row.site = f[0];
+        row.place = {std::stod(f[1]), std::stod(f[2]), std::stod(f[3])};
+        row.date = f[4];
+        row.event = f[5];
+        if (!f[6].empty())
+            row.jd = std::stod(f[6]);
+        row.altitudeDeg = f[7].empty() ? 0 : std::stod(f[7]);
+        row.azimuthDeg = f[8].empty() ? 0 : std::stod(f[8]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Julian Day (UT) of mean noon at the site on the date YYYY-MM-DD.
+double localNoon(const std::string& date, const Site& site) {
+    const double year = std::stod(date.substr(0, 4));
+    const double month = std::stod(date.substr(5, 2));
+    const double day = std::stod(date.substr(8, 2));
+    return calendarToJulianDay(month, day, year, 0).julianDay + 0.5 - site.longitudeDeg / 360;
+}
+
+constexpr double minuteDays = 1.0 / 1440;
+
+void expectSameEvent(const std::optional<double>& ours, const std::optional<double>& theirs,
+                     const std::string& what) {
+    ASSERT_EQ(ours.has_value(), theirs.has_value()) << what;
+    if (ours) {
+        EXPECT_NEAR(*ours, *theirs, minuteDays)
+            << what << " off by " << (*ours - *theirs) * 86400 << " s";
+    }
+}
+
+TEST(Night, TimesAndAltitudesAgreeWithPyEphem) {
+    const std::vector<FixtureRow> rows = readFixture();
+    ASSERT_GT(rows.size(), 200u);
+    // The fixture's rows for each night, by event name.
+    std::map<std::string, std::map<std::string, FixtureRow>> nights;
+    std::vector<FixtureRow> altaz;
+    for (const FixtureRow& row : rows) {
+        if (row.event.find("altaz") != std::string::npos)
+            altaz.push_back(row);
+        else
+            nights[row.site + " " + row.date][row.event] = row;
+    }
+    ASSERT_EQ(nights.size(), 14u);
+    const std::pair<const char*, double> twilights[] = {
+        {"civil", -6}, {"nautical", -12}, {"astronomical", -18}};
+    for (const auto& [name, events] : nights) {
+        const FixtureRow& any = events.begin()->second;
+        NightQuestion q;
+        q.site = any.place;
+        q.localNoon = localNoon(any.date, any.place);
+        for (const auto& [kind, altitude] : twilights) {
+            q.twilightAltitudeDeg = altitude;
+            const Night night = computeNight(q);
+            const std::string k = kind;
+            expectSameEvent(night.twilightEnd, events.at(k + "_end").jd, name + " " + k + "_end");
+            expectSameEvent(night.twilightStart, events.at(k + "_start").jd,
+                            name + " " + k + "_start");
+            if (altitude == -12) {
+                expectSameEvent(night.sunset, events.at("sunset").jd, name + " sunset");
+                expectSameEvent(night.sunrise, events.at("sunrise").jd, name + " sunrise");
+                expectSameEvent(night.uranusRise, events.at("uranus_rise").jd, name + " rise");
+                expectSameEvent(night.uranusSet, events.at("uranus_set").jd, name + " set");
+                expectSameEvent(night.uranusTransit, events.at("uranus_transit").jd,
+                                name + " transit");
+                EXPECT_NEAR(night.uranusTransitAltitudeDeg, events.at("uranus_transit").altitudeDeg,
+                            0.05)
+                    << name;
+            }
+        }
+    }
+    for (const FixtureRow& row : altaz) {
+        const SkyBody body = row.event == "sun_altaz" ? SkyBody::sun : SkyBody::uranus;
+        const HorizontalPlace place = horizontalPlace(body, row.place, *row.jd);
+        const std::string what = row.site + " " + row.event + " " + std::to_string(*row.jd);
+        EXPECT_NEAR(place.altitudeDeg, row.altitudeDeg, 0.05) << what;
+        double azimuthOff = std::remainder(place.azimuthDeg - row.azimuthDeg, 360.0);
+        EXPECT_LT(std::fabs(azimuthOff) * std::cos(row.altitudeDeg * M_PI / 180), 0.05) << what;
+    }
+}
+
+}  // namespace
+}  // namespace uf
