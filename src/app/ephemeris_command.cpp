@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_text.h"
 #include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
@@ -38,34 +39,6 @@ struct EphemerisRequest {
 struct UsageError {
     std::string message;
 };
-
-// Given a decimal text; returns its double when the whole text is a finite number.
-std::optional<double> parseFiniteNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// Given a decimal text; returns its whole number when the whole text is one that fits.
-std::optional<long long> parseWholeNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size() || errno == ERANGE) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time; returns T of that instant
 // exactly as the start dialog's date entry gives it for the same date, hours, minutes and
@@ -145,36 +118,6 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     }
     request.count = *count;
     return request;
-}
-
-// A double in its shortest-safe form: 17 significant digits read back to the same value.
-std::string exactText(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
-// Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS", Universal Time to the nearest second, on
-// the chart's calendar.
-std::string dateTimeText(double julianDay) {
-    const double shifted = julianDay + 0.5;
-    double dayNumber = std::floor(shifted);
-    long long seconds = std::llround((shifted - dayNumber) * 86400);
-    if (seconds >= 86400) {
-        dayNumber = dayNumber + 1;
-        seconds = 0;
-    }
-    const CalendarInstant date = julianDayToCalendar(dayNumber - 0.5);
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld:%02lld", date.year,
-                  date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return buffer;
-}
-
-// The satellite's name without its padding blanks.
-std::string trimmedName(const std::string& name) {
-    const std::size_t end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
 }
 
 // Writes every instant of the request to standard output. Returns false (after one line on

@@ -15,7 +15,7 @@ namespace {
 constexpr double degreesPerRadian = ERFA_DR2D;
 
 // The body's astrometric place, libnova's VSOP87 at the Terrestrial Time `julianDayTt`.
-EquatorialPlace placeAtTt(SkyBody body, double julianDayTt) {
+RaDecPlace placeAtTt(SkyBody body, double julianDayTt) {
     ln_equ_posn place{};
     if (body == SkyBody::sun) {
         ln_get_solar_equ_coords(julianDayTt, &place);
@@ -28,7 +28,7 @@ EquatorialPlace placeAtTt(SkyBody body, double julianDayTt) {
 // The apparent place of date (CIRS right ascension and declination, radians) of the body at the
 // Terrestrial Time `julianDayTt`.
 void apparentPlace(SkyBody body, double julianDayTt, double& ra, double& dec) {
-    const EquatorialPlace astrometric = placeAtTt(body, julianDayTt);
+    const RaDecPlace astrometric = placeAtTt(body, julianDayTt);
     eraASTROM astrom{};
     double equationOfOrigins = 0;
     // TDB differs from TT by under 2 ms, far below what matters here.
@@ -49,7 +49,7 @@ double terrestrialJulianDay(double julianDayUt) {
     return julianDayUt + ln_get_dynamical_time_diff(julianDayUt) / 86400;
 }
 
-EquatorialPlace astrometricPlace(SkyBody body, double julianDayUt) {
+RaDecPlace astrometricPlace(SkyBody body, double julianDayUt) {
     return placeAtTt(body, terrestrialJulianDay(julianDayUt));
 }
 
@@ -73,8 +73,8 @@ double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt) {
 }
 
 double sunUranusElongationDeg(double julianDayUt) {
-    EquatorialPlace sun = astrometricPlace(SkyBody::sun, julianDayUt);
-    EquatorialPlace uranus = astrometricPlace(SkyBody::uranus, julianDayUt);
+    RaDecPlace sun = astrometricPlace(SkyBody::sun, julianDayUt);
+    RaDecPlace uranus = astrometricPlace(SkyBody::uranus, julianDayUt);
     ln_equ_posn a{sun.raDeg, sun.decDeg};
     ln_equ_posn b{uranus.raDeg, uranus.decDeg};
     return ln_get_angular_separation(&a, &b);

@@ -14,7 +14,7 @@ struct Site {
 enum class SkyBody { sun, uranus };
 
 // A direction on the sky, degrees.
-struct EquatorialPlace {
+struct RaDecPlace {
     double raDeg = 0;
     double decDeg = 0;
 };
@@ -31,7 +31,7 @@ double terrestrialJulianDay(double julianDayUt);
 
 // Given a body and a Julian Day (UT); returns its astrometric place, J2000 (geocentric, light time
 // applied), from VSOP87.
-EquatorialPlace astrometricPlace(SkyBody body, double julianDayUt);
+RaDecPlace astrometricPlace(SkyBody body, double julianDayUt);
 
 // Given a body, a site and a Julian Day (UT); returns the body's altitude and azimuth there: the
 // astrometric place carried to the apparent place of date (aberration, light deflection,
