@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "app/command_text.h"
+#include "app/ephemeris_sky_columns.h"
+#include "app/site_option.h"
+#include "app/start_request.h"
 #include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
@@ -33,6 +36,7 @@ struct EphemerisRequest {
     long long count = 1;        // number of instants
     std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
     bool csv = false;
+    std::optional<Site> site;  // --site: the planet's altitude and azimuth there
 };
 
 // A problem with the command line, as one line of text.
@@ -40,12 +44,17 @@ struct UsageError {
     std::string message;
 };
 
-// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time; returns T of that instant
-// exactly as the start dialog's date entry gives it for the same date, hours, minutes and
-// seconds. Throws UsageError for a text that is not such a date.
+// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time or "now" (the system clock
+// to the second); returns T of that instant exactly as the start dialog's date entry gives it for
+// the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date.
 double centuriesOfDate(const std::string& text) {
     DialogDate date;
-    const DateProblem problem = parseUtDateTime(text, date);
+    StartRequest now;
+    std::string nowProblem;
+    const DateProblem problem =
+        text == "now" && parseStartWhen(text, std::time(nullptr), now, nowProblem)
+            ? (date = now.date, DateProblem::none)
+            : parseUtDateTime(text, date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
@@ -65,8 +74,9 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         app.add_option("--jd", jdText, "the first instant as a Julian Day, Universal Time")
             ->type_name("JD");
     CLI::Option* dateOption =
-        app.add_option("--date", dateText, "the first instant as a calendar date, Universal Time")
-            ->type_name("YYYY-MM-DDTHH:MM[:SS]");
+        app.add_option("--date", dateText,
+                       "the first instant as a calendar date, Universal Time, or now")
+            ->type_name("YYYY-MM-DDTHH:MM[:SS]|now");
     app.add_option("--step-hours", stepText, "hours between instants; negative goes backwards")
         ->type_name("H")
         ->capture_default_str();
@@ -74,6 +84,12 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         ->type_name("N")
         ->capture_default_str();
     app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
+    std::string siteText;
+    CLI::Option* siteOption =
+        app.add_option("--site", siteText,
+                       "also the planet's altitude and azimuth from this site: latitude and "
+                       "longitude in degrees (north and east positive), height in metres")
+            ->type_name("LAT,LON[,HEIGHT_M]");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -117,6 +133,13 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         throw UsageError{"--count: '" + countText + "' is not a whole number of at least 1"};
     }
     request.count = *count;
+    if (siteOption->count() > 0) {
+        std::string problem;
+        request.site = parseSite(siteText, problem);
+        if (!request.site) {
+            throw UsageError{"--site: '" + siteText + "' " + problem};
+        }
+    }
     return request;
 }
 
@@ -125,12 +148,13 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
 bool writeEphemeris(const EphemerisRequest& request) {
     const ReferenceData data = loadReferenceData();
     if (request.csv) {
-        std::cout << "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude\n";
+        std::cout << "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude"
+                  << skyColumnsCsvHeader(request.site.has_value()) << '\n';
     } else {
         char header[160];
-        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s\n", "Date", "UT",
+        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date", "UT",
                       "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
-        std::cout << header;
+        std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
     }
     double T = request.startCenturies;
     for (long long k = 0; k < request.count; ++k) {
@@ -146,6 +170,10 @@ bool writeEphemeris(const EphemerisRequest& request) {
         const PlanetGeometry planet = computePlanetGeometry(data, T);
         const auto northUp = computeMoonOffsets(data, planet, T, 0);
         const auto chart = request.southUp == 1 ? computeMoonOffsets(data, planet, T, 1) : northUp;
+        std::optional<HorizontalPlace> planetPlace;
+        if (request.site) {
+            planetPlace = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
+        }
         const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
         for (int i = 0; i < moonCount; ++i) {
             const MoonRecord& moon = data.moons[i];
@@ -157,13 +185,14 @@ bool writeEphemeris(const EphemerisRequest& request) {
                 std::cout << when << ',' << trimmedName(moon.name) << ',' << exactText(chart[i].x)
                           << ',' << exactText(chart[i].y) << ',' << exactText(chart[i].depth) << ','
                           << exactText(east) << ',' << exactText(north) << ','
-                          << exactText(magnitude) << '\n';
+                          << exactText(magnitude) << skyColumnsCsv(east, north, planetPlace)
+                          << '\n';
             } else {
                 char row[160];
-                std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f\n", when.c_str(),
+                std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
                               moon.name.c_str(), east, north,
                               chart[i].depth < 0 ? "behind" : "front", magnitude);
-                std::cout << row;
+                std::cout << row << skyColumnsTable(east, north, planetPlace) << '\n';
             }
         }
     }
