@@ -88,10 +88,15 @@ std::vector<CsvRow> parseCsv(const std::string& text) {
         EXPECT_EQ(f.size(), names.size()) << lines[k];
         if (f.size() != names.size())
             continue;
-        CsvRow row{readExact(f[0]), f[1],
-                   readExact(f[2]), readExact(f[3]),
-                   readExact(f[4]), readExact(f[5]),
-                   readExact(f[6]), readExact(f[7])};
+        CsvRow row;
+        row.jd = readExact(f[0]);
+        row.moon = f[1];
+        row.x = readExact(f[2]);
+        row.y = readExact(f[3]);
+        row.depth = readExact(f[4]);
+        row.east = readExact(f[5]);
+        row.north = readExact(f[6]);
+        row.magnitude = readExact(f[7]);
         row.sep = readExact(f[column("sep_arcsec")]);
         row.pa = readExact(f[column("pa_deg")]);
         if (column("alt_deg") >= 0) {
