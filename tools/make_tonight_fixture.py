@@ -33,6 +33,11 @@ NIGHTS = [
 ]
 TWILIGHTS = [("civil", -6.0), ("nautical", -12.0), ("astronomical", -18.0)]
 MOONS = ["Ariel", "Umbriel", "Titania", "Oberon", "Miranda"]
+# Nights whose greatest elongations are compared, 1999 to 2038 (PyEphem's satellites fail after
+# about 2040), at the mid-northern site.
+ELONGATION_NIGHTS = ["1999-08-15", "2002-03-10", "2005-07-01", "2008-11-20", "2011-02-05",
+                     "2014-06-30", "2017-10-12", "2020-01-10", "2023-04-22", "2026-12-24",
+                     "2027-06-21", "2029-09-03", "2032-12-15", "2035-05-28", "2038-08-08"]
 DJD = 2415020.0  # PyEphem's dates are Dublin Julian Days
 
 
@@ -117,11 +122,10 @@ def night_rows(name, lat, lon, height, date):
 
 
 def east_offset(moon_name, when):
-    """The satellite's offset east of Uranus on the sky, arc seconds (astrometric places)."""
-    ura = ephem.Uranus(when)
+    """The satellite's offset east of Uranus, in Uranus radii: PyEphem's x, which it keeps to
+    seven digits, where its right ascensions of the satellites are rounded to about 0.02"."""
     moon = getattr(ephem, moon_name)(when)
-    dra = (moon.a_ra - ura.a_ra + math.pi) % (2 * math.pi) - math.pi
-    return math.degrees(dra * math.cos(ura.a_dec)) * 3600
+    return float(moon.x)
 
 
 def refine(f, a, b):
@@ -156,7 +160,7 @@ def elongation_rows(date, noon):
                 if sign * es[k] > sign * es[k - 1] and sign * es[k] >= sign * es[k + 1]:
                     t = refine(lambda x: sign * east_offset(name, x), ts[k - 1], ts[k + 1])
                     out.append([date, name, side, "%.8f" % (t + DJD),
-                                "%.4f" % abs(east_offset(name, t))])
+                                "%.5f" % abs(east_offset(name, t))])
     return out
 
 
@@ -165,16 +169,14 @@ def main():
     sites = {s[0]: s for s in SITES}
     night = [["site", "lat_deg", "lon_deg", "height_m", "date", "event", "jd", "alt_deg",
               "az_deg"]]
-    elong = [["date", "moon", "side", "jd", "east_offset_arcsec"]]
-    done = set()
+    elong = [["date", "moon", "side", "jd", "east_offset_radii"]]
     for name, dates in NIGHTS:
         _, lat, lon, height = sites[name]
         for date in dates:
-            rows, noon = night_rows(name, lat, lon, height, date)
-            night += rows
-            if name == "mid-north" and date not in done:
-                done.add(date)
-                elong += elongation_rows(date, noon)
+            night += night_rows(name, lat, lon, height, date)[0]
+    _, lat, lon, height = sites["mid-north"]
+    for date in ELONGATION_NIGHTS:
+        elong += elongation_rows(date, night_rows("mid-north", lat, lon, height, date)[1])
     with open(outdir + "/tonight-pyephem.csv", "w") as f:
         f.write("# Made by tools/make_tonight_fixture.py with PyEphem %s\n" % ephem.__version__)
         for row in night:

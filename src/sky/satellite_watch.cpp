@@ -50,9 +50,19 @@ std::array<SatelliteMoment, moonCount> farthestInWindows(const ReferenceData& da
             const auto separation = [&](double t) {
                 return separationArcsec(satellitesAt(data, t)[moon]);
             };
-            const double t = goldenSectionMaximum(separation, s.times[top == 0 ? 0 : top - 1],
-                                                  s.times[std::min(top + 1, last)], secondDays);
-            const SatelliteMoment moment = momentOf(data, moon, t);
+            const double from = s.times[top == 0 ? 0 : top - 1];
+            const double to = s.times[std::min(top + 1, last)];
+            // The search ends within a second of an end of the window where the satellite is
+            // still moving out: the end itself is then the farthest instant.
+            SatelliteMoment moment =
+                momentOf(data, moon, goldenSectionMaximum(separation, from, to, secondDays));
+            for (const double end : {window.from, window.to}) {
+                if (std::fabs(moment.julianDay - end) < secondDays) {
+                    const SatelliteMoment atEnd = momentOf(data, moon, end);
+                    if (separationArcsec(atEnd.place) > separationArcsec(moment.place))
+                        moment = atEnd;
+                }
+            }
             if (separationArcsec(moment.place) > bestSeparation[moon]) {
                 bestSeparation[moon] = separationArcsec(moment.place);
                 best[moon] = moment;

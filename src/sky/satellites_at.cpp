@@ -3,21 +3,20 @@
 #include <cmath>
 
 #include "data/constants.h"
-#include "ephemeris/moon_theory.h"
-#include "ephemeris/planet_geometry.h"
+#include "ephemeris/precise_moons.h"
+#include "sky/planet_place.h"
 
 namespace uf {
 
 SatellitesOnSky satellitesAt(const ReferenceData& data, double julianDayUt) {
-    const double T = (julianDayUt - julianDayJ2000) / daysPerCentury;
-    const PlanetGeometry planet = computePlanetGeometry(data, T);
-    const auto offsets = computeMoonOffsets(data, planet, T, 0);
+    const PrecisePlanet planet = precisePlanetAt((julianDayUt - julianDayJ2000) / daysPerCentury);
     SatellitesOnSky result{};
     for (int i = 0; i < moonCount; ++i) {
-        // North up, west is +x.
-        result[i].eastArcsec = -offsets[i].x * uranusSemiDiameter / planet.distance;
-        result[i].northArcsec = offsets[i].y * uranusSemiDiameter / planet.distance;
-        result[i].magnitude = data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus;
+        const MoonRecord& moon = data.moons[i];
+        const MoonOnSky sky = moonOnSky(preciseMoonVector(moon, planet.satelliteDays), planet);
+        result[i].eastArcsec = sky.offset.east;
+        result[i].northArcsec = sky.offset.north;
+        result[i].magnitude = moon.magnitudeAtUnitDistance + planet.geometry.distanceModulus;
     }
     return result;
 }

@@ -17,8 +17,9 @@ struct SatelliteOnSky {
 
 using SatellitesOnSky = std::array<SatelliteOnSky, moonCount>;
 
-// Given the tables and a Julian Day (UT); returns the five satellites in satellite order, with
-// the planet geometry computed afresh for the instant.
+// Given the tables and a Julian Day (UT); returns the five satellites in satellite order, as the
+// precise chart places them (the precise planet record computed afresh for the instant, the
+// mended satellite theory).
 SatellitesOnSky satellitesAt(const ReferenceData& data, double julianDayUt);
 
 // The separation from the planet's centre, arc seconds, of offsets east and north.

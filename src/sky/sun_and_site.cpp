@@ -2,37 +2,44 @@
 
 #include <erfa.h>
 #include <erfam.h>
-#include <libnova/angular_separation.h>
-#include <libnova/dynamical_time.h>
 #include <libnova/solar.h>
-#include <libnova/uranus.h>
 
 #include <cmath>
+
+#include "data/constants.h"
+#include "ephemeris/planet_geometry.h"
+#include "sky/delta_t.h"
+#include "sky/heliocentric.h"
+#include "sky/planet_place.h"
 
 namespace uf {
 namespace {
 
 constexpr double degreesPerRadian = ERFA_DR2D;
 
-// The body's astrometric place, libnova's VSOP87 at the Terrestrial Time `julianDayTt`.
-RaDecPlace placeAtTt(SkyBody body, double julianDayTt) {
-    ln_equ_posn place{};
-    if (body == SkyBody::sun) {
-        ln_get_solar_equ_coords(julianDayTt, &place);
-    } else {
-        ln_get_uranus_equ_coords(julianDayTt, &place);
+// The body's astrometric place at the instant: Uranus as the precise planet record has it, the
+// Sun opposite the Earth's heliocentric position (the Sun's own motion over the light time, a
+// hundredth of an arc second, is left out).
+RaDecPlace placeAt(SkyBody body, double julianDayUt) {
+    if (body == SkyBody::uranus) {
+        const PrecisePlanet planet =
+            precisePlanetAt((julianDayUt - julianDayJ2000) / daysPerCentury);
+        return {planet.geometry.raDeg, planet.geometry.decDeg};
     }
-    return {place.ra, place.dec};
+    const Vec3 earth =
+        heliocentricEquatorial(SolarSystemBody::earth, terrestrialJulianDay(julianDayUt));
+    const EquatorialPlace place = equatorialPlaceOf({-earth.x, -earth.y, -earth.z});
+    return {place.raDeg, place.decDeg};
 }
 
 // The apparent place of date (CIRS right ascension and declination, radians) of the body at the
-// Terrestrial Time `julianDayTt`.
-void apparentPlace(SkyBody body, double julianDayTt, double& ra, double& dec) {
-    const RaDecPlace astrometric = placeAtTt(body, julianDayTt);
+// Julian Day (UT).
+void apparentPlace(SkyBody body, double julianDayUt, double& ra, double& dec) {
+    const RaDecPlace astrometric = placeAt(body, julianDayUt);
     eraASTROM astrom{};
     double equationOfOrigins = 0;
     // TDB differs from TT by under 2 ms, far below what matters here.
-    eraApci13(julianDayTt, 0, &astrom, &equationOfOrigins);
+    eraApci13(terrestrialJulianDay(julianDayUt), 0, &astrom, &equationOfOrigins);
     eraAtciqz(astrometric.raDeg / degreesPerRadian, astrometric.decDeg / degreesPerRadian, &astrom,
               &ra, &dec);
 }
@@ -46,17 +53,17 @@ double localHourAngle(double cirsRa, const Site& site, double julianDayUt) {
 }  // namespace
 
 double terrestrialJulianDay(double julianDayUt) {
-    return julianDayUt + ln_get_dynamical_time_diff(julianDayUt) / 86400;
+    return julianDayUt + ttMinusUtSeconds(julianDayUt) / 86400;
 }
 
 RaDecPlace astrometricPlace(SkyBody body, double julianDayUt) {
-    return placeAtTt(body, terrestrialJulianDay(julianDayUt));
+    return placeAt(body, julianDayUt);
 }
 
 HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDayUt) {
     double ra = 0;
     double dec = 0;
-    apparentPlace(body, terrestrialJulianDay(julianDayUt), ra, dec);
+    apparentPlace(body, julianDayUt, ra, dec);
     double azimuth = 0;
     double altitude = 0;
     eraHd2ae(localHourAngle(ra, site, julianDayUt), dec, site.latitudeDeg / degreesPerRadian,
@@ -67,17 +74,17 @@ HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDay
 double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt) {
     double ra = 0;
     double dec = 0;
-    apparentPlace(body, terrestrialJulianDay(julianDayUt), ra, dec);
+    apparentPlace(body, julianDayUt, ra, dec);
     const double degrees = localHourAngle(ra, site, julianDayUt) * degreesPerRadian;
     return degrees >= 180 ? degrees - 360 : degrees;
 }
 
 double sunUranusElongationDeg(double julianDayUt) {
-    RaDecPlace sun = astrometricPlace(SkyBody::sun, julianDayUt);
-    RaDecPlace uranus = astrometricPlace(SkyBody::uranus, julianDayUt);
-    ln_equ_posn a{sun.raDeg, sun.decDeg};
-    ln_equ_posn b{uranus.raDeg, uranus.decDeg};
-    return ln_get_angular_separation(&a, &b);
+    const RaDecPlace sun = placeAt(SkyBody::sun, julianDayUt);
+    const RaDecPlace uranus = placeAt(SkyBody::uranus, julianDayUt);
+    return eraSeps(sun.raDeg / degreesPerRadian, sun.decDeg / degreesPerRadian,
+                   uranus.raDeg / degreesPerRadian, uranus.decDeg / degreesPerRadian) *
+           degreesPerRadian;
 }
 
 double sunSemiDiameterDeg(double julianDayUt) {

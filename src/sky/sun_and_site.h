@@ -1,7 +1,7 @@
 #pragma once
 // The Sun and Uranus as an observer at a site on the Earth sees them: their places from the
-// VSOP87 theory of the planets (libnova), carried to the true equator and equinox of date and to
-// the site's horizon with the IAU 2006/2000A frames of ERFA.
+// VSOP87 theory of the planets (libnova, through the precise planet record), carried to the
+// apparent place of date and to the site's horizon with the IAU 2006/2000A frames of ERFA.
 namespace uf {
 
 // A place on the Earth.
@@ -26,11 +26,11 @@ struct HorizontalPlace {
     double azimuthDeg = 0;
 };
 
-// Given a Julian Day in Universal Time; returns it in Terrestrial Time (libnova's delta T).
+// Given a Julian Day in Universal Time; returns it in Terrestrial Time (ttMinusUtSeconds).
 double terrestrialJulianDay(double julianDayUt);
 
 // Given a body and a Julian Day (UT); returns its astrometric place, J2000 (geocentric, light time
-// applied), from VSOP87.
+// applied), from VSOP87: Uranus as precisePlanetAt has it, the Sun opposite VSOP87's Earth.
 RaDecPlace astrometricPlace(SkyBody body, double julianDayUt);
 
 // Given a body, a site and a Julian Day (UT); returns the body's altitude and azimuth there: the
