@@ -62,9 +62,4 @@ std::string dateTimeText(double julianDay, bool withSeconds) {
     return buffer;
 }
 
-std::string trimmedName(const std::string& name) {
-    const std::size_t end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
 }  // namespace uf

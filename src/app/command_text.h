@@ -19,7 +19,4 @@ std::string exactText(double value);
 // false), Universal Time rounded to the nearest second (minute), on the chart's calendar.
 std::string dateTimeText(double julianDay, bool withSeconds = true);
 
-// The satellite's name without its padding blanks.
-std::string trimmedName(const std::string& name);
-
 }  // namespace uf

@@ -45,10 +45,6 @@ std::vector<FixtureElongation> readFixture() {
     return rows;
 }
 
-std::string trimmed(const std::string& name) {
-    return name.substr(0, name.find_last_not_of(' ') + 1);
-}
-
 // The median, 95th percentile and largest of a list of minutes.
 struct Spread {
     double median = 0, p95 = 0, max = 0;
@@ -88,7 +84,7 @@ TEST(SatelliteWatch, ElongationInstantsAgreeWithPyEphem) {
         for (const FixtureElongation& theirs : expected) {
             const Elongation* nearest = nullptr;
             for (const Elongation& e : ours) {
-                if (trimmed(data.moons[e.moon].name) == theirs.moon && e.east == theirs.east &&
+                if (trimmedName(data.moons[e.moon].name) == theirs.moon && e.east == theirs.east &&
                     (nearest == nullptr || std::fabs(e.at.julianDay - theirs.jd) <
                                                std::fabs(nearest->at.julianDay - theirs.jd)))
                     nearest = &e;
