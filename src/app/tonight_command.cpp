@@ -85,7 +85,7 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     app.add_option("--twilight", request.twilight,
                    "how dark the sky must be: the Sun below -6, -12 or -18 degrees")
         ->type_name("civil|nautical|astronomical")
-        ->check(CLI::IsMember({"civil", "nautical", "astronomical"}))
+        ->check(CLI::IsMember({"civil", "nautical", "astronomical"}).description(""))
         ->capture_default_str();
     app.add_option("--min-altitude", minText, "how high Uranus must be, degrees (0 to 89)")
         ->type_name("DEG")

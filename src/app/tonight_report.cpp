@@ -66,16 +66,15 @@ std::string missingSunEvent(const TonightReport& r, bool twilight) {
                                   : risingAltitudeDeg(SkyBody::sun, r.site, r.night.sunMidnight);
     const std::string levelText = degreesText(level, "%.0f") + " deg";
     if (r.night.sunMidnightAltitudeDeg >= level) {
-        return twilight ? "the Sun stays above " + levelText
-                        : "the Sun does not set (midnight Sun)";
+        return twilight ? "the Sun stays above " + levelText : "midnight Sun";
     }
-    return twilight ? "the Sun stays below " + levelText : "the Sun does not rise (polar night)";
+    return twilight ? "the Sun stays below " + levelText : "polar night";
 }
 
 std::string missingUranusEvent(const TonightReport& r) {
     const double level = risingAltitudeDeg(SkyBody::uranus, r.site, r.night.uranusTransit);
-    return r.night.uranusTransitAltitudeDeg < level ? "Uranus does not rise at this site"
-                                                    : "Uranus does not set at this site";
+    return r.night.uranusTransitAltitudeDeg < level ? "it does not rise at this site"
+                                                    : "it does not set at this site";
 }
 
 // One event of the night: its name, its instant or why it does not happen.
