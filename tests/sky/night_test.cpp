@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -70,12 +72,18 @@ double localNoon(const std::string& date, const Site& site) {
 
 constexpr double minuteDays = 1.0 / 1440;
 
+// The largest difference seen for each kind of event, seconds, and how many were compared.
+std::map<std::string, std::pair<double, int>> largestOff;
+
 void expectSameEvent(const std::optional<double>& ours, const std::optional<double>& theirs,
-                     const std::string& what) {
+                     const std::string& what, const std::string& kind) {
     ASSERT_EQ(ours.has_value(), theirs.has_value()) << what;
     if (ours) {
         EXPECT_NEAR(*ours, *theirs, minuteDays)
             << what << " off by " << (*ours - *theirs) * 86400 << " s";
+        auto& [largest, count] = largestOff[kind];
+        largest = std::max(largest, std::fabs(*ours - *theirs) * 86400);
+        ++count;
     }
 }
 
@@ -92,6 +100,8 @@ TEST(Night, TimesAndAltitudesAgreeWithPyEphem) {
             nights[row.site + " " + row.date][row.event] = row;
     }
     ASSERT_EQ(nights.size(), 14u);
+    double altitudeOff = 0;  // degrees, at Uranus's transits
+    double altazOff = 0;     // degrees, at the sampled instants
     const std::pair<const char*, double> twilights[] = {
         {"civil", -6}, {"nautical", -12}, {"astronomical", -18}};
     for (const auto& [name, events] : nights) {
@@ -103,16 +113,21 @@ TEST(Night, TimesAndAltitudesAgreeWithPyEphem) {
             q.twilightAltitudeDeg = altitude;
             const Night night = computeNight(q);
             const std::string k = kind;
-            expectSameEvent(night.twilightEnd, events.at(k + "_end").jd, name + " " + k + "_end");
+            expectSameEvent(night.twilightEnd, events.at(k + "_end").jd, name + " " + k + "_end",
+                            "twilight");
             expectSameEvent(night.twilightStart, events.at(k + "_start").jd,
-                            name + " " + k + "_start");
+                            name + " " + k + "_start", "twilight");
             if (altitude == -12) {
-                expectSameEvent(night.sunset, events.at("sunset").jd, name + " sunset");
-                expectSameEvent(night.sunrise, events.at("sunrise").jd, name + " sunrise");
-                expectSameEvent(night.uranusRise, events.at("uranus_rise").jd, name + " rise");
-                expectSameEvent(night.uranusSet, events.at("uranus_set").jd, name + " set");
+                expectSameEvent(night.sunset, events.at("sunset").jd, name + " sunset",
+                                "sunset, sunrise");
+                expectSameEvent(night.sunrise, events.at("sunrise").jd, name + " sunrise",
+                                "sunset, sunrise");
+                expectSameEvent(night.uranusRise, events.at("uranus_rise").jd, name + " rise",
+                                "Uranus rise, set");
+                expectSameEvent(night.uranusSet, events.at("uranus_set").jd, name + " set",
+                                "Uranus rise, set");
                 expectSameEvent(night.uranusTransit, events.at("uranus_transit").jd,
-                                name + " transit");
+                                name + " transit", "Uranus transit");
                 EXPECT_NEAR(night.uranusTransitAltitudeDeg, events.at("uranus_transit").altitudeDeg,
                             0.05)
                     << name;
@@ -126,7 +141,16 @@ TEST(Night, TimesAndAltitudesAgreeWithPyEphem) {
         EXPECT_NEAR(place.altitudeDeg, row.altitudeDeg, 0.05) << what;
         double azimuthOff = std::remainder(place.azimuthDeg - row.azimuthDeg, 360.0);
         EXPECT_LT(std::fabs(azimuthOff) * std::cos(row.altitudeDeg * M_PI / 180), 0.05) << what;
+        altazOff = std::max(altazOff, std::fabs(place.altitudeDeg - row.altitudeDeg));
     }
+    // The figures of the closing note.
+    std::printf("against PyEphem: event, instants compared, largest difference (s)\n");
+    for (const auto& [kind, found] : largestOff)
+        std::printf("  %-18s %3d %6.1f\n", kind.c_str(), found.second, found.first);
+    std::printf(
+        "  altitude at transit: largest difference %.4f deg; altitudes of the Sun and\n"
+        "  Uranus at %zu instants: %.4f deg\n",
+        altitudeOff, altaz.size(), altazOff);
 }
 
 }  // namespace
