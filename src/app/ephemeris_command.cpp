@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_text.h"
+#include "app/command_words.h"
 #include "app/ephemeris_sky_columns.h"
 #include "app/site_option.h"
 #include "app/start_request.h"
@@ -37,11 +38,6 @@ struct EphemerisRequest {
     std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
     bool csv = false;
     std::optional<Site> site;  // --site: the planet's altitude and azimuth there
-};
-
-// A problem with the command line, as one line of text.
-struct UsageError {
-    std::string message;
 };
 
 // Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time or "now" (the system clock
@@ -92,18 +88,9 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
             ->type_name("LAT,LON[,HEIGHT_M]");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        throw;
-    } catch (const CLI::ParseError& e) {
-        std::string message = e.what();
-        for (char& c : message) {
-            if (c == '\n')
-                c = ' ';
-        }
-        throw UsageError{message};
+    const std::string wordsProblem = parseCommandWords(app, args);
+    if (!wordsProblem.empty()) {
+        throw UsageError{wordsProblem};
     }
 
     EphemerisRequest request;
@@ -211,14 +198,9 @@ int runEphemerisCommand(const std::vector<std::string>& args) {
         "series of instants.",
         commandName};
     EphemerisRequest request;
-    try {
-        request = parseRequest(args, app);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const UsageError& e) {
-        std::cerr << commandName << ": " << e.message << " (see '" << commandName << " --help')\n";
-        return 2;
+    if (const std::optional<int> status =
+            readCommandRequest(app, commandName, [&] { request = parseRequest(args, app); })) {
+        return *status;
     }
     return writeEphemeris(request) ? 0 : 2;
 }

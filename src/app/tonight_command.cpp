@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/command_text.h"
+#include "app/command_words.h"
 #include "app/site_option.h"
 #include "app/tonight_report.h"
 #include "data/reference_data.h"
@@ -25,11 +26,6 @@ constexpr const char* commandName = "uranus-finder tonight";
 // The twilights by name and the Sun's altitude that ends each, degrees.
 const std::map<std::string, double> twilightAltitudes = {
     {"civil", -6}, {"nautical", -12}, {"astronomical", -18}};
-
-// A problem with the command line, as one line of text.
-struct UsageError {
-    std::string message;
-};
 
 struct TonightRequest {
     Site site;
@@ -93,18 +89,9 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     app.add_flag("--local", request.local, "times in the system's time zone (TZ) instead of UT");
     app.add_flag("--csv", request.csv, "comma-separated values, one row per event");
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        throw;
-    } catch (const CLI::ParseError& e) {
-        std::string message = e.what();
-        for (char& c : message) {
-            if (c == '\n')
-                c = ' ';
-        }
-        throw UsageError{message};
+    const std::string wordsProblem = parseCommandWords(app, args);
+    if (!wordsProblem.empty()) {
+        throw UsageError{wordsProblem};
     }
     std::string problem;
     const std::optional<Site> site = parseSite(siteText, problem);
@@ -156,14 +143,9 @@ int runTonightCommand(const std::vector<std::string>& args, std::time_t now) {
         "satellite is farthest from the planet.",
         commandName};
     TonightRequest request;
-    try {
-        request = parseRequest(args, now, app);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const UsageError& e) {
-        std::cerr << commandName << ": " << e.message << " (see '" << commandName << " --help')\n";
-        return 2;
+    if (const std::optional<int> status =
+            readCommandRequest(app, commandName, [&] { request = parseRequest(args, now, app); })) {
+        return *status;
     }
     const ReferenceData data = loadReferenceData();
     const TonightReport report = computeReport(data, request);

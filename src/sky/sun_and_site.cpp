@@ -20,7 +20,7 @@ constexpr double degreesPerRadian = ERFA_DR2D;
 // The body's astrometric place at the instant: Uranus as the precise planet record has it, the
 // Sun opposite the Earth's heliocentric position (the Sun's own motion over the light time, a
 // hundredth of an arc second, is left out).
-RaDecPlace placeAt(SkyBody body, double julianDayUt) {
+EquatorialPlace placeAt(SkyBody body, double julianDayUt) {
     if (body == SkyBody::uranus) {
         const PrecisePlanet planet =
             precisePlanetAt((julianDayUt - julianDayJ2000) / daysPerCentury);
@@ -35,7 +35,7 @@ RaDecPlace placeAt(SkyBody body, double julianDayUt) {
 // The apparent place of date (CIRS right ascension and declination, radians) of the body at the
 // Julian Day (UT).
 void apparentPlace(SkyBody body, double julianDayUt, double& ra, double& dec) {
-    const RaDecPlace astrometric = placeAt(body, julianDayUt);
+    const EquatorialPlace astrometric = placeAt(body, julianDayUt);
     eraASTROM astrom{};
     double equationOfOrigins = 0;
     // TDB differs from TT by under 2 ms, far below what matters here.
@@ -54,10 +54,6 @@ double localHourAngle(double cirsRa, const Site& site, double julianDayUt) {
 
 double terrestrialJulianDay(double julianDayUt) {
     return julianDayUt + ttMinusUtSeconds(julianDayUt) / 86400;
-}
-
-RaDecPlace astrometricPlace(SkyBody body, double julianDayUt) {
-    return placeAt(body, julianDayUt);
 }
 
 HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDayUt) {
@@ -80,8 +76,8 @@ double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt) {
 }
 
 double sunUranusElongationDeg(double julianDayUt) {
-    const RaDecPlace sun = placeAt(SkyBody::sun, julianDayUt);
-    const RaDecPlace uranus = placeAt(SkyBody::uranus, julianDayUt);
+    const EquatorialPlace sun = placeAt(SkyBody::sun, julianDayUt);
+    const EquatorialPlace uranus = placeAt(SkyBody::uranus, julianDayUt);
     return eraSeps(sun.raDeg / degreesPerRadian, sun.decDeg / degreesPerRadian,
                    uranus.raDeg / degreesPerRadian, uranus.decDeg / degreesPerRadian) *
            degreesPerRadian;

@@ -13,12 +13,6 @@ struct Site {
 
 enum class SkyBody { sun, uranus };
 
-// A direction on the sky, degrees.
-struct RaDecPlace {
-    double raDeg = 0;
-    double decDeg = 0;
-};
-
 // A direction above the site's horizon, degrees: the altitude as it would be without air (no
 // refraction), the azimuth from north through east, in [0, 360).
 struct HorizontalPlace {
@@ -28,10 +22,6 @@ struct HorizontalPlace {
 
 // Given a Julian Day in Universal Time; returns it in Terrestrial Time (ttMinusUtSeconds).
 double terrestrialJulianDay(double julianDayUt);
-
-// Given a body and a Julian Day (UT); returns its astrometric place, J2000 (geocentric, light time
-// applied), from VSOP87: Uranus as precisePlanetAt has it, the Sun opposite VSOP87's Earth.
-RaDecPlace astrometricPlace(SkyBody body, double julianDayUt);
 
 // Given a body, a site and a Julian Day (UT); returns the body's altitude and azimuth there: the
 // astrometric place carried to the apparent place of date (aberration, light deflection,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_capture.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
@@ -21,34 +22,8 @@
 namespace uf {
 namespace {
 
-// One run of the command in this process, with what it wrote.
-struct CommandRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
 CommandRun run(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-    CommandRun result;
-    result.status = runEphemerisCommand(args);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
+    return captureCommand([&] { return runEphemerisCommand(args); });
 }
 
 // A CSV row of the command, its numbers read back.
@@ -71,11 +46,11 @@ double readExact(const std::string& text) {
 
 // Reads the CSV by the names of its header, which starts with the chart's columns.
 std::vector<CsvRow> parseCsv(const std::string& text) {
-    std::vector<std::string> lines = split(text, '\n');
+    std::vector<std::string> lines = splitText(text, '\n');
     EXPECT_FALSE(lines.empty());
     const std::string base = "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude";
     EXPECT_EQ(lines[0].substr(0, base.size()), base);
-    const std::vector<std::string> names = split(lines[0], ',');
+    const std::vector<std::string> names = splitText(lines[0], ',');
     const auto column = [&](const std::string& name) {
         const auto at = std::find(names.begin(), names.end(), name);
         return at == names.end() ? -1 : static_cast<int>(at - names.begin());
@@ -84,7 +59,7 @@ std::vector<CsvRow> parseCsv(const std::string& text) {
     EXPECT_EQ(column("pa_deg"), column("sep_arcsec") + 1);
     std::vector<CsvRow> rows;
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        const std::vector<std::string> f = split(lines[k], ',');
+        const std::vector<std::string> f = splitText(lines[k], ',');
         EXPECT_EQ(f.size(), names.size()) << lines[k];
         if (f.size() != names.size())
             continue;
@@ -233,7 +208,7 @@ TEST(EphemerisCommand, SiteAddsThePlanetsAltitudeAndAzimuth) {
     EXPECT_GT(*rows[5].alt, *rows[0].alt);  // rising in the east an hour later
     const CommandRun table = run({"--jd", "2461399.46805556", "--site", "0,-78.5"});
     ASSERT_EQ(table.status, 0) << table.err;
-    const std::vector<std::string> lines = split(table.out, '\n');
+    const std::vector<std::string> lines = splitText(table.out, '\n');
     EXPECT_NE(lines[0].find("Alt"), std::string::npos);
     char expected[40];
     std::snprintf(expected, sizeof expected, " %6.1f %6.1f", *rows[0].alt, *rows[0].az);
@@ -254,7 +229,7 @@ TEST(EphemerisCommand, DateNowIsTheSystemClock) {
 TEST(EphemerisCommand, TableForPeople) {
     const CommandRun r = run({"--date", "2026-12-22T21:00", "--count", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = split(r.out, '\n');
+    const std::vector<std::string> lines = splitText(r.out, '\n');
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0].substr(0, 4), "Date");
     EXPECT_EQ(lines[1].substr(0, 27), "2026-12-22 21:00:00  Ariel ");
@@ -277,7 +252,7 @@ TEST(EphemerisCommand, TimesRoundToTheNearestSecond) {
     // A hair before midnight is shown as midnight of the next day; negative steps go back.
     const CommandRun r = run({"--jd", "2451544.4999999", "--step-hours", "-24", "--count", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = split(r.out, '\n');
+    const std::vector<std::string> lines = splitText(r.out, '\n');
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[1].substr(0, 19), "2000-01-01 00:00:00");
     EXPECT_EQ(lines[6].substr(0, 19), "1999-12-31 00:00:00");
@@ -336,17 +311,8 @@ TEST(EphemerisCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--jd", "2451545", "--site", "52,east"},
         {"--jd", "2451545", "--site", "52,4.5,20000"},
     };
-    for (const auto& args : cases) {
-        std::string joined;
-        for (const auto& a : args)
-            joined += a + " ";
-        const CommandRun r = run(args);
-        EXPECT_EQ(r.status, 2) << joined;
-        EXPECT_EQ(r.out, "") << joined;
-        ASSERT_FALSE(r.err.empty()) << joined;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << ": " << r.err;
-        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
-    }
+    expectUsageErrors([](const std::vector<std::string>& args) { return run(args); }, cases,
+                      "uranus-finder ephemeris: ");
 }
 
 TEST(EphemerisCommand, HelpListsTheOptions) {

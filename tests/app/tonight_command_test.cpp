@@ -12,44 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "app/command_capture.h"
+
 namespace uf {
 namespace {
-
-struct CommandRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
 
 // 2026 December 24, 12h UT, as the system clock gives it.
 constexpr std::time_t christmasEveNoon = 1798113600;
 
 CommandRun run(const std::vector<std::string>& args, std::time_t now = christmasEveNoon) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-    CommandRun result;
-    result.status = runTonightCommand(args, now);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
+    return captureCommand([&] { return runTonightCommand(args, now); });
 }
 
 // The CSV's rows as field lists, by event name (several rows may share one).
 std::multimap<std::string, std::vector<std::string>> csvRows(const std::string& text) {
-    const std::vector<std::string> lines = split(text, '\n');
+    const std::vector<std::string> lines = splitText(text, '\n');
     EXPECT_EQ(lines.at(0),
               "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note");
     std::multimap<std::string, std::vector<std::string>> rows;
@@ -103,18 +80,8 @@ TEST(TonightCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--site", "52,4.5", "--frobnicate"},
         {"--site", "52,4.5", "stray"},
     };
-    for (const auto& args : cases) {
-        std::string joined;
-        for (const auto& a : args)
-            joined += a + " ";
-        const CommandRun r = run(args);
-        EXPECT_EQ(r.status, 2) << joined;
-        EXPECT_EQ(r.out, "") << joined;
-        ASSERT_FALSE(r.err.empty()) << joined;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << ": " << r.err;
-        EXPECT_EQ(r.err.rfind("uranus-finder tonight: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
-    }
+    expectUsageErrors([](const std::vector<std::string>& args) { return run(args); }, cases,
+                      "uranus-finder tonight: ");
 }
 
 TEST(TonightCommand, AMidNorthernWinterNight) {
