@@ -13,8 +13,9 @@ struct Site {
 
 enum class SkyBody { sun, uranus };
 
-// A direction above the site's horizon, degrees: the altitude as it would be without air (no
-// refraction), the azimuth from north through east, in [0, 360).
+// A direction above the site's horizon, degrees: the altitude as seen from the site (parallax
+// included) as it would be without air (no refraction), the azimuth from north through east, in
+// [0, 360).
 struct HorizontalPlace {
     double altitudeDeg = 0;
     double azimuthDeg = 0;
@@ -25,7 +26,8 @@ double terrestrialJulianDay(double julianDayUt);
 
 // Given a body, a site and a Julian Day (UT); returns the body's altitude and azimuth there: the
 // astrometric place carried to the apparent place of date (aberration, light deflection,
-// precession-nutation) and turned by the Earth's rotation angle at the site.
+// precession-nutation), turned by the Earth's rotation angle at the site and lowered by the
+// parallax of the body for an observer on the Earth's surface.
 HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDayUt);
 
 // Given a body, a site and a Julian Day (UT); returns its local hour angle of date, degrees, in
