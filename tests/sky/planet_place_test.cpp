@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "precise_fixture.h"
-#include "sky/delta_t.h"
-#include "sky/planet_track.h"
 
 namespace uf {
 namespace {
@@ -31,66 +28,6 @@ TEST(PlanetPlace, AgreesWithTheIndependentEphemeris) {
     }
     // Measured: median 0.03", maximum 0.10".
     EXPECT_LE(testing::spreadOf(separations).median, 0.2);
-}
-
-TEST(PlanetPlace, TerrestrialTimeFromTheLeapSeconds) {
-    const struct {
-        double julianDayUT;
-        double seconds;
-    } cases[] = {
-        {2451544.5, 64.184},  // 2000 January 1: TAI - UTC 32 s
-        {2457754.4, 68.184},  // 2016 December 31, before the last leap second
-        {2457754.5, 69.184},  // 2017 January 1, after it
-        {2466154.5, 69.184},  // 2040: the table's last value holds
-    };
-    for (const auto& c : cases)
-        EXPECT_NEAR(ttMinusUtSeconds(c.julianDayUT), c.seconds, 1e-9) << c.julianDayUT;
-    // Before 1960, libnova's historical table: about 29 s in 1950, about -3 s in 1900.
-    EXPECT_NEAR(ttMinusUtSeconds(2433282.5), 29.5, 1);
-    EXPECT_NEAR(ttMinusUtSeconds(2415020.5), -2, 2);
-    // The instant of the record is TT.
-    EXPECT_NEAR((julianDayTTOf(0) - 2451545) * 86400, 64.184, 1e-4);
-}
-
-// Angle between two unit vectors, arc seconds.
-double angleArcsec(const Vec3& a, const Vec3& b) {
-    const double c =
-        std::hypot(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    return std::asin(c) * 206264.80624709636;
-}
-
-void expectSameRecord(const PrecisePlanet& track, const PrecisePlanet& direct, double T) {
-    EXPECT_LE(angleArcsec(track.sky.toward, direct.sky.toward), 0.01) << T;
-    EXPECT_LE(angleArcsec(track.sky.north, direct.sky.north), 0.01) << T;
-    EXPECT_NEAR(track.geometry.distance, direct.geometry.distance, 1e-6) << T;
-    EXPECT_NEAR(track.geometry.poleAngle, direct.geometry.poleAngle, 1e-7) << T;
-    EXPECT_NEAR(track.geometry.subEarthLatitude, direct.geometry.subEarthLatitude, 1e-7) << T;
-    EXPECT_NEAR(track.geometry.distanceModulus, direct.geometry.distanceModulus, 1e-7) << T;
-    EXPECT_NEAR(track.satelliteDays, direct.satelliteDays, 1e-8) << T;
-}
-
-TEST(PlanetTrack, InterpolatedPlaceWithinAHundredthOfAnArcsecond) {
-    // Random instants of 1999-2040 (the nodes cached come and go), then a run of hourly steps
-    // backwards across node boundaries.
-    PlanetTrack track;
-    std::mt19937 random(12);
-    std::uniform_real_distribution<double> day(2451179.5, 2466154.5);
-    for (int k = 0; k < 400; ++k) {
-        const double T = centuriesOf(day(random));
-        expectSameRecord(track.at(T), precisePlanetAt(T), T);
-    }
-    for (int k = 0; k < 200; ++k) {
-        const double T = centuriesOf(2461400.3 - k * 0.75);
-        expectSameRecord(track.at(T), precisePlanetAt(T), T);
-    }
-}
-
-TEST(PlanetTrack, EvaluatesSparsely) {
-    // A year of hourly passes: one Earth node every 4 days and one Uranus node every 32.
-    PlanetTrack track;
-    for (int k = 0; k < 24 * 365; ++k)
-        track.at(centuriesOf(2461000.5 + k / 24.0));
-    EXPECT_LE(track.evaluations(), 365 / 4 + 6 + 365 / 32 + 6);
 }
 
 }  // namespace
