@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "test_csv.h"
 
 namespace uf::testing {
 
@@ -25,17 +26,8 @@ struct PreciseFixtureRow {
 
 // Reads tests/data/<name>: precise-ephemeris.csv (withRun false) or precise-chart.csv (true).
 inline std::vector<PreciseFixtureRow> readPreciseFixture(const std::string& name, bool withRun) {
-    std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/" + name);
     std::vector<PreciseFixtureRow> rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
+    for (const std::string& line : csvDataLines(name)) {
         std::vector<double> f;
         std::istringstream fields(line);
         std::string field;
