@@ -53,6 +53,15 @@ std::string stateFile(int k) {
     return name;
 }
 
+// Line `row` (from 1) of a screen's text.
+std::string screenLine(const std::string& text, int row) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int r = 1; r <= row; ++r)
+        std::getline(lines, line);
+    return line;
+}
+
 class PreciseChart : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,9 +71,9 @@ class PreciseChart : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the precise chart from the Julian Day with a 24 h step, writing a state at every
-    // pass and the screen's text at the last.
-    void runFrom(double julianDay) {
+    // Runs the chart (precise unless told otherwise) from the Julian Day with a 24 h step,
+    // writing a state at every pass and the screen's text at the last.
+    void runFrom(double julianDay, const char* mode = "--precise") {
         std::ofstream script(dir_ / "script.txt");
         for (int k = 0; k < passCount; ++k) {
             script << "state " << stateFile(k) << "\n";
@@ -75,8 +84,8 @@ class PreciseChart : public ::testing::Test {
         script.close();
         char start[40];
         std::snprintf(start, sizeof start, "%.6f", julianDay);
-        const std::string command = "cd '" + dir_.string() + "' && '" + URANUS_PROGRAM +
-                                    "' --precise --start " + start +
+        const std::string command = "cd '" + dir_.string() + "' && '" + URANUS_PROGRAM + "' " +
+                                    mode + " --start " + start +
                                     " --step-hours 24 --headless script.txt >out.txt 2>err.txt";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readFile(dir_ / "err.txt");
@@ -119,11 +128,7 @@ TEST_F(PreciseChart, MarkersWhereTheIndependentEphemerisPutsThem) {
             // full recompute.
             const std::string text = readFile(dir_ / "last.txt");
             const auto state = nlohmann::json::parse(readFile(dir_ / stateFile(passCount - 1)));
-            std::istringstream lines(text);
-            std::string line;
-            for (int r = 1; r <= 22; ++r)
-                std::getline(lines, line);
-            EXPECT_EQ(line.rfind("PRECISE POSITIONS     ", 0), 0u) << text;
+            EXPECT_EQ(screenLine(text, 22).rfind("PRECISE POSITIONS     ", 0), 0u) << text;
             char grid[40];
             std::snprintf(
                 grid, sizeof grid, "GRID SIZE: %5.1f ARC SEC",
@@ -134,6 +139,18 @@ TEST_F(PreciseChart, MarkersWhereTheIndependentEphemerisPutsThem) {
     }
     EXPECT_EQ(markers, runCount * passCount * 5);
     EXPECT_GE(withinOne, markers * 95 / 100) << withinOne << " of " << markers;
+}
+
+TEST_F(PreciseChart, WithoutTheOptionTheChartIsAsBefore) {
+    runFrom(2461397.375, "");
+    const auto state = nlohmann::json::parse(readFile(dir_ / stateFile(0)));
+    EXPECT_EQ(state["precise"], false);
+    // The place from the mean elements, about 0.9 degrees from the true one (60.17, 20.46).
+    EXPECT_NEAR(state["planet"]["raDeg"].get<double>(), 61.2, 0.05);
+    EXPECT_NEAR(state["planet"]["decDeg"].get<double>(), 20.67, 0.05);
+    const std::string text = readFile(dir_ / "last.txt");
+    EXPECT_EQ(screenLine(text, 22).substr(0, 22), std::string(22, ' ')) << text;
+    EXPECT_EQ(screenLine(text, 17).rfind("Any other key stops", 0), 0u) << text;
 }
 
 }  // namespace
