@@ -93,6 +93,10 @@ int runProgram(int argc, char** argv) {
                  "Mirror the chart left to right, as a telescope with a star diagonal shows it");
     bool southUp = false;
     app.add_flag("--south-up", southUp, "With --start: south up")->needs(start);
+    bool precise = false;
+    app.add_flag("--precise", precise,
+                 "The satellites where the sky puts them: the planet from VSOP87, fresh every "
+                 "pass, and the mended satellite theory");
     app.set_version_flag("--version", programVersion);
     try {
         app.parse(argc, argv);
@@ -118,6 +122,8 @@ int runProgram(int argc, char** argv) {
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
     state.view.mirrored = mirrored ? 1 : 0;
+    state.precise = precise;
+    state.view.precise = precise ? 1 : 0;
 
     if (headlessOption->count() > 0) {
         HeadlessBackend headless;

@@ -32,7 +32,8 @@ struct CsvRow {
     std::string moon;
     double x = 0, y = 0, depth = 0, east = 0, north = 0, magnitude = 0;
     double sep = 0, pa = 0;
-    std::optional<double> alt, az;  // with --site
+    double planetRa = 0, planetDec = 0;  // degrees
+    std::optional<double> alt, az;       // with --site
 };
 
 // Reads a number and checks that its text is the 17-digit text of the value read.
@@ -48,7 +49,11 @@ double readExact(const std::string& text) {
 std::vector<CsvRow> parseCsv(const std::string& text) {
     std::vector<std::string> lines = splitText(text, '\n');
     EXPECT_FALSE(lines.empty());
-    const std::string base = "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude";
+    // The chart's columns, the planet's place, then separation and position angle (and with
+    // --site the altitude and azimuth), in this order.
+    const std::string base =
+        "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude,planet_ra_deg,planet_dec_deg,"
+        "sep_arcsec,pa_deg";
     EXPECT_EQ(lines[0].substr(0, base.size()), base);
     const std::vector<std::string> names = splitText(lines[0], ',');
     const auto column = [&](const std::string& name) {
@@ -72,6 +77,8 @@ std::vector<CsvRow> parseCsv(const std::string& text) {
         row.east = readExact(f[5]);
         row.north = readExact(f[6]);
         row.magnitude = readExact(f[7]);
+        row.planetRa = readExact(f[column("planet_ra_deg")]);
+        row.planetDec = readExact(f[column("planet_dec_deg")]);
         row.sep = readExact(f[column("sep_arcsec")]);
         row.pa = readExact(f[column("pa_deg")]);
         if (column("alt_deg") >= 0) {
@@ -109,6 +116,8 @@ TEST(EphemerisCommand, CsvCarriesTheChartsNumbersExactly) {
             EXPECT_EQ(row.north, offsets[i].y * 35.02 / planet.distance);
             EXPECT_EQ(row.magnitude,
                       data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus);
+            EXPECT_EQ(row.planetRa, planet.raDeg);
+            EXPECT_EQ(row.planetDec, planet.decDeg);
         }
     }
     EXPECT_EQ(rows[0].jd, 2451545);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -16,6 +15,7 @@
 
 #include "sky/rise_set.h"
 #include "sky/sun_and_site.h"
+#include "test_csv.h"
 #include "time/julian_day.h"
 
 namespace uf {
@@ -41,12 +41,8 @@ std::vector<std::string> fields(const std::string& line) {
 }
 
 std::vector<FixtureRow> readFixture() {
-    std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/tonight-pyephem.csv");
     std::vector<FixtureRow> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("site,", 0) == 0)
-            continue;
+    for (const std::string& line : testing::csvDataLines("tonight-pyephem.csv")) {
         const std::vector<std::string> f = fields(line);
         FixtureRow row;
         row.site = f[0];

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "test_csv.h"
 #include "time/julian_day.h"
 
 namespace uf {
@@ -25,12 +25,8 @@ struct FixtureElongation {
 };
 
 std::vector<FixtureElongation> readFixture() {
-    std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/elongations-pyephem.csv");
     std::vector<FixtureElongation> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("date,", 0) == 0)
-            continue;
+    for (const std::string& line : testing::csvDataLines("elongations-pyephem.csv")) {
         std::stringstream fields(line);
         FixtureElongation row;
         std::string side, jd;
