@@ -40,9 +40,10 @@ void BM_NightSatellites(benchmark::State& bench) {
     const uf::ReferenceData data = uf::loadReferenceData();
     const uf::Night night = uf::computeNight(christmasEve());
     for (auto _ : bench) {
-        benchmark::DoNotOptimize(uf::farthestInWindows(data, night.windows));
+        uf::SatelliteSky sky(data);
+        benchmark::DoNotOptimize(uf::farthestInWindows(sky, night.windows));
         benchmark::DoNotOptimize(
-            uf::greatestElongations(data, {night.sunNoon - 3, night.nextSunNoon + 3}));
+            uf::greatestElongations(sky, {night.sunNoon - 3, night.nextSunNoon + 3}));
     }
 }
 BENCHMARK(BM_NightSatellites)->Unit(benchmark::kMillisecond);

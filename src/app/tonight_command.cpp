@@ -123,15 +123,16 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     question.twilightAltitudeDeg = report.twilightAltitudeDeg;
     question.minAltitudeDeg = request.minAltitudeDeg;
     report.night = computeNight(question);
+    SatelliteSky sky(data);
     if (!report.night.windows.empty()) {
-        report.farthest = farthestInWindows(data, report.night.windows);
+        report.farthest = farthestInWindows(sky, report.night.windows);
         for (int i = 0; i < moonCount; ++i) {
             report.farthestUranus[i] =
                 horizontalPlace(SkyBody::uranus, request.site, report.farthest[i].julianDay);
         }
     }
     report.elongationSpan = {report.night.sunNoon - 3, report.night.nextSunNoon + 3};
-    report.elongations = greatestElongations(data, report.elongationSpan);
+    report.elongations = greatestElongations(sky, report.elongationSpan);
     return report;
 }
 

@@ -16,10 +16,10 @@ struct SatelliteMoment {
     SatelliteOnSky place;
 };
 
-// Given the tables and the observing windows (at least one); returns for each satellite, in
-// satellite order, the instant within the windows at which it is farthest from the planet's
+// Given the satellites' sky and the observing windows (at least one); returns for each satellite,
+// in satellite order, the instant within the windows at which it is farthest from the planet's
 // centre (sampled every 10 minutes, refined to a second).
-std::array<SatelliteMoment, moonCount> farthestInWindows(const ReferenceData& data,
+std::array<SatelliteMoment, moonCount> farthestInWindows(SatelliteSky& sky,
                                                          const std::vector<TimeSpan>& windows);
 
 // A greatest elongation: a maximum of the satellite's east offset (east) or of its west offset.
@@ -29,9 +29,9 @@ struct Elongation {
     SatelliteMoment at;
 };
 
-// Given the tables and a span of time; returns the greatest elongations east and west of every
-// satellite whose instants fall inside it (sampled every 20 minutes, refined to a second), by
+// Given the satellites' sky and a span of time; returns the greatest elongations east and west of
+// every satellite whose instants fall inside it (sampled every 20 minutes, refined to a second), by
 // satellite and then in time order.
-std::vector<Elongation> greatestElongations(const ReferenceData& data, const TimeSpan& span);
+std::vector<Elongation> greatestElongations(SatelliteSky& sky, const TimeSpan& span);
 
 }  // namespace uf

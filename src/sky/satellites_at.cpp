@@ -4,15 +4,14 @@
 
 #include "data/constants.h"
 #include "ephemeris/precise_moons.h"
-#include "sky/planet_place.h"
 
 namespace uf {
 
-SatellitesOnSky satellitesAt(const ReferenceData& data, double julianDayUt) {
-    const PrecisePlanet planet = precisePlanetAt((julianDayUt - julianDayJ2000) / daysPerCentury);
+SatellitesOnSky SatelliteSky::at(double julianDayUt) {
+    const PrecisePlanet planet = track_.at((julianDayUt - julianDayJ2000) / daysPerCentury);
     SatellitesOnSky result{};
     for (int i = 0; i < moonCount; ++i) {
-        const MoonRecord& moon = data.moons[i];
+        const MoonRecord& moon = data_.moons[i];
         const MoonOnSky sky = moonOnSky(preciseMoonVector(moon, planet.satelliteDays), planet);
         result[i].eastArcsec = sky.offset.east;
         result[i].northArcsec = sky.offset.north;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/reference_data.h"
+#include "sky/planet_track.h"
 
 namespace uf {
 
@@ -17,10 +18,20 @@ struct SatelliteOnSky {
 
 using SatellitesOnSky = std::array<SatelliteOnSky, moonCount>;
 
-// Given the tables and a Julian Day (UT); returns the five satellites in satellite order, as the
-// precise chart places them (the precise planet record computed afresh for the instant, the
-// mended satellite theory).
-SatellitesOnSky satellitesAt(const ReferenceData& data, double julianDayUt);
+// The five satellites on the sky at any instant, as the precise chart places them: the precise
+// planet record interpolated between VSOP87 nodes (PlanetTrack, within 0.004" of a direct
+// evaluation) and the mended satellite theory. Keeps the track's nodes between calls.
+class SatelliteSky {
+  public:
+    explicit SatelliteSky(const ReferenceData& data) : data_(data) {}
+
+    // Given a Julian Day (UT); returns the five satellites in satellite order.
+    SatellitesOnSky at(double julianDayUt);
+
+  private:
+    const ReferenceData& data_;
+    PlanetTrack track_;
+};
 
 // The separation from the planet's centre, arc seconds, of offsets east and north.
 double separationArcsec(const SatelliteOnSky& satellite);

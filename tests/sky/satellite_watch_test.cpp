@@ -67,6 +67,7 @@ TEST(SatelliteWatch, ElongationInstantsAgreeWithPyEphem) {
     std::map<std::string, std::vector<FixtureElongation>> byDate;
     for (const FixtureElongation& row : fixture)
         byDate[row.date].push_back(row);
+    SatelliteSky sky(data);
     std::map<std::string, std::vector<double>> minutesOff;        // by satellite
     std::map<std::string, std::vector<double>> edgeOnMinutesOff;  // 2002 to 2012
     for (const auto& [date, expected] : byDate) {
@@ -76,7 +77,7 @@ TEST(SatelliteWatch, ElongationInstantsAgreeWithPyEphem) {
                                 std::stod(date.substr(0, 4)), 0)
                 .julianDay +
             0.5 - 4.5 / 360;
-        const std::vector<Elongation> ours = greatestElongations(data, {noon - 3, noon + 4});
+        const std::vector<Elongation> ours = greatestElongations(sky, {noon - 3, noon + 4});
         for (const FixtureElongation& theirs : expected) {
             const Elongation* nearest = nullptr;
             for (const Elongation& e : ours) {
@@ -127,7 +128,8 @@ TEST(SatelliteWatch, FarthestInWindowIsTheLargestSeparationThere) {
     const double start = calendarToJulianDay(12, 24, 2026, 18).julianDay;
     const std::vector<TimeSpan> windows = {{start, start + 4.0 / 24},
                                            {start + 1, start + 1 + 4.0 / 24}};
-    const auto farthest = farthestInWindows(data, windows);
+    SatelliteSky sky(data);
+    const auto farthest = farthestInWindows(sky, windows);
     for (int moon = 0; moon < moonCount; ++moon) {
         const double t = farthest[moon].julianDay;
         EXPECT_TRUE((t >= windows[0].from && t <= windows[0].to) ||
@@ -137,7 +139,7 @@ TEST(SatelliteWatch, FarthestInWindowIsTheLargestSeparationThere) {
         double most = 0;
         for (const TimeSpan& w : windows) {
             for (double s = w.from; s <= w.to; s += 1.0 / 1440)
-                most = std::max(most, separationArcsec(satellitesAt(data, s)[moon]));
+                most = std::max(most, separationArcsec(sky.at(s)[moon]));
         }
         EXPECT_GE(separationArcsec(farthest[moon].place), most - 1e-6) << moon;
         EXPECT_LE(separationArcsec(farthest[moon].place), most + 0.01) << moon;
