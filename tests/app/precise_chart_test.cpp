@@ -94,20 +94,20 @@ class PreciseChart : public ::testing::Test {
 };
 
 TEST_F(PreciseChart, MarkersWhereTheIndependentEphemerisPutsThem) {
-    const auto fixture = testing::readPreciseFixture("precise-chart.csv", true);
+    const auto fixture = test::readPreciseFixture("precise-chart.csv", true);
     ASSERT_EQ(fixture.size(), static_cast<std::size_t>(runCount * passCount));
     int markers = 0;
     int withinOne = 0;
     for (int run = 0; run < runCount; ++run) {
         runFrom(fixture[run * passCount].julianDay);
         for (int k = 0; k < passCount; ++k) {
-            const testing::PreciseFixtureRow& row = fixture[run * passCount + k];
+            const test::PreciseFixtureRow& row = fixture[run * passCount + k];
             const auto state = nlohmann::json::parse(readFile(dir_ / stateFile(k)), nullptr, false);
             ASSERT_FALSE(state.is_discarded()) << "run " << run << " pass " << k;
             ASSERT_EQ(state["precise"], true);
             EXPECT_NEAR(state["julianDay"].get<double>(), row.julianDay, 1e-6);
             const auto& planet = state["planet"];
-            EXPECT_LE(testing::separationArcsec(planet["raDeg"], planet["decDeg"], row.planetRaDeg,
+            EXPECT_LE(test::separationArcsec(planet["raDeg"], planet["decDeg"], row.planetRaDeg,
                                                 row.planetDecDeg),
                       1.0)
                 << "JD " << row.julianDay;
