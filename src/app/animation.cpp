@@ -8,6 +8,7 @@
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
 #include "chart/markers.h"
+#include "chart/orientation.h"
 #include "chart/redraw.h"
 #include "console/key_codes.h"
 #include "data/constants.h"

@@ -1,5 +1,6 @@
 #include "app/chart_records.h"
 
+#include "chart/orientation.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/precise_moons.h"
@@ -23,12 +24,14 @@ void recomputePlanet(AppState& state, const ReferenceData& data) {
 }
 
 void computePassMoons(AppState& state, const ReferenceData& data) {
+    // The offsets take the half turn of the chart's orientation; any further turn is the chart's.
+    const std::int16_t halfTurn = chartHalfTurn(state.view);
     if (state.precise) {
         refreshPrecisePlanet(state);
-        state.view.moons = computePreciseMoonOffsets(data, state.precisePlanet, state.view.southUp);
+        state.view.moons = computePreciseMoonOffsets(data, state.precisePlanet, halfTurn);
     } else {
         state.view.moons =
-            computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, state.view.southUp);
+            computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, halfTurn);
     }
 }
 

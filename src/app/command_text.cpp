@@ -9,19 +9,6 @@
 
 namespace uf {
 
-std::optional<double> parseFiniteNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<long long> parseWholeNumber(const std::string& text) {
     if (text.empty()) {
         return std::nullopt;

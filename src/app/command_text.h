@@ -6,9 +6,6 @@
 
 namespace uf {
 
-// Given a decimal text; returns its double when the whole text is a finite number.
-std::optional<double> parseFiniteNumber(const std::string& text);
-
 // Given a decimal text; returns its whole number when the whole text is one that fits.
 std::optional<long long> parseWholeNumber(const std::string& text);
 

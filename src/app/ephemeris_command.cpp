@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_number.h"
 #include "app/command_text.h"
 #include "app/command_words.h"
 #include "app/ephemeris_sky_columns.h"

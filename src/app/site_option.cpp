@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/command_number.h"
 #include "app/command_text.h"
 
 namespace uf {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "app/command_number.h"
 #include "app/command_text.h"
 #include "app/command_words.h"
 #include "app/site_option.h"

@@ -42,7 +42,7 @@ std::vector<std::string> fields(const std::string& line) {
 
 std::vector<FixtureRow> readFixture() {
     std::vector<FixtureRow> rows;
-    for (const std::string& line : testing::csvDataLines("tonight-pyephem.csv")) {
+    for (const std::string& line : test::csvDataLines("tonight-pyephem.csv")) {
         const std::vector<std::string> f = fields(line);
         FixtureRow row;
         row.site = f[0];

@@ -26,7 +26,7 @@ struct FixtureElongation {
 
 std::vector<FixtureElongation> readFixture() {
     std::vector<FixtureElongation> rows;
-    for (const std::string& line : testing::csvDataLines("elongations-pyephem.csv")) {
+    for (const std::string& line : test::csvDataLines("elongations-pyephem.csv")) {
         std::stringstream fields(line);
         FixtureElongation row;
         std::string side, jd;
