@@ -25,14 +25,15 @@ constexpr int passCount = 90;
 using program_run::readFile;
 
 // The pixel where the chart puts an offset on the sky (arc seconds) for the planet's distance
-// (AU) at the state's scale, north up, as the markers do; (0, 0) off the chart's box.
+// (AU) at the state's scale, north up (turn 1) or south up (turn -1), as the markers do; (0, 0)
+// off the chart's box.
 struct Pixel {
     int x = 0;
     int y = 0;
 };
-Pixel chartPixel(double east, double north, double distance, double scale) {
-    const double x = -east * distance / 35.02;
-    const double y = north * distance / 35.02;
+Pixel chartPixel(double east, double north, double distance, double scale, double turn) {
+    const double x = turn * -east * distance / 35.02;
+    const double y = turn * north * distance / 35.02;
     Pixel p{roundToInt(x * scale * 35.02 + 416.0), roundToInt(240.0 - y * scale * 1.0 * 35.02)};
     if (p.x < 191 || p.x > 639 || p.y < 80 || p.y > 400)
         return {0, 0};
@@ -87,12 +88,15 @@ TEST_F(PreciseChart, MarkersWhereTheIndependentEphemerisPutsThem) {
     int markers = 0;
     int withinOne = 0;
     for (int run = 0; run < runCount; ++run) {
-        runFrom(fixture[run * passCount].julianDay);
+        // Every third run south up.
+        const bool southUp = run % 3 == 2;
+        runFrom(fixture[run * passCount].julianDay, southUp ? "--precise --south-up" : "--precise");
         for (int k = 0; k < passCount; ++k) {
             const test::PreciseFixtureRow& row = fixture[run * passCount + k];
             const auto state = nlohmann::json::parse(readFile(dir_ / stateFile(k)), nullptr, false);
             ASSERT_FALSE(state.is_discarded()) << "run " << run << " pass " << k;
             ASSERT_EQ(state["precise"], true);
+            ASSERT_EQ(state["southUp"], southUp ? 1 : 0);
             EXPECT_NEAR(state["julianDay"].get<double>(), row.julianDay, 1e-6);
             const auto& planet = state["planet"];
             EXPECT_LE(test::separationArcsec(planet["raDeg"], planet["decDeg"], row.planetRaDeg,
@@ -101,7 +105,8 @@ TEST_F(PreciseChart, MarkersWhereTheIndependentEphemerisPutsThem) {
                 << "JD " << row.julianDay;
             const double scale = state["scale"];
             for (int i = 0; i < 5; ++i) {
-                const Pixel expected = chartPixel(row.east[i], row.north[i], row.distance, scale);
+                const Pixel expected =
+                    chartPixel(row.east[i], row.north[i], row.distance, scale, southUp ? -1 : 1);
                 const int x = state["moons"][i]["currentX"];
                 const int y = state["moons"][i]["currentY"];
                 const int off = std::max(std::abs(x - expected.x), std::abs(y - expected.y));
