@@ -149,6 +149,12 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
         std::string text = e.when ? whenText(*e.when, r.local, false) : "- (" + e.missing + ")";
         if (e.event == "uranus_transit") {
             text += "  altitude " + degreesText(r.night.uranusTransitAltitudeDeg) + " deg";
+        } else if (e.when && e.body == "Uranus") {
+            // Where to look for it on the horizon.
+            text +=
+                "  azimuth " +
+                degreesText(horizontalPlace(SkyBody::uranus, r.site, *e.when).azimuthDeg, "%.0f") +
+                " deg";
         }
         std::snprintf(line, sizeof line, "%-28s %s\n", e.label.c_str(), text.c_str());
         out << line;
@@ -229,8 +235,9 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
     };
     for (const EventLine& e : eventLines(r)) {
         std::optional<HorizontalPlace> place;
-        if (e.event == "uranus_transit") {
-            place = horizontalPlace(SkyBody::uranus, r.site, r.night.uranusTransit);
+        if (e.when) {
+            place =
+                horizontalPlace(e.body == "Sun" ? SkyBody::sun : SkyBody::uranus, r.site, *e.when);
         }
         row(e.event, e.body, e.when, place, nullptr, e.when ? "" : e.missing);
     }

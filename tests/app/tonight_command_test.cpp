@@ -100,6 +100,18 @@ TEST(TonightCommand, AMidNorthernWinterNight) {
         EXPECT_NEAR(jdOf(rows, event), jd, 1.0 / 1440) << event;
     EXPECT_EQ(rows.find("sunset")->second[3].substr(0, 17), "2026-12-24T15:34:");
     EXPECT_EQ(rows.find("uranus_transit")->second[4].substr(0, 4), "58.5");
+    // At each event the body stands at its altitude: the upper limb of the Sun and the centre of
+    // Uranus at the 34' of refraction, the Sun's centre at -12 degrees for nautical twilight.
+    const auto altitudeAt = [&](const char* event) {
+        return std::stod(rows.find(event)->second[4]);
+    };
+    EXPECT_NEAR(altitudeAt("sunset"), -(34.0 + 16.3) / 60, 0.005);
+    EXPECT_NEAR(altitudeAt("sunrise"), -(34.0 + 16.3) / 60, 0.005);
+    EXPECT_NEAR(altitudeAt("uranus_rise"), -34.0 / 60, 0.001);
+    EXPECT_NEAR(altitudeAt("uranus_set"), -34.0 / 60, 0.001);
+    EXPECT_NEAR(altitudeAt("twilight_end"), -12, 0.001);
+    EXPECT_NEAR(altitudeAt("twilight_start"), -12, 0.001);
+    EXPECT_NEAR(std::stod(rows.find("uranus_transit")->second[5]), 180, 1e-4);  // due south
     // Dark from the end of nautical twilight until Uranus sinks below 20 degrees.
     ASSERT_EQ(rows.count("window_start"), 1u);
     EXPECT_EQ(rows.count("no_window"), 0u);
@@ -136,6 +148,8 @@ TEST(TonightCommand, AMidNorthernWinterNight) {
     EXPECT_NE(table.out.find("Sun sets                     2026-12-24 15:34\n"), std::string::npos)
         << table.out;
     EXPECT_NE(table.out.find("altitude 58.5 deg"), std::string::npos);
+    EXPECT_NE(table.out.find("Uranus rises                 2026-12-24 13:33  azimuth 54 deg\n"),
+              std::string::npos);
     EXPECT_NE(table.out.find("Observing window             2026-12-24 16:59 to "),
               std::string::npos)
         << table.out;
