@@ -12,6 +12,12 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 add_compile_options(-fexceptions)
 
 uranus_core_layers(${URANUS_FONT_CPP})
+# libnova and ERFA have no web build: the sky's files that use them give way to stand-ins, and
+# the page refuses the options that need them.
+get_target_property(SKY_SOURCES uranus_sky SOURCES)
+list(FILTER SKY_SOURCES EXCLUDE REGEX "/src/sky/(heliocentric|delta_t|sun_and_site)\\.cpp$")
+set_target_properties(uranus_sky PROPERTIES SOURCES
+                      "${SKY_SOURCES};${CMAKE_SOURCE_DIR}/src/sky/web/sky_libraries_web.cpp")
 # The platform: the page instead of the window; scripts run, but the page writes no files.
 add_library(uranus_platform STATIC ${CMAKE_SOURCE_DIR}/src/platform/headless_backend.cpp
             ${WEB_DIR}/web_backend.cpp ${WEB_DIR}/png_file_web.cpp)

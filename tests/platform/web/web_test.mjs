@@ -267,6 +267,8 @@ try {
      '?start=2026-12-22T21:00&step-hours=0.25'],
     ['trails-mirrored-backwards', ['--start', '2000-01-01T12:00', '--step-hours', '-3', '--mirror'],
      '?start=2000-01-01T12:00&step-hours=-3&mirror'],
+    ['trails-turned', ['--start', '2013-06-01T00:00', '--step-hours', '2', '--rotate', '333'],
+     '?start=2013-06-01T00:00&step-hours=2&rotate=333'],
   ];
   const trailScript = ['key T', 'idle 400', 'shot trails.png'];
   // Keys without a character: Backspace edits the date; an arrow pauses, another resumes, Escape
@@ -330,6 +332,7 @@ try {
   const ends = [
     ['', 'Q', 'The chart has ended. Reload'],
     ['?start=tomorrow', '', "--start: 'tomorrow' is not now"],
+    ['?start=now&precise', '', '--precise is not available in the web page'],
   ];
   for (const [query, keys, expected] of ends) {
     page = await openPage(query);

@@ -1,0 +1,51 @@
+// The web page's stand-ins for the sky's uses of libnova (VSOP87, dynamical time, the Sun's
+// size) and ERFA (precession, leap seconds, apparent places, the horizon), which have no web
+// build. The page refuses the options that need them (web_main.cpp), so none is ever called; if
+// one were, it says so instead of computing a wrong sky.
+#include <stdexcept>
+
+#include "sky/delta_t.h"
+#include "sky/heliocentric.h"
+#include "sky/sun_and_site.h"
+
+namespace uf {
+namespace {
+
+[[noreturn]] void notInThePage() {
+    throw std::logic_error("the web page has no VSOP87 (libnova) and ERFA: no precise sky");
+}
+
+}  // namespace
+
+Vec3 heliocentricEquatorial(SolarSystemBody, double) {
+    notInThePage();
+}
+Vec3 meanPoleOfDate(double) {
+    notInThePage();
+}
+double ttMinusUtSeconds(double) {
+    notInThePage();
+}
+double terrestrialJulianDay(double) {
+    notInThePage();
+}
+HorizontalPlace horizontalPlace(SkyBody, const Site&, double) {
+    notInThePage();
+}
+double hourAngleDeg(SkyBody, const Site&, double) {
+    notInThePage();
+}
+double sunUranusElongationDeg(double) {
+    notInThePage();
+}
+double sunSemiDiameterDeg(double) {
+    notInThePage();
+}
+double horizonDipDeg(double) {
+    notInThePage();
+}
+double risingAltitudeDeg(SkyBody, const Site&, double) {
+    notInThePage();
+}
+
+}  // namespace uf
