@@ -10,15 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "console/raster.h"
+#include "console/raster_damage.h"
+
 namespace uf {
 
-inline constexpr int screenWidth = 640;
-inline constexpr int screenHeight = 480;
 inline constexpr int textRows = 30;
 inline constexpr int textColumns = 80;
-
-// Colour index of every pixel, row by row from the top left.
-using Raster = std::array<std::uint8_t, screenWidth * screenHeight>;
 
 // Thrown by a backend when the run must end without a choice of the program's own: the window
 // was closed, or the script of a headless run has no events left. main catches it.
@@ -35,6 +33,10 @@ class ConsoleBackend {
     virtual std::string readKey(const Raster& screen) = 0;
     // Returns at once: the oldest waiting key press, or "" when none is waiting.
     virtual std::string pollKey(const Raster& screen) = 0;
+    // Told just before each readKey or pollKey which pixels of the screen were written since the
+    // previous read, so that a backend showing the picture can redraw only those. The default
+    // ignores it.
+    virtual void rasterChanged(const RasterDamage& changed) { static_cast<void>(changed); }
 };
 
 // A backend for tests: the keys are queued in advance. An empty string in the queue is one poll
@@ -117,9 +119,14 @@ class Console {
     void lineBreak();
     std::string readLine();
     void plot(double x, double y, std::uint8_t colour);
+    // Tells the backend what changed since the last read, then reads a key from it.
+    std::string readFromBackend(bool wait);
 
     ConsoleBackend& backend_;
+    // Every write to raster_ marks its pixels in damage_ (a superset is fine, a miss is not: the
+    // window would go on showing the old pixels).
     Raster raster_{};
+    RasterDamage damage_;
     int row_ = 1;
     int column_ = 1;
 };
