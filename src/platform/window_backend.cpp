@@ -316,23 +316,6 @@ std::string WindowBackend::pollKey(const Raster& screen) {
     return key;
 }
 
-bool WindowBackend::readWindowPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) {
-    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
-    if (surface == nullptr)
-        return false;
-    width = surface->w;
-    height = surface->h;
-    pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return false;
-    const int status =
-        SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
-                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
-    return status == 0;
-}
-
 void WindowBackend::setFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     mustPresent_ = true;

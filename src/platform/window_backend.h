@@ -44,9 +44,6 @@ class WindowBackend : public ConsoleBackend {
     // Adds changed to the pixels the next present hands to the window system.
     void rasterChanged(const RasterDamage& changed) override;
 
-    // The window's pixels as last drawn for the window system, 0xAARRGGBB row by row; false
-    // when they cannot be read.
-    bool readWindowPixels(std::vector<std::uint32_t>& pixels, int& width, int& height);
     // Full screen (on the whole display) or back to a window, as the window manager allows.
     void setFullscreen(bool on);
     // How many presents so far handed the whole picture to the window system.
