@@ -171,12 +171,6 @@ std::string dateTimeText(double julianDay) {
     return buffer;
 }
 
-// The satellite's name without its padding blanks.
-std::string trimmedName(const std::string& name) {
-    const std::size_t end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
 // Writes every instant of the request to standard output. Returns false (after one line on
 // standard error) when the instants run out of finite numbers.
 bool writeEphemeris(const EphemerisRequest& request) {
