@@ -195,7 +195,20 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             throw ProgramExit{0};
         case SDL_WINDOWEVENT:
-            mustPresent_ = true;  // exposed, resized, shown: draw the picture again
+            // Exposed, resized, shown, restored: the whole picture again. The pointer or the
+            // focus coming and going, or a move, leave the pixels as they are.
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_TAKE_FOCUS:
+                case SDL_WINDOWEVENT_MOVED:
+                    break;
+                default:
+                    mustPresent_ = true;
+                    break;
+            }
             break;
         case SDL_TEXTINPUT:
             for (std::string& key : keysOfText(event.text.text))
