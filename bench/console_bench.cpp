@@ -93,10 +93,10 @@ void BM_FrameConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameConversion);
 
-// A backend that keeps what the console hands over and never has a key.
+// A backend that watches the console's record of written pixels and never has a key.
 struct DamageKeeper : ConsoleBackend {
-    RasterDamage told;
-    void rasterChanged(const RasterDamage& changed) override { told.add(changed); }
+    RasterDamage* watched = nullptr;
+    void watchDamage(RasterDamage* damage) override { watched = damage; }
     std::string readKey(const Raster&) override { return ""; }
     std::string pollKey(const Raster&) override { return ""; }
 };
@@ -132,9 +132,8 @@ void BM_PresentOnePass(benchmark::State& state) {
                              0);
             console.setPixel(x, static_cast<std::int16_t>(200 + m), 14);
         }
-        console.pollKey();
-        const RasterDamage changed = takeChanges(console.raster(), shown, keeper.told);
-        keeper.told.clear();
+        const RasterDamage changed = takeChanges(console.raster(), shown, *keeper.watched);
+        keeper.watched->clear();
         for (const RasterRect& rect : damageRectangles(changed))
             benchmark::DoNotOptimize(
                 paintFrameRect(console.raster(), rect, place, colours, target));
@@ -157,12 +156,12 @@ void BM_WindowPresent(benchmark::State& state) {
         return;
     }
     Raster screen{};
+    RasterDamage written;  // as a console marks what it writes
+    window.watchDamage(&written);
     std::size_t i = 0;
     for (auto _ : state) {
         screen[i] = static_cast<std::uint8_t>((screen[i] + 1) & 15);
-        RasterDamage changed;
-        changed.markPixel(static_cast<int>(i % screenWidth), static_cast<int>(i / screenWidth));
-        window.rasterChanged(changed);
+        written.markPixel(static_cast<int>(i % screenWidth), static_cast<int>(i / screenWidth));
         i = (i + 4099) % screen.size();
         benchmark::DoNotOptimize(window.pollKey(screen));
     }

@@ -72,7 +72,13 @@ bool minorRange(long long steps, long long minorSpan, long long lower, long long
 
 }  // namespace
 
-Console::Console(ConsoleBackend& backend) : backend_(backend) {}
+Console::Console(ConsoleBackend& backend) : backend_(backend) {
+    backend_.watchDamage(&damage_);
+}
+
+Console::~Console() {
+    backend_.watchDamage(nullptr);
+}
 
 void Console::setGraphicsMode() {
     clearScreen();
@@ -140,7 +146,7 @@ void Console::writeNumber(double x, bool newline) {
 std::string Console::readLine() {
     std::string line;
     for (;;) {
-        const std::string key = readFromBackend(true);
+        const std::string key = backend_.readKey(raster_);
         if (key.empty())
             continue;
         const auto c = static_cast<unsigned char>(key[0]);
@@ -191,20 +197,12 @@ std::vector<double> Console::inputNumber(std::string_view prompt, int count) {
     }
 }
 
-std::string Console::readFromBackend(bool wait) {
-    if (!damage_.empty()) {
-        backend_.rasterChanged(damage_);
-        damage_.clear();
-    }
-    return wait ? backend_.readKey(raster_) : backend_.pollKey(raster_);
-}
-
 std::string Console::readKey() {
-    return readFromBackend(true);
+    return backend_.readKey(raster_);
 }
 
 std::string Console::pollKey() {
-    return readFromBackend(false);
+    return backend_.pollKey(raster_);
 }
 
 void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

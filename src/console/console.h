@@ -32,15 +32,18 @@ class ConsoleBackend {
     virtual std::string readKey(const Raster& screen) = 0;
     // Returns at once: the oldest waiting key press, or "" when none is waiting.
     virtual std::string pollKey(const Raster& screen) = 0;
-    // Told just before each readKey or pollKey which pixels of the screen were written since the
-    // previous read, so that a backend showing the picture can redraw only those. The default
-    // ignores it.
-    virtual void rasterChanged(const RasterDamage& changed) { static_cast<void>(changed); }
+    // Given by a console when it is made (and nullptr when it goes): the record in which each of
+    // its writes marks the pixels it wrote. A backend that shows the picture may take the marks
+    // when it presents (and clear them), to redraw only those pixels. The default ignores it.
+    virtual void watchDamage(RasterDamage* damage) { static_cast<void>(damage); }
 };
 
 class Console {
   public:
     explicit Console(ConsoleBackend& backend);
+    ~Console();
+    Console(const Console&) = delete;  // the backend watches this console's damage record
+    Console& operator=(const Console&) = delete;
 
     // 640x480, 16 colours, 80x30 text; all pixels colour 0; cursor at row 1, column 1.
     void setGraphicsMode();
@@ -80,8 +83,6 @@ class Console {
     void lineBreak();
     std::string readLine();
     void plot(double x, double y, std::uint8_t colour);
-    // Tells the backend what changed since the last read, then reads a key from it.
-    std::string readFromBackend(bool wait);
 
     ConsoleBackend& backend_;
     // Every write to raster_ marks its pixels in damage_ (a superset is fine, a miss is not: the

@@ -32,8 +32,14 @@ int lastDifference(const std::uint8_t* a, const std::uint8_t* b, int first, int 
 }  // namespace
 
 void RasterDamage::markRect(int xFirst, int yFirst, int xLast, int yLast) {
-    for (int y = yFirst; y <= yLast; ++y)
-        widen(y, xFirst, xLast + 1);
+    const auto first = static_cast<std::int16_t>(xFirst);
+    const auto end = static_cast<std::int16_t>(xLast + 1);
+    for (int y = yFirst; y <= yLast; ++y) {
+        first_[y] = std::min(first_[y], first);
+        end_[y] = std::max(end_[y], end);
+    }
+    top_ = std::min(top_, yFirst);
+    bottom_ = std::max(bottom_, yLast + 1);
 }
 
 void RasterDamage::markAll() {

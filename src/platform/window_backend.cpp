@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "console/key_codes.h"
@@ -86,30 +87,32 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
     return true;
 }
 
-void WindowBackend::rasterChanged(const RasterDamage& changed) {
-    pending_.add(changed);
-}
-
 // Shows screen: the pixels written since the last present that differ from what the window
 // system has, or the whole picture when the window needs it or the screen was redrawn whole.
+// Without a console's record of written pixels, the whole picture whenever it differs.
 void WindowBackend::present(const Raster& screen) {
-    if (!mustPresent_ && pending_.empty())
-        return;
+    if (!mustPresent_) {
+        if (damage_ != nullptr ? damage_->empty()
+                               : std::memcmp(screen.data(), shown_.data(), screen.size()) == 0) {
+            return;
+        }
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (surface == nullptr)
-        return;  // keeps the damage for the next present
+        return;  // the marks stay for the next present
     if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
         surface_ = surface;
         surfaceWidth_ = surface->w;
         surfaceHeight_ = surface->h;
         mustPresent_ = true;
     }
-    if (mustPresent_ || pending_.wholeScreen()) {
+    if (mustPresent_ || damage_ == nullptr || damage_->wholeScreen()) {
         presentWhole(screen, surface);
     } else {
-        presentChanges(screen, surface);
+        presentChanges(screen, surface, *damage_);
     }
-    pending_.clear();
+    if (damage_ != nullptr)
+        damage_->clear();
 }
 
 // The surface to paint: the window's own when it has 32 bits a pixel, else a 32-bit canvas of
@@ -158,8 +161,9 @@ void WindowBackend::presentWhole(const Raster& screen, SDL_Surface* surface) {
 }
 
 // Paints the pixels that changed since the last present and hands over only their rectangles.
-void WindowBackend::presentChanges(const Raster& screen, SDL_Surface* surface) {
-    const RasterDamage changed = takeChanges(screen, shown_, pending_);
+void WindowBackend::presentChanges(const Raster& screen, SDL_Surface* surface,
+                                   const RasterDamage& written) {
+    const RasterDamage changed = takeChanges(screen, shown_, written);
     if (changed.empty())
         return;
     SDL_Surface* target = paintTarget(surface);

@@ -41,8 +41,8 @@ class WindowBackend : public ConsoleBackend {
     // Shows the picture, waits for the end of this pass's time slot (1 / rate seconds after the
     // previous slot), and returns the oldest waiting key or "".
     std::string pollKey(const Raster& screen) override;
-    // Adds changed to the pixels the next present hands to the window system.
-    void rasterChanged(const RasterDamage& changed) override;
+    // The console's record of written pixels: each present takes the marks and clears them.
+    void watchDamage(RasterDamage* damage) override { damage_ = damage; }
 
     // Full screen (on the whole display) or back to a window, as the window manager allows.
     void setFullscreen(bool on);
@@ -53,7 +53,7 @@ class WindowBackend : public ConsoleBackend {
     using Clock = std::chrono::steady_clock;
     void present(const Raster& screen);
     void presentWhole(const Raster& screen, SDL_Surface* surface);
-    void presentChanges(const Raster& screen, SDL_Surface* surface);
+    void presentChanges(const Raster& screen, SDL_Surface* surface, const RasterDamage& written);
     SDL_Surface* paintTarget(SDL_Surface* surface);
     void handleEvent(const SDL_Event& event);
     void pumpEvents();
@@ -67,7 +67,7 @@ class WindowBackend : public ConsoleBackend {
     SDL_Surface* canvas_ = nullptr;
     std::array<std::uint32_t, 16> colours_{};  // the palette in the painted surface's format
     Raster shown_{};                           // the raster as the window system has it
-    RasterDamage pending_;                     // pixels written since the last present
+    RasterDamage* damage_ = nullptr;  // the console's record of written pixels, if it keeps one
     bool mustPresent_ = true;  // the whole picture must go again (exposed, resized, new surface)
     std::vector<SDL_Rect> updates_;  // the rectangles of one present, in window pixels
     long wholePresents_ = 0;

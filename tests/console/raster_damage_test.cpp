@@ -14,22 +14,23 @@
 namespace uf {
 namespace {
 
-// A backend that checks, at every read, that each pixel changed since the previous read lies
-// within the damage the console handed over; keys come from a queue (none: "").
+// A backend that, at every read, takes the console's marks as a window does and checks that
+// each pixel changed since the previous read lies within them; keys come from a queue (none: "").
 struct DamageChecker : ConsoleBackend {
     std::deque<std::string> keys;
-    RasterDamage told;      // handed over since the previous read
-    RasterDamage lastTold;  // handed over before the last read
-    Raster seen{};          // the screen at the previous read
+    RasterDamage* watched = nullptr;  // the console's record
+    RasterDamage lastTold;            // the marks taken at the last read
+    Raster seen{};                    // the screen at the previous read
     int reads = 0;
     std::string missed;  // the first changed pixel that was not marked
 
-    void rasterChanged(const RasterDamage& changed) override { told.add(changed); }
+    void watchDamage(RasterDamage* damage) override { watched = damage; }
     std::string readKey(const Raster& screen) override { return read(screen); }
     std::string pollKey(const Raster& screen) override { return read(screen); }
 
     std::string read(const Raster& screen) {
         ++reads;
+        const RasterDamage& told = *watched;
         for (int y = 0; y < screenHeight && missed.empty(); ++y) {
             for (int x = 0; x < screenWidth; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * screenWidth + x;
@@ -42,7 +43,7 @@ struct DamageChecker : ConsoleBackend {
         }
         seen = screen;
         lastTold = told;
-        told.clear();
+        watched->clear();
         if (keys.empty())
             return "";
         std::string key = keys.front();
@@ -124,7 +125,7 @@ TEST(RasterDamage, EachWriteMarksWhatItWrote) {
         EXPECT_EQ(backend.lastTold.wholeScreen(), c.whole) << c.what;
         EXPECT_TRUE(backend.missed.empty()) << c.what << ": " << backend.missed;
         console.pollKey();
-        EXPECT_TRUE(backend.lastTold.empty()) << c.what << ": a read without writes hands nothing";
+        EXPECT_TRUE(backend.lastTold.empty()) << c.what << ": a read without writes marks nothing";
     }
 }
 
