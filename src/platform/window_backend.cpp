@@ -263,7 +263,7 @@ std::string WindowBackend::readKey(const Raster& screen) {
 }
 
 std::string WindowBackend::pollKey(const Raster& screen) {
-    pumpEvents();
+    // The events that came since the previous pass are taken at the end of this one.
     present(screen);
     // This pass's slot ends one period after the previous one; a pass that fell behind by more
     // than a period starts a new series of slots instead of hurrying to catch up.
@@ -272,16 +272,14 @@ std::string WindowBackend::pollKey(const Raster& screen) {
         deadline_ = now;
     deadline_ += period_;
     paced_ = true;
+    // One sleep to the end of the slot wakes the processor once a pass; the events that came
+    // meanwhile are taken after it, as a key is returned only then. A long slot (a low rate) is
+    // slept in pieces, so that the closing of the window is seen soon.
+    constexpr auto longestSleep = std::chrono::milliseconds(50);
     for (Clock::time_point t = Clock::now(); t < deadline_; t = Clock::now()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - t);
-        if (left.count() >= 2) {
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()) - 1) != 0) {
-                handleEvent(event);
-            }
-        } else {
-            std::this_thread::sleep_until(deadline_);
-        }
+        std::this_thread::sleep_until(std::min(deadline_, t + longestSleep));
+        if (Clock::now() < deadline_)
+            pumpEvents();
     }
     pumpEvents();
     if (keys_.empty())
