@@ -82,6 +82,7 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
     const int rate = std::clamp(options.rate, 1, 10000);
     period_ =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    palette_ = &paletteFor(options.night);
     mustPresent_ = true;
     paced_ = false;
     return true;
@@ -130,8 +131,8 @@ SDL_Surface* WindowBackend::paintTarget(SDL_Surface* surface) {
     }
     if (target != nullptr) {
         for (std::size_t i = 0; i < colours_.size(); ++i) {
-            colours_[i] = SDL_MapRGB(target->format, standardPalette[i].red,
-                                     standardPalette[i].green, standardPalette[i].blue);
+            const PaletteColour& colour = (*palette_)[i];
+            colours_[i] = SDL_MapRGB(target->format, colour.red, colour.green, colour.blue);
         }
     }
     return target;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/palette.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -23,6 +24,7 @@ struct WindowOptions {
     bool fullscreen = false;
     int windowScale = 0;  // 0: the largest whole factor that fits the screen
     int rate = 60;        // animation passes per second
+    bool night = false;   // the night palette of pure reds
 };
 
 class WindowBackend : public ConsoleBackend {
@@ -65,8 +67,9 @@ class WindowBackend : public ConsoleBackend {
     // Where pixels are painted when the window's surface is not 32 bits a pixel: a 32-bit copy
     // of it, blitted to it.
     SDL_Surface* canvas_ = nullptr;
-    std::array<std::uint32_t, 16> colours_{};  // the palette in the painted surface's format
-    Raster shown_{};                           // the raster as the window system has it
+    const Palette* palette_ = &standardPalette;  // the colours of the picture
+    std::array<std::uint32_t, 16> colours_{};    // palette_ in the painted surface's format
+    Raster shown_{};                             // the raster as the window system has it
     RasterDamage* damage_ = nullptr;  // the console's record of written pixels, if it keeps one
     bool mustPresent_ = true;  // the whole picture must go again (exposed, resized, new surface)
     std::vector<SDL_Rect> updates_;  // the rectangles of one present, in window pixels

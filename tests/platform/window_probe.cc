@@ -2,13 +2,14 @@
 // then single keys through the Console, paces a few animation passes, and writes what it
 // received and showed into files of the directory given on its command line.
 //
-//   window-probe DIR [SCALE [frames | fullscreen]]
+//   window-probe DIR [SCALE [frames | fullscreen | night]]
 //
 // DIR/ready      written once the window shows its first picture
 // DIR/keys.txt   the codes of the keys received after the line input, one key a line
 // DIR/screen.txt the screen's text when q was pressed
 // DIR/frame.txt  "frame ok WxH scale N" when the window's pixels, as the X server has them, are
-//                the picture scaled and centred on black
+//                the picture scaled and centred on black (in the night palette with "night";
+//                then "red only" follows when no pixel has green or blue)
 // DIR/exit.txt   "exit N" when the run ended through ProgramExit (the window was closed)
 //
 // With "frames" the probe animates instead (text that changes every pass, moving pixels, a full
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/palette.h"
 #include "console/screen_text.h"
 #include "platform/window_backend.h"
 #include "platform/window_frame.h"
@@ -105,14 +107,15 @@ std::string readServerPixels(std::vector<std::uint32_t>& pixels, int& width, int
 }
 
 // "frame ok WxH scale N", or where the window's pixels differ from the scaled and centred
-// picture.
-std::string checkFrame(const Raster& screen) {
+// picture in the standard or the night palette.
+std::string checkFrame(const Raster& screen, bool night) {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     if (const std::string problem = readServerPixels(pixels, width, height); !problem.empty())
         return problem;
     std::vector<std::uint32_t> picture(screen.size());
-    rasterToArgb(screen, picture.data());
+    rasterToArgb(screen, picture.data(), paletteFor(night));
+    bool redOnly = true;
     const FramePlacement place = placeFrame(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -121,6 +124,7 @@ std::string checkFrame(const Raster& screen) {
                                 sy < screenHeight * place.scale;
             const std::uint32_t expected =
                 inside ? picture[(sy / place.scale) * screenWidth + sx / place.scale] : 0xFF000000u;
+            redOnly = redOnly && (pixels[y * width + x] & 0x0000FFFFu) == 0;
             if (pixels[y * width + x] != expected) {
                 return "frame differs at " + std::to_string(x) + "," + std::to_string(y) + " in " +
                        std::to_string(width) + "x" + std::to_string(height);
@@ -128,7 +132,7 @@ std::string checkFrame(const Raster& screen) {
         }
     }
     return "frame ok " + std::to_string(width) + "x" + std::to_string(height) + " scale " +
-           std::to_string(place.scale);
+           std::to_string(place.scale) + (redOnly ? " red only" : "");
 }
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -196,7 +200,7 @@ int animateFrames(Console& console, WindowBackend& window, const std::string& di
             // One more pass without drawing takes in what the window system did to the window
             // before the key came (a resize) and shows the raster again; nothing is drawn after.
             console.pollKey();
-            checks += checkFrame(console.raster()) + "\n";
+            checks += checkFrame(console.raster(), false) + "\n";
             writeFile(dir + "/checks.txt", checks);
             writeFile(dir + "/checked", std::to_string(++checked) + "\n");
         } else if (key == "f") {
@@ -210,7 +214,7 @@ int animateFrames(Console& console, WindowBackend& window, const std::string& di
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window-probe DIR [SCALE [frames | fullscreen]]\n");
+        std::fprintf(stderr, "usage: window-probe DIR [SCALE [frames | fullscreen | night]]\n");
         return 2;
     }
     const std::string dir = argv[1];
@@ -220,6 +224,7 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 3 ? argv[3] : "";
     const bool frames = mode == "frames" || mode == "fullscreen";
     options.fullscreen = mode == "fullscreen";
+    options.night = mode == "night";
     WindowBackend window;
     std::string error;
     if (!window.open(options, error)) {
@@ -265,7 +270,7 @@ int main(int argc, char** argv) {
         writeFile(dir + "/keys.txt", log);
         writeFile(dir + "/screen.txt", screenText(console.raster()));
         console.pollKey();  // shows the last picture
-        writeFile(dir + "/frame.txt", checkFrame(console.raster()) + "\n");
+        writeFile(dir + "/frame.txt", checkFrame(console.raster(), options.night) + "\n");
     } catch (const ProgramExit& exit) {
         writeFile(dir + "/exit.txt", "exit " + std::to_string(exit.status) + "\n");
         return exit.status;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window test: starts a virtual X server, runs window-probe in a real SDL window, types keys
-# into it with xdotool, and checks what the program received and showed. A third run animates
-# and compares the window's pixels with the raster after resizes and full screen; a second one
-# checks that the end of the window (SDL's quit event, here raised by SIGTERM) ends the program
-# with status 0.
+# into it with xdotool, and checks what the program received and showed. A second run checks
+# that the end of the window (SDL's quit event, here raised by SIGTERM) ends the program with
+# status 0; a third checks the night palette of pure reds; a fourth animates and compares the
+# window's pixels with the raster after resizes and full screen.
 #
 # Usage: window_test.sh PATH/TO/window-probe
 set -u
@@ -84,15 +84,29 @@ sed -n 4p "$screen" | grep -q '^<0 56><0 33><27><9><8><97><37>   ' || fail "row 
 # The screen of 1400x1100 fits the picture twice: 1280x960.
 grep -q '^frame ok 1280x960 scale 2$' "$work/run1/frame.txt" || fail "the window's pixels are wrong"
 
-# Run 3: the animation, in a window that is moved, resized, made full screen and back. After
+# Run 3: the night palette, the picture (text, yellow line, blue circle) in pure reds.
+mkdir "$work/run3"
+"$probe" "$work/run3" 0 night >"$work/probe3.log" 2>&1 &
+probe_pid=$!
+wait_for_file "$work/run3/ready" 20 || fail "the night window did not open"
+xdotool type --delay 20 "1,2"
+xdotool key --delay 20 Return
+xdotool type --delay 20 "q"
+wait_for_exit "$probe_pid" 30 || fail "the night probe did not end after q"
+probe_pid=
+[ "$probe_status" -eq 0 ] || fail "the night probe ended with status $probe_status"
+grep -q '^frame ok 1280x960 scale 2 red only$' "$work/run3/frame.txt" ||
+    fail "the night window's pixels are wrong"
+
+# Run 4: the animation, in a window that is moved, resized, made full screen and back. After
 # each change the window's pixels, read back from the X server, must be exactly the raster
 # scaled and centred. There is no window manager on the virtual server, so the script does what
 # one does when a window asks for full screen: it gives the window the whole screen (and its old
 # size back afterwards); SDL's own full-screen switch is made by the probe.
-mkdir "$work/run3"
-"$probe" "$work/run3" 1 frames >"$work/probe3.log" 2>&1 &
+mkdir "$work/run4"
+"$probe" "$work/run4" 1 frames >"$work/probe4.log" 2>&1 &
 probe_pid=$!
-wait_for_file "$work/run3/ready" 20 || fail "the animated window did not open"
+wait_for_file "$work/run4/ready" 20 || fail "the animated window did not open"
 window=$(xdotool search --name '^uranus-finder$' | head -n 1)
 [ -n "$window" ] || fail "xdotool found no window named uranus-finder"
 checks=0
@@ -102,11 +116,11 @@ check_frame() {
     xdotool key c
     local i
     for ((i = 0; i < 200; i++)); do
-        [ "$(cat "$work/run3/checked" 2>/dev/null)" = "$checks" ] && break
+        [ "$(cat "$work/run4/checked" 2>/dev/null)" = "$checks" ] && break
         sleep 0.05
     done
     local got
-    got=$(sed -n "${checks}p" "$work/run3/checks.txt" 2>/dev/null)
+    got=$(sed -n "${checks}p" "$work/run4/checks.txt" 2>/dev/null)
     [ "$got" = "$1" ] || fail "check $checks ($2): expected '$1', got '$got'"
 }
 sleep 0.5
@@ -133,7 +147,7 @@ wait_for_exit "$probe_pid" 20 || fail "the animating probe did not end after q"
 probe_pid=
 [ "$probe_status" -eq 0 ] || fail "the animating probe ended with status $probe_status"
 # Most presents hand over only what changed: whole ones come after resizes, exposes and redraws.
-read -r _ passes _ whole <"$work/run3/presents.txt" || fail "no count of presents"
+read -r _ passes _ whole <"$work/run4/presents.txt" || fail "no count of presents"
 [ "$passes" -ge 100 ] || fail "only $passes passes ran"
 [ $((whole * 4)) -lt "$passes" ] || fail "$whole of $passes presents were whole"
 
