@@ -2,7 +2,7 @@
 // then single keys through the Console, paces a few animation passes, and writes what it
 // received and showed into files of the directory given on its command line.
 //
-//   window-probe DIR [SCALE [frames | fullscreen | night]]
+//   window-probe DIR [SCALE [frames | night]]
 //
 // DIR/ready      written once the window shows its first picture
 // DIR/keys.txt   the codes of the keys received after the line input, one key a line
@@ -17,7 +17,6 @@
 // window's pixels with the raster and adds the result to DIR/checks.txt (then DIR/checked holds
 // the number of checks made), f switches full screen on or off, q ends and writes
 // DIR/presents.txt: "passes N whole M", M of the N presents having handed over the whole window.
-// "fullscreen" does the same in a window opened full screen.
 // (This file is not named .cpp so that the test executable's glob leaves it out: it has a main.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -214,7 +213,7 @@ int animateFrames(Console& console, WindowBackend& window, const std::string& di
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window-probe DIR [SCALE [frames | fullscreen | night]]\n");
+        std::fprintf(stderr, "usage: window-probe DIR [SCALE [frames | night]]\n");
         return 2;
     }
     const std::string dir = argv[1];
@@ -222,8 +221,7 @@ int main(int argc, char** argv) {
     if (argc > 2)
         options.windowScale = std::stoi(argv[2]);
     const std::string mode = argc > 3 ? argv[3] : "";
-    const bool frames = mode == "frames" || mode == "fullscreen";
-    options.fullscreen = mode == "fullscreen";
+    const bool frames = mode == "frames";
     options.night = mode == "night";
     WindowBackend window;
     std::string error;
