@@ -1,13 +1,14 @@
-// The precise chart's animation pass, beside the default one (BM_AnimationPass) and one std::sin
-// call (BM_SinCall) of the same binary: the planet record from the interpolated VSOP87 track and
-// the mended satellites. The instant moves on with every pass, so that the VSOP87 evaluations at
-// the nodes are paid for as they fall due.
+// The precise chart's animation pass, beside the default one (BM_AnimationPass, and the same
+// passes as here) and one std::sin call (BM_SinCall) of the same binary: the planet record from
+// the interpolated VSOP87 track and the mended satellites. The instant moves on with every pass,
+// so that the VSOP87 evaluations at the nodes are paid for as they fall due.
 #include <benchmark/benchmark.h>
 
 #include "app/animation.h"
 #include "app/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
+#include "ephemeris/planet_geometry.h"
 #include "sky/planet_place.h"
 #include "sky/planet_track.h"
 #include "time/julian_day.h"
@@ -20,11 +21,12 @@ class NoKeys : public uf::ConsoleBackend {
     std::string pollKey(const uf::Raster&) override { return ""; }
 };
 
-void precisePasses(benchmark::State& bench, double stepHours) {
+// Passes of the chart, precise or not, at the step, the instant moving on.
+void passes(benchmark::State& bench, double stepHours, bool precise) {
     const uf::ReferenceData data = uf::loadReferenceData();
     uf::AppState state = uf::startUpState();
-    state.precise = true;
-    state.view.precise = 1;
+    state.precise = precise;
+    state.view.precise = precise ? 1 : 0;
     state.view.frame.centreX = 416.0;
     state.view.frame.centreY = 240.0;
     state.view.frame.yAspect = 1.0;
@@ -35,8 +37,12 @@ void precisePasses(benchmark::State& bench, double stepHours) {
     uf::Console console(keys);
     console.setGraphicsMode();
     uf::ChartRun run{console, state, data};
-    state.precisePlanet = state.planetTrack.at(state.centuriesJ2000);
-    state.view.planet = state.precisePlanet.geometry;
+    if (precise) {
+        state.precisePlanet = state.planetTrack.at(state.centuriesJ2000);
+        state.view.planet = state.precisePlanet.geometry;
+    } else {
+        state.view.planet = uf::computePlanetGeometry(data, state.centuriesJ2000);
+    }
     uf::drawChart(console, state.view, data);
     uf::resetMoonPlots(state.view);
     long long passes = 0;
@@ -56,15 +62,27 @@ void precisePasses(benchmark::State& bench, double stepHours) {
 
 // An hour a pass, the step of the start dialog's example.
 void BM_PreciseAnimationPass(benchmark::State& bench) {
-    precisePasses(bench, 1);
+    passes(bench, 1, true);
 }
 BENCHMARK(BM_PreciseAnimationPass);
 
-// A day a pass: an Earth node every fourth pass.
+// A day a pass: an Earth node every 32nd pass, a Uranus node every 48th.
 void BM_PreciseAnimationPassDailyStep(benchmark::State& bench) {
-    precisePasses(bench, 24);
+    passes(bench, 24, true);
 }
 BENCHMARK(BM_PreciseAnimationPassDailyStep);
+
+// The default chart's passes the same way (the planet record kept, as between recomputes), for
+// the same comparison at each step.
+void BM_DefaultAnimationPassMoving(benchmark::State& bench) {
+    passes(bench, 1, false);
+}
+BENCHMARK(BM_DefaultAnimationPassMoving);
+
+void BM_DefaultAnimationPassDailyStep(benchmark::State& bench) {
+    passes(bench, 24, false);
+}
+BENCHMARK(BM_DefaultAnimationPassDailyStep);
 
 // One direct evaluation of the planet record (the ephemeris command's, per instant).
 void BM_PrecisePlanetDirect(benchmark::State& bench) {
