@@ -98,13 +98,18 @@
   const image = context.createImageData(640, 480);
   const pixels = new Uint32Array(image.data.buffer);
   const colours = new Uint32Array(16);
-  Module.ufPresent = (indices, palette) => {
+  // Draws the rectangle (x, y, width, height) of the 640x480 indices.
+  Module.ufPresent = (indices, palette, x, y, width, height) => {
     for (let i = 0; i < 16; ++i) {  // RGBA bytes in memory order, as ImageData holds them
       colours[i] = (255 << 24 | palette[3 * i + 2] << 16 | palette[3 * i + 1] << 8 |
                     palette[3 * i]) >>> 0;
     }
-    for (let i = 0; i < indices.length; ++i) pixels[i] = colours[indices[i] & 15];
-    context.putImageData(image, 0, 0);
+    for (let row = y; row < y + height; ++row) {
+      for (let i = row * 640 + x, end = i + width; i < end; ++i) {
+        pixels[i] = colours[indices[i] & 15];
+      }
+    }
+    context.putImageData(image, 0, 0, x, y, width, height);
   };
 
   // Square pixels as large as the page allows: a whole number of device pixels each when there

@@ -21,6 +21,8 @@ class WebBackend : public ConsoleBackend {
     // Shows the picture, waits for the end of this pass's time slot (1 / rate seconds after the
     // previous slot) and returns the oldest waiting key or "".
     std::string pollKey(const Raster& screen) override;
+    // The console's record of written pixels: only those are drawn into the canvas again.
+    void watchDamage(RasterDamage* damage) override { damage_ = damage; }
 
   private:
     void present(const Raster& screen);
@@ -29,6 +31,7 @@ class WebBackend : public ConsoleBackend {
     std::array<std::uint8_t, 48> palette_{};  // red, green, blue of each colour index
     Raster shown_{};                          // the picture last drawn into the canvas
     bool drawn_ = false;                      // shown_ is in the canvas
+    RasterDamage* damage_ = nullptr;          // the console's record, if it keeps one
 };
 
 }  // namespace uf
