@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 
-.PHONY: all setup build run test test-normal test-asan bench package clean
+.PHONY: all setup build run test test-normal test-asan bench package clean star-data
 
 all: build
 
@@ -33,6 +33,10 @@ test-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 
 bench: build
 	$(BUILD)/uranus-bench
+
+# The built-in field stars, made again from Debian's Tycho-2 index package (committed).
+star-data: setup
+	tools/star-data.sh
 
 package: build
 	cd $(BUILD) && cpack -G DEB
