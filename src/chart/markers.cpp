@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chart/chart_mirror.h"
+#include "chart/chart_pixel.h"
 #include "data/constants.h"
 #include "numbers/number_text.h"
 
@@ -44,18 +44,16 @@ void handOverMoonPlots(ChartView& chart) {
     }
 }
 
-void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
-    const ChartFrame& frame = chart.frame;
+void placeMoonMarkers(ChartView& chart) {
     for (int i = 0; i < moonCount; ++i) {
-        const MoonOffset& moon = chart.moons[i];
-        MoonPlot& plot = chart.plots[i];
-        double column = moon.x * chart.scale * chart.uranusSemiDiameter + frame.centreX;
-        if (chart.mirrored == 1)
-            column = mirroredColumn(column, frame.centreX);
-        plot.currentX = roundToInt(column);
-        plot.currentY = roundToInt(frame.centreY -
-                                   moon.y * chart.scale * frame.yAspect * chart.uranusSemiDiameter);
+        const ChartPixel pixel = chartPixelOf(chart, chart.moons[i].x, chart.moons[i].y);
+        chart.plots[i].currentX = pixel.x;
+        chart.plots[i].currentY = pixel.y;
     }
+}
+
+void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
+    placeMoonMarkers(chart);
     for (int i = 0; i < moonCount; ++i)
         plotMoonMarker(console, chart, data, i);
 }
@@ -63,6 +61,17 @@ void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
 void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
     if (i < 0 || i >= moonCount)
         return;  // there is no such satellite
+    if (chart.trailsOn == 0)
+        eraseMoonMarker(console, chart, i);
+    drawMoonMarker(console, chart, data, i);
+}
+
+void eraseMoonMarker(Console& console, const ChartView& chart, int i) {
+    const MoonPlot& plot = chart.plots[i];
+    console.setPixel(plot.previousX, plot.previousY, plot.savedColour);
+}
+
+void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
     const MoonOffset& moon = chart.moons[i];
     MoonPlot& plot = chart.plots[i];
     const ChartFrame& frame = chart.frame;
@@ -70,8 +79,6 @@ void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& dat
     // Behind the planet and within the rectangle that bounds the disc: the disc's colour.
     if (moon.depth < 0 && std::fabs(moon.x) <= 1 && std::fabs(moon.y) <= 1 / chart.polarRatio)
         colour = hiddenColour;
-    if (chart.trailsOn == 0)
-        console.setPixel(plot.previousX, plot.previousY, plot.savedColour);
     // Off the chart: parked on the screen's top left pixel.
     if (plot.currentX < frame.left || plot.currentX > frame.right) {
         plot.currentX = 0;

@@ -1,0 +1,108 @@
+#include "chart/star_marks.h"
+
+#include <cstdio>
+#include <string>
+
+#include "chart/chart_pixel.h"
+#include "chart/markers.h"
+
+namespace uf {
+namespace {
+
+constexpr std::int16_t backgroundColour = 0;
+constexpr std::int16_t starCountRow = 22;
+constexpr std::size_t sidePanelWidth = 22;
+
+// Calls visit(x, y) for the arm pixels of the mark that lie inside the plot box, within its frame
+// line.
+template <typename Visit>
+void forEachArmPixel(const StarMark& mark, const ChartFrame& frame, Visit visit) {
+    constexpr int dx[4] = {1, -1, 0, 0};
+    constexpr int dy[4] = {0, 0, 1, -1};
+    for (int k = 1; k <= mark.arm; ++k) {
+        for (int d = 0; d < 4; ++d) {
+            const int x = mark.x + dx[d] * k;
+            const int y = mark.y + dy[d] * k;
+            if (x > frame.left && x < frame.right && y > frame.top && y < frame.bottom)
+                visit(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+        }
+    }
+}
+
+// Gives the pixels of the crosses drawn by the previous pass back the background, where they
+// still show the star colour (a grid drawn since, or anything else, stays).
+void eraseStarMarks(Console& console, ChartView& chart) {
+    for (const StarMark& mark : chart.starMarks) {
+        forEachArmPixel(mark, chart.frame, [&](std::int16_t x, std::int16_t y) {
+            if (console.getPixel(x, y) == starColour)
+                console.setPixel(x, y, backgroundColour);
+        });
+    }
+    chart.starMarks.clear();
+}
+
+void drawStars(Console& console, ChartView& chart) {
+    const ChartFrame& frame = chart.frame;
+    for (StarPlot& star : chart.stars) {
+        star.drawn = false;
+        if (!(star.magnitude <= chart.starLimit))
+            continue;
+        // Behind the disc: the star is hidden, arms and all.
+        const double polar = star.y * chart.polarRatio;
+        if (star.x * star.x + polar * polar <= 1)
+            continue;
+        const ChartPixel centre = chartPixelOf(chart, star.x, star.y);
+        if (centre.x <= frame.left || centre.x >= frame.right || centre.y <= frame.top ||
+            centre.y >= frame.bottom)
+            continue;
+        star.pixelX = centre.x;
+        star.pixelY = centre.y;
+        star.drawn = true;
+        const StarMark mark{centre.x, centre.y, starArm(star.magnitude)};
+        forEachArmPixel(mark, frame, [&](std::int16_t x, std::int16_t y) {
+            if (console.getPixel(x, y) == backgroundColour)
+                console.setPixel(x, y, starColour);
+        });
+        chart.starMarks.push_back(mark);
+    }
+}
+
+std::string panelLine(const std::string& text) {
+    std::string line = text.substr(0, sidePanelWidth);
+    line.resize(sidePanelWidth, ' ');
+    return line;
+}
+
+}  // namespace
+
+std::int16_t starArm(double magnitude) {
+    if (magnitude < 9)
+        return 3;
+    if (magnitude < 12)
+        return 2;
+    return 1;
+}
+
+void plotStarsAndMoons(Console& console, ChartView& chart, const ReferenceData& data) {
+    placeMoonMarkers(chart);
+    if (chart.trailsOn == 0)
+        for (int i = moonCount - 1; i >= 0; --i)
+            eraseMoonMarker(console, chart, i);
+    eraseStarMarks(console, chart);
+    drawStars(console, chart);
+    for (int i = 0; i < moonCount; ++i)
+        drawMoonMarker(console, chart, data, i);
+}
+
+void drawStarCount(Console& console, const ChartView& chart) {
+    std::size_t shown = 0;
+    for (const StarPlot& star : chart.stars)
+        shown += star.drawn ? 1 : 0;
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%.1f", chart.starLimit);
+    console.locate(starCountRow, 1);
+    console.writeText(panelLine("Stars shown: " + std::to_string(shown)), true);
+    console.writeText(panelLine(std::string("to magnitude ") + limit), false);
+}
+
+}  // namespace uf
