@@ -4,9 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <optional>
-#include <sstream>
 
 namespace uf {
 namespace {
@@ -116,8 +115,7 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);  // a UTF-8 byte order mark
     std::vector<std::string> header;
-    std::optional<std::size_t> raColumn, decColumn, magColumn, pmRaColumn, pmDecColumn,
-        epochColumn;
+    std::optional<std::size_t> raColumn, decColumn, magColumn, pmRaColumn, pmDecColumn, epochColumn;
     std::vector<std::string> fields;
     std::string problem;
     int lineNumber = 0;
@@ -212,15 +210,23 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
 }
 
 bool readStarFile(const std::string& path, std::vector<CatalogueStar>& stars, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
+    // A directory opens but does not read: the read error is what tells.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::string text;
+    bool ok = in != nullptr;
+    if (ok) {
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            text.append(buffer, got);
+        ok = std::ferror(in) == 0;
+        std::fclose(in);
+    }
+    if (!ok) {
         error = "cannot read star file \"" + path + "\"";
         return false;
     }
-    return parseStarCsv(text.str(), path, stars, error);
+    return parseStarCsv(text, path, stars, error);
 }
 
 }  // namespace uf

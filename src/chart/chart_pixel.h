@@ -23,9 +23,9 @@ inline ChartPixel chartPixelOf(const ChartView& chart, double x, double y) {
     double column = x * chart.scale * chart.uranusSemiDiameter + frame.centreX;
     if (chart.mirrored == 1)
         column = mirroredColumn(column, frame.centreX);
-    return ChartPixel{roundToInt(column),
-                      roundToInt(frame.centreY - y * chart.scale * frame.yAspect *
-                                                     chart.uranusSemiDiameter)};
+    return ChartPixel{
+        roundToInt(column),
+        roundToInt(frame.centreY - y * chart.scale * frame.yAspect * chart.uranusSemiDiameter)};
 }
 
 }  // namespace uf

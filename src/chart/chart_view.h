@@ -34,11 +34,11 @@ struct MoonPlot {
 
 // One field star for this pass: its place, from the application, and where the chart drew it.
 struct StarPlot {
-    double raDeg = 0;      // place at the chart's instant (proper motion applied), ICRS, degrees
-    double decDeg = 0;     // degrees
-    double magnitude = 0;  // the catalogue's magnitude
-    double x = 0;          // right on the chart, planet equatorial radii (as MoonOffset x)
-    double y = 0;          // up the chart, planet equatorial radii (as MoonOffset y)
+    double raDeg = 0;         // place at the chart's instant (proper motion applied), ICRS, degrees
+    double decDeg = 0;        // degrees
+    double magnitude = 0;     // the catalogue's magnitude
+    double x = 0;             // right on the chart, planet equatorial radii (as MoonOffset x)
+    double y = 0;             // up the chart, planet equatorial radii (as MoonOffset y)
     std::int16_t pixelX = 0;  // centre pixel, set when drawn
     std::int16_t pixelY = 0;
     bool drawn = false;  // inside the plot box and not behind the disc

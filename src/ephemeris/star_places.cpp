@@ -24,8 +24,9 @@ std::vector<StarDirection> starDirections(std::span<const CatalogueStar> stars) 
         const double north = star.pmDecMasPerYear * radPerMas;
         StarDirection d;
         d.atEpoch = at.centre;
-        d.perYear = Vec3{east * at.east.x + north * at.north.x, east * at.east.y + north * at.north.y,
-                         east * at.east.z + north * at.north.z};
+        d.perYear =
+            Vec3{east * at.east.x + north * at.north.x, east * at.east.y + north * at.north.y,
+                 east * at.east.z + north * at.north.z};
         d.epochYear = star.epochYear;
         d.magnitude = star.magnitude;
         out.push_back(d);

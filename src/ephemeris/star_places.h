@@ -20,8 +20,8 @@ struct CatalogueStar {
 
 // A star ready for projection: its unit vector at the epoch and the vector's rate (ICRS).
 struct StarDirection {
-    Vec3 atEpoch;        // unit vector
-    Vec3 perYear;        // radians per Julian year, perpendicular to atEpoch
+    Vec3 atEpoch;  // unit vector
+    Vec3 perYear;  // radians per Julian year, perpendicular to atEpoch
     double epochYear = 0;
     double magnitude = 0;
 };
