@@ -76,10 +76,20 @@ double satelliteDays(double T, double lightTime) {
 // Given one satellite's record and t (days since JD 2444239.5); returns its position relative to
 // the planet's centre in arc seconds at 1 AU, on the Earth's equator after the precession step.
 Vec3 moonVector(const MoonRecord& moon, double t) {
-    // Mean longitude; these frequencies are radians per day.
+    return moonVectorRead(moon, t, TheoryReading{false, false, moon.orbitSize});
+}
+
+// Given one satellite's record, t (days since JD 2444239.5) and the reading of the theory;
+// returns the position relative to the planet's centre in arc seconds at 1 AU, on the Earth's
+// equator after the precession step.
+Vec3 moonVectorRead(const MoonRecord& moon, double t, const TheoryReading& reading) {
+    // Mean longitude; as the chart reads them, these frequencies are radians per day.
     double longitude = moon.meanLongitudeAtEpoch + moon.meanMotion * t;
     for (const SeriesTerm& term : moon.longitudeTerms) {
-        longitude = term.amplitude * std::sin(term.frequency * t + term.phase) + longitude;
+        const double argument = reading.longitudeInCycles
+                                    ? ((term.frequency * 2) * pi) * t + term.phase
+                                    : term.frequency * t + term.phase;
+        longitude = term.amplitude * std::sin(argument) + longitude;
     }
     longitude = wrapTwoPi(longitude);
 
@@ -105,10 +115,10 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
     // rotations (no spherical-triangle branch to lose), then precessed.
     const TheoryFrames& frames = theoryFrames();
     Vec3 r =
-        orbitToVector(moon.orbitSize, e, eccentricAnomaly, periapsis - node, node, inclination);
+        orbitToVector(reading.orbitSize, e, eccentricAnomaly, periapsis - node, node, inclination);
     r = mulMatVec(frames.equatorTilt, r, false);
     r = mulMatVec(frames.nodeTurn, r, false);
-    return mulMatVec(frames.precession, r, false);
+    return mulMatVec(frames.precession, r, reading.precessionTransposed);
 }
 
 namespace {
