@@ -10,8 +10,6 @@ namespace uf {
 namespace {
 
 constexpr double builtInEpoch = 1991.25;  // Tycho-2's mean epoch of observation
-constexpr double arcsecPerRad = 648000 / std::numbers::pi;
-constexpr double degPerRad = 180 / std::numbers::pi;
 // Pixels added around the plot box when choosing the stars that may be drawn.
 constexpr double boxMargin = 4;
 
@@ -24,7 +22,7 @@ double cullingCosine(const ChartView& view, double distanceAu) {
                       std::max(std::fabs(f.yAspect), 1e-9);
     const double pixels = std::hypot(dx + boxMargin, dy + boxMargin);
     // Pixels per radian on the sky: scale x distance pixels per arc second.
-    const double angle = pixels / (std::fabs(view.scale) * distanceAu * arcsecPerRad);
+    const double angle = pixels / (std::fabs(view.scale) * distanceAu * arcsecPerRadian);
     if (!(angle < std::numbers::pi / 2))
         return -1;
     return std::cos(angle);
@@ -47,32 +45,29 @@ std::vector<CatalogueStar> builtInStars() {
     return stars;
 }
 
-void placeStars(std::span<const StarDirection> stars, const PlanetPlace& planet, double T,
+void placeStars(std::span<const StarDirection> stars, const PrecisePlanet& planet, double T,
                 ChartView& view) {
     view.stars.clear();
-    const SkyFrame frame = skyFrameAt(planet.raRad, planet.decRad);
-    const double minCos = cullingCosine(view, planet.distanceAu);
+    const SkyBasis& sky = planet.sky;
+    const double distance = planet.geometry.distance;
+    const double minCos = cullingCosine(view, distance);
     const double year = julianYearOf(T);
-    // Radians on the sky to planet radii: arc seconds x distance / semi-diameter at 1 AU.
-    const double radii = arcsecPerRad * planet.distanceAu / view.uranusSemiDiameter;
-    const double turn = view.southUp == 1 ? -1 : 1;
     for (const StarDirection& star : stars) {
         if (!(star.magnitude <= view.starLimit))
             continue;
-        TangentOffset offset;
-        if (!starOffset(star, year, frame, minCos, offset))
+        const Vec3 p = starDirectionAt(star, year);
+        const double along = (p.x * sky.toward.x + p.y * sky.toward.y) + p.z * sky.toward.z;
+        if (!(along > 0) || !(along >= minCos))
             continue;
+        const MoonOffset chart =
+            chartOffsetOfSky(skyOffsetOfDirection(sky, p), distance, view.southUp);
         StarPlot plot;
         plot.magnitude = star.magnitude;
-        plot.x = turn * (-offset.east * radii);
-        plot.y = turn * (offset.north * radii);
-        // The place itself, back from the tangent plane.
-        const Vec3 p{frame.centre.x + offset.east * frame.east.x + offset.north * frame.north.x,
-                     frame.centre.y + offset.east * frame.east.y + offset.north * frame.north.y,
-                     frame.centre.z + offset.east * frame.east.z + offset.north * frame.north.z};
-        const double ra = std::atan2(p.y, p.x) * degPerRad;
-        plot.raDeg = ra < 0 ? ra + 360 : ra;
-        plot.decDeg = std::atan2(p.z, std::hypot(p.x, p.y)) * degPerRad;
+        plot.x = chart.x;
+        plot.y = chart.y;
+        const EquatorialPlace place = equatorialPlaceOf(p);
+        plot.raDeg = place.raDeg;
+        plot.decDeg = place.decDeg;
         view.stars.push_back(plot);
     }
 }
