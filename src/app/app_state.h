@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chart/chart_view.h"
 #include "data/reference_data.h"
+#include "ephemeris/star_places.h"
 
 namespace uf {
 
@@ -34,6 +36,9 @@ struct AppState {
     double poleDec = 0;
     double theoryPoleRA = 0;
     double theoryPoleDec = 0;
+
+    // The field stars of --stars: the built-in ones, then the observer's, ready for projection.
+    std::vector<StarDirection> stars;
 
     // Counts for the state dump.
     long long passes = 0;              // animation passes run so far

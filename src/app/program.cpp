@@ -9,6 +9,7 @@
 
 #include "app/animation.h"
 #include "app/ephemeris_command.h"
+#include "app/star_field.h"
 #include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/state_json.h"
@@ -87,6 +88,19 @@ int runProgram(int argc, char** argv) {
                  "Mirror the chart left to right, as a telescope with a star diagonal shows it");
     bool southUp = false;
     app.add_flag("--south-up", southUp, "With --start: south up")->needs(start);
+    std::string starFile;
+    CLI::Option* starsOption =
+        app.add_option("--stars", starFile,
+                       "Field stars on the chart: the built-in bright field, and the stars of "
+                       "the CSV file FILE too (implies --precise)")
+            ->expected(0, 1)
+            ->type_name("[FILE]");
+    double starLimit = 17;
+    app.add_option("--star-limit", starLimit,
+                   "With --stars: the faintest magnitude shown (default 17)")
+        ->type_name("MAG")
+        ->check(CLI::Range(-30.0, 40.0))
+        ->needs(starsOption);
     app.set_version_flag("--version", programVersion);
     try {
         app.parse(argc, argv);
@@ -112,6 +126,14 @@ int runProgram(int argc, char** argv) {
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
     state.view.mirrored = mirrored ? 1 : 0;
+    if (starsOption->count() > 0) {
+        std::string error;
+        if (!loadStarField(starFile, state.stars, error)) {
+            return usageError(error);
+        }
+        state.view.starsShown = true;
+        state.view.starLimit = starLimit;
+    }
 
     if (headlessOption->count() > 0) {
         HeadlessBackend headless;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/star_file.h"
 #include "data/field_stars.h"
 
 namespace uf {
@@ -43,6 +44,19 @@ std::vector<CatalogueStar> builtInStars() {
         stars.push_back(s);
     }
     return stars;
+}
+
+bool loadStarField(const std::string& fileName, std::vector<StarDirection>& stars,
+                   std::string& error) {
+    std::vector<CatalogueStar> catalogue = builtInStars();
+    if (!fileName.empty()) {
+        std::vector<CatalogueStar> own;
+        if (!readStarFile(fileName, own, error))
+            return false;
+        catalogue.insert(catalogue.end(), own.begin(), own.end());
+    }
+    stars = starDirections(catalogue);
+    return true;
 }
 
 void placeStars(std::span<const StarDirection> stars, const PrecisePlanet& planet, double T,

@@ -2,6 +2,7 @@
 // The field stars of a run: the built-in bright field and the observer's catalogue, placed on the
 // chart for the planet's place at each pass.
 #include <span>
+#include <string>
 #include <vector>
 
 #include "chart/chart_view.h"
@@ -12,6 +13,11 @@ namespace uf {
 
 // The built-in Tycho-2 stars as catalogue stars: VT magnitudes, epoch 1991.25, no proper motion.
 std::vector<CatalogueStar> builtInStars();
+
+// Given the name of the observer's CSV catalogue (empty: none); returns true and the built-in
+// stars followed by the file's, ready for projection, or false and the file's one-line error.
+bool loadStarField(const std::string& fileName, std::vector<StarDirection>& stars,
+                   std::string& error);
 
 // Given the stars, the precise planet record of the pass and T (Julian centuries from J2000.0);
 // sets view.stars to the stars no fainter than view.starLimit that can fall in the plot box, with

@@ -56,6 +56,18 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
         moons.push_back(std::move(moon));
     }
     out["moons"] = std::move(moons);
+    if (s.view.starsShown) {
+        nlohmann::ordered_json stars = nlohmann::ordered_json::array();
+        for (const StarPlot& star : s.view.stars) {
+            if (star.drawn)
+                stars.push_back({{"ra", star.raDeg},
+                                 {"dec", star.decDeg},
+                                 {"mag", star.magnitude},
+                                 {"x", star.pixelX},
+                                 {"y", star.pixelY}});
+        }
+        out["stars"] = std::move(stars);
+    }
     return out.dump(2) + "\n";
 }
 

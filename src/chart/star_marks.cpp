@@ -10,7 +10,7 @@ namespace uf {
 namespace {
 
 constexpr std::int16_t backgroundColour = 0;
-constexpr std::int16_t starCountRow = 22;
+constexpr std::int16_t starCountRow = 24;  // below the precise chart's line on row 22
 constexpr std::size_t sidePanelWidth = 22;
 
 // Calls visit(x, y) for the arm pixels of the mark that lie inside the plot box, within its frame

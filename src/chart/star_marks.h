@@ -24,7 +24,7 @@ std::int16_t starArm(double magnitude);
 // stars never leave any); the stars of chart.stars drawn; then the five markers, on top.
 void plotStarsAndMoons(Console& console, ChartView& chart, const ReferenceData& data);
 
-// Rows 22 and 23 of the side panel: how many stars are shown and the faintest magnitude shown.
+// Rows 24 and 25 of the side panel: how many stars are shown and the faintest magnitude shown.
 void drawStarCount(Console& console, const ChartView& chart);
 
 }  // namespace uf

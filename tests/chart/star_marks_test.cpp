@@ -221,8 +221,8 @@ TEST_F(StarFixture, TheSidePanelCountsTheStarsShown) {
     view.starLimit = 15.5;
     pass();
     drawStarCount(console, view);
-    EXPECT_EQ(screenRow(console.raster(), 22).substr(0, 22), "Stars shown: 1        ");
-    EXPECT_EQ(screenRow(console.raster(), 23).substr(0, 22), "to magnitude 15.5     ");
+    EXPECT_EQ(screenRow(console.raster(), 24).substr(0, 22), "Stars shown: 1        ");
+    EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to magnitude 15.5     ");
 }
 
 }  // namespace
