@@ -3,14 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "app/chart_records.h"
+#include "app/star_field.h"
 #include "app/start_dialog.h"
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
 #include "chart/markers.h"
 #include "chart/redraw.h"
+#include "chart/star_marks.h"
 #include "data/constants.h"
-#include "ephemeris/moon_theory.h"
-#include "ephemeris/planet_geometry.h"
 #include "time/julian_day.h"
 
 namespace uf {
@@ -40,14 +41,14 @@ Stage startDialogStage(ChartRun& run) {
 
 Stage fullRecompute(ChartRun& run) {
     AppState& s = run.state;
-    s.view.planet = computePlanetGeometry(run.data, s.centuriesJ2000);
+    recomputePlanet(s, run.data);
     s.planetComputations += 1;
     drawChart(run.console, s.view, run.data);
     drawGridIfShown(run.console, s.view, run.data);
     s.centuriesJ2000 = s.centuriesJ2000 - s.stepCenturies;
     resetMoonPlots(s.view);
     drawLegend(run.console, s.view, run.data);
-    drawKeyHelp(run.console);
+    drawKeyHelp(run.console, s.view);
     return Stage::animationPass;
 }
 
@@ -61,9 +62,16 @@ Stage animationPass(ChartRun& run) {
     s.calYear = calendar.year;
     s.utPacked = calendar.utPacked;
     s.utText = std::move(calendar.utText);
-    s.view.moons = computeMoonOffsets(run.data, s.view.planet, s.centuriesJ2000, s.view.southUp);
-    plotMoons(run.console, s.view, run.data);
+    computePassMoons(s, run.data);
+    if (s.view.starsShown) {
+        placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
+        plotStarsAndMoons(run.console, s.view, run.data);
+    } else {
+        plotMoons(run.console, s.view, run.data);
+    }
     drawStatusLine(run.console, s.view, chartClockOf(s));
+    if (s.view.starsShown)
+        drawStarCount(run.console, s.view);
     s.passes += 1;
     return Stage::handleKeys;
 }
@@ -106,7 +114,7 @@ Stage handleKeys(ChartRun& run) {
             clearSidePanel(run.console);
             eyepieceView(run.console, s.view, chartClockOf(s), run.data);
             drawStatusLine(run.console, s.view, chartClockOf(s));
-            drawKeyHelp(run.console);
+            drawKeyHelp(run.console, s.view);
             break;
         case 'G':
             toggleGrid(run);

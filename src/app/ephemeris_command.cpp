@@ -4,6 +4,7 @@
 #include "app/ephemeris_command.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/precise_moons.h"
+#include "sky/planet_place.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -32,6 +35,7 @@ struct EphemerisRequest {
     long long count = 1;        // number of instants
     std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
     bool csv = false;
+    bool precise = false;  // the planet from VSOP87 and the mended satellite theory
 };
 
 // A problem with the command line, as one line of text.
@@ -102,6 +106,10 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         ->capture_default_str();
     app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
+    bool precise = false;
+    app.add_flag("--precise", precise,
+                 "the satellites where the sky puts them: the planet from VSOP87 and the mended "
+                 "satellite theory");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -120,6 +128,7 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     EphemerisRequest request;
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
+    request.precise = precise;
     if (jdOption->count() > 0 && dateOption->count() > 0) {
         throw UsageError{"give the first instant with --jd or with --date, not both"};
     }
@@ -177,12 +186,87 @@ std::string trimmedName(const std::string& name) {
     return end == std::string::npos ? std::string() : name.substr(0, end + 1);
 }
 
+// The columns of the CSV, in order; csvFields gives a row's texts in the same order.
+const std::vector<std::string> csvColumns = {"jd",
+                                             "moon",
+                                             "x",
+                                             "y",
+                                             "depth",
+                                             "east_arcsec",
+                                             "north_arcsec",
+                                             "magnitude",
+                                             "planet_ra_deg",
+                                             "planet_dec_deg"};
+
+// One satellite at one instant, as a row of the table or of the CSV.
+struct EphemerisRow {
+    const std::string& when;  // the date's text
+    const std::string& name;  // the satellite's name, padded
+    const MoonOffset& chart;  // the chart's offsets (turned for south up when asked)
+    double east = 0;          // arc seconds on the sky, never turned
+    double north = 0;
+    double magnitude = 0;
+    const PlanetGeometry& planet;  // the planet at the instant
+};
+
+// The texts of one CSV row, in the order of csvColumns.
+std::vector<std::string> csvFields(const EphemerisRow& row) {
+    return {row.when,
+            trimmedName(row.name),
+            exactText(row.chart.x),
+            exactText(row.chart.y),
+            exactText(row.chart.depth),
+            exactText(row.east),
+            exactText(row.north),
+            exactText(row.magnitude),
+            exactText(row.planet.raDeg),
+            exactText(row.planet.decDeg)};
+}
+
+// The texts joined by commas.
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0) {
+            line += ',';
+        }
+        line += fields[k];
+    }
+    return line;
+}
+
+// The planet and the north-up and chart offsets at T: from the mean elements and the satellite
+// theory as the chart computes them, or for --precise from VSOP87 evaluated directly and the
+// mended theory.
+struct InstantRecords {
+    PlanetGeometry planet;
+    std::array<MoonOffset, moonCount> northUp{};
+    std::array<MoonOffset, moonCount> chart{};
+};
+
+InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& request, double T) {
+    InstantRecords records;
+    if (request.precise) {
+        const PrecisePlanet planet = precisePlanetAt(T);
+        records.planet = planet.geometry;
+        records.northUp = computePreciseMoonOffsets(data, planet, 0);
+        records.chart =
+            request.southUp == 1 ? computePreciseMoonOffsets(data, planet, 1) : records.northUp;
+    } else {
+        records.planet = computePlanetGeometry(data, T);
+        records.northUp = computeMoonOffsets(data, records.planet, T, 0);
+        records.chart =
+            request.southUp == 1 ? computeMoonOffsets(data, records.planet, T, 1) : records.northUp;
+    }
+    return records;
+}
+
 // Writes every instant of the request to standard output. Returns false (after one line on
 // standard error) when the instants run out of finite numbers.
 bool writeEphemeris(const EphemerisRequest& request) {
     const ReferenceData data = loadReferenceData();
     if (request.csv) {
-        std::cout << "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude\n";
+        std::cout << csvLine(csvColumns) << '\n';
     } else {
         char header[160];
         std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s\n", "Date", "UT",
@@ -200,9 +284,10 @@ bool writeEphemeris(const EphemerisRequest& request) {
             std::cerr << commandName << ": the instants leave the range of finite numbers\n";
             return false;
         }
-        const PlanetGeometry planet = computePlanetGeometry(data, T);
-        const auto northUp = computeMoonOffsets(data, planet, T, 0);
-        const auto chart = request.southUp == 1 ? computeMoonOffsets(data, planet, T, 1) : northUp;
+        const InstantRecords records = recordsAt(data, request, T);
+        const PlanetGeometry& planet = records.planet;
+        const auto& northUp = records.northUp;
+        const auto& chart = records.chart;
         const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
         for (int i = 0; i < moonCount; ++i) {
             const MoonRecord& moon = data.moons[i];
@@ -211,10 +296,8 @@ bool writeEphemeris(const EphemerisRequest& request) {
             const double north = northUp[i].y * uranusSemiDiameter / planet.distance;
             const double magnitude = moon.magnitudeAtUnitDistance + planet.distanceModulus;
             if (request.csv) {
-                std::cout << when << ',' << trimmedName(moon.name) << ',' << exactText(chart[i].x)
-                          << ',' << exactText(chart[i].y) << ',' << exactText(chart[i].depth) << ','
-                          << exactText(east) << ',' << exactText(north) << ','
-                          << exactText(magnitude) << '\n';
+                const EphemerisRow row{when, moon.name, chart[i], east, north, magnitude, planet};
+                std::cout << csvLine(csvFields(row)) << '\n';
             } else {
                 char row[160];
                 std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f\n", when.c_str(),

@@ -88,6 +88,10 @@ int runProgram(int argc, char** argv) {
                  "Mirror the chart left to right, as a telescope with a star diagonal shows it");
     bool southUp = false;
     app.add_flag("--south-up", southUp, "With --start: south up")->needs(start);
+    bool precise = false;
+    app.add_flag("--precise", precise,
+                 "The satellites where the sky puts them: the planet from VSOP87, fresh every "
+                 "pass, and the mended satellite theory");
     std::string starFile;
     CLI::Option* starsOption =
         app.add_option("--stars", starFile,
@@ -126,12 +130,17 @@ int runProgram(int argc, char** argv) {
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
     state.view.mirrored = mirrored ? 1 : 0;
+    state.precise = precise;
+    state.view.precise = precise ? 1 : 0;
     if (starsOption->count() > 0) {
         std::string error;
         if (!loadStarField(starFile, state.stars, error)) {
             return usageError(error);
         }
         state.view.starsShown = true;
+        // Stars need the planet's true place: they imply the precise chart.
+        state.precise = true;
+        state.view.precise = 1;
         state.view.starLimit = starLimit;
     }
 

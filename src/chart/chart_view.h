@@ -58,6 +58,7 @@ struct ChartView {
     double trailsOn = 0;  // 0 or 1
     std::int16_t gridShown = 0;
     std::int16_t mirrored = 0;  // 1: ring and markers reflected left to right (star diagonal)
+    std::int16_t precise = 0;   // 1: the precise chart, named in the side panel
     ChartFrame frame;
 
     // The chart's constants, set once at start-up.

@@ -52,6 +52,7 @@ struct CsvRow {
     double jd = 0;
     std::string moon;
     double x = 0, y = 0, depth = 0, east = 0, north = 0, magnitude = 0;
+    double planetRa = 0, planetDec = 0;  // degrees
 };
 
 // Reads a number and checks that its text is the 17-digit text of the value read.
@@ -66,15 +67,17 @@ double readExact(const std::string& text) {
 std::vector<CsvRow> parseCsv(const std::string& text) {
     std::vector<std::string> lines = split(text, '\n');
     EXPECT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude");
+    EXPECT_EQ(lines[0],
+              "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude,planet_ra_deg,planet_dec_deg");
     std::vector<CsvRow> rows;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const std::vector<std::string> f = split(lines[k], ',');
-        EXPECT_EQ(f.size(), 8u) << lines[k];
-        if (f.size() != 8)
+        EXPECT_EQ(f.size(), 10u) << lines[k];
+        if (f.size() != 10)
             continue;
         rows.push_back({readExact(f[0]), f[1], readExact(f[2]), readExact(f[3]), readExact(f[4]),
-                        readExact(f[5]), readExact(f[6]), readExact(f[7])});
+                        readExact(f[5]), readExact(f[6]), readExact(f[7]), readExact(f[8]),
+                        readExact(f[9])});
     }
     return rows;
 }
@@ -105,6 +108,8 @@ TEST(EphemerisCommand, CsvCarriesTheChartsNumbersExactly) {
             EXPECT_EQ(row.north, offsets[i].y * 35.02 / planet.distance);
             EXPECT_EQ(row.magnitude,
                       data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus);
+            EXPECT_EQ(row.planetRa, planet.raDeg);
+            EXPECT_EQ(row.planetDec, planet.decDeg);
         }
     }
     EXPECT_EQ(rows[0].jd, 2451545);

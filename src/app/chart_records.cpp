@@ -1,0 +1,35 @@
+#include "app/chart_records.h"
+
+#include "ephemeris/moon_theory.h"
+#include "ephemeris/planet_geometry.h"
+#include "ephemeris/precise_moons.h"
+
+namespace uf {
+namespace {
+
+void refreshPrecisePlanet(AppState& state) {
+    state.precisePlanet = state.planetTrack.at(state.centuriesJ2000);
+    state.view.planet = state.precisePlanet.geometry;
+}
+
+}  // namespace
+
+void recomputePlanet(AppState& state, const ReferenceData& data) {
+    if (state.precise) {
+        refreshPrecisePlanet(state);
+    } else {
+        state.view.planet = computePlanetGeometry(data, state.centuriesJ2000);
+    }
+}
+
+void computePassMoons(AppState& state, const ReferenceData& data) {
+    if (state.precise) {
+        refreshPrecisePlanet(state);
+        state.view.moons = computePreciseMoonOffsets(data, state.precisePlanet, state.view.southUp);
+    } else {
+        state.view.moons =
+            computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, state.view.southUp);
+    }
+}
+
+}  // namespace uf

@@ -1,0 +1,56 @@
+#pragma once
+// Earth and Uranus for the animation: VSOP87 evaluated at nodes a fixed number of days apart
+// (Terrestrial Time) and interpolated between them, so that a pass costs a few dozen sines instead
+// of the ten thousand of a direct evaluation.
+#include <array>
+
+#include "ephemeris/precise_planet.h"
+#include "geometry/vectors.h"
+#include "sky/heliocentric.h"
+
+namespace uf {
+
+// One body's heliocentric position (AU, J2000.0 equator) from cached VSOP87 nodes, by the
+// six-point Lagrange polynomial through the nodes around the instant.
+class BodyTrack {
+  public:
+    BodyTrack(SolarSystemBody body, double spacingDays);
+
+    // Given a Julian Day of TT; returns the interpolated position.
+    Vec3 at(double julianDayTT);
+
+    // VSOP87 evaluations made so far.
+    long long evaluations() const { return evaluations_; }
+
+  private:
+    struct Node {
+        bool filled = false;
+        long long index = 0;  // the node lies at index x spacing days
+        Vec3 position;
+    };
+    const Vec3& node(long long index);
+
+    SolarSystemBody body_;
+    double spacing_;               // days between nodes
+    std::array<Node, 8> nodes_{};  // slot index mod 8: the six in use never collide
+    long long evaluations_ = 0;
+};
+
+// The precise planet record for any instant, interpolated: the planet's direction within 0.004"
+// of precisePlanetAt.
+class PlanetTrack {
+  public:
+    PlanetTrack();
+
+    // Given T (Julian centuries of UT from JD 2451545.0); returns the precise planet record.
+    PrecisePlanet at(double T);
+
+    // VSOP87 evaluations of Earth and Uranus made so far.
+    long long evaluations() const { return earth_.evaluations() + uranus_.evaluations(); }
+
+  private:
+    BodyTrack earth_;
+    BodyTrack uranus_;
+};
+
+}  // namespace uf
