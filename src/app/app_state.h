@@ -9,7 +9,7 @@
 #include "chart/chart_view.h"
 #include "data/reference_data.h"
 #include "ephemeris/precise_planet.h"
-#include "ephemeris/star_places.h"
+#include "ephemeris/star_index.h"
 #include "sky/planet_track.h"
 
 namespace uf {
@@ -45,8 +45,8 @@ struct AppState {
     PlanetTrack planetTrack;      // interpolated Earth and Uranus
     PrecisePlanet precisePlanet;  // the record of the current pass
 
-    // The field stars of --stars: the built-in ones, then the observer's, ready for projection.
-    std::vector<StarDirection> stars;
+    // The field stars of --stars: the built-in ones and the observer's, filed by place.
+    StarIndex stars;
 
     // Counts for the state dump.
     long long passes = 0;              // animation passes run so far

@@ -14,19 +14,16 @@ constexpr double builtInEpoch = 1991.25;  // Tycho-2's mean epoch of observation
 // Pixels added around the plot box when choosing the stars that may be drawn.
 constexpr double boxMargin = 4;
 
-// The cosine of the angle from the planet's centre to the plot box's farthest corner (with a
-// margin), on the sky; -1 when that angle reaches a right angle.
-double cullingCosine(const ChartView& view, double distanceAu) {
+// The angle from the planet's centre to the plot box's farthest corner (with a margin), on the
+// sky, radians.
+double cullingAngle(const ChartView& view, double distanceAu) {
     const ChartFrame& f = view.frame;
     const double dx = std::max(std::fabs(f.left - f.centreX), std::fabs(f.right - f.centreX));
     const double dy = std::max(std::fabs(f.top - f.centreY), std::fabs(f.bottom - f.centreY)) /
                       std::max(std::fabs(f.yAspect), 1e-9);
     const double pixels = std::hypot(dx + boxMargin, dy + boxMargin);
     // Pixels per radian on the sky: scale x distance pixels per arc second.
-    const double angle = pixels / (std::fabs(view.scale) * distanceAu * arcsecPerRadian);
-    if (!(angle < std::numbers::pi / 2))
-        return -1;
-    return std::cos(angle);
+    return pixels / (std::fabs(view.scale) * distanceAu * arcsecPerRadian);
 }
 
 }  // namespace
@@ -46,8 +43,7 @@ std::vector<CatalogueStar> builtInStars() {
     return stars;
 }
 
-bool loadStarField(const std::string& fileName, std::vector<StarDirection>& stars,
-                   std::string& error) {
+bool loadStarField(const std::string& fileName, StarIndex& stars, std::string& error) {
     std::vector<CatalogueStar> catalogue = builtInStars();
     if (!fileName.empty()) {
         std::vector<CatalogueStar> own;
@@ -55,34 +51,39 @@ bool loadStarField(const std::string& fileName, std::vector<StarDirection>& star
             return false;
         catalogue.insert(catalogue.end(), own.begin(), own.end());
     }
-    stars = starDirections(catalogue);
+    stars = buildStarIndex(starDirections(catalogue));
     return true;
 }
 
-void placeStars(std::span<const StarDirection> stars, const PrecisePlanet& planet, double T,
-                ChartView& view) {
+void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, ChartView& view) {
     view.stars.clear();
     const SkyBasis& sky = planet.sky;
     const double distance = planet.geometry.distance;
-    const double minCos = cullingCosine(view, distance);
+    const double angle = cullingAngle(view, distance);
+    const double minCos = angle < std::numbers::pi / 2 ? std::cos(angle) : -1;
     const double year = julianYearOf(T);
-    for (const StarDirection& star : stars) {
-        if (!(star.magnitude <= view.starLimit))
-            continue;
-        const Vec3 p = starDirectionAt(star, year);
-        const double along = (p.x * sky.toward.x + p.y * sky.toward.y) + p.z * sky.toward.z;
-        if (!(along > 0) || !(along >= minCos))
-            continue;
-        const MoonOffset chart =
-            chartOffsetOfSky(skyOffsetOfDirection(sky, p), distance, view.southUp);
-        StarPlot plot;
-        plot.magnitude = star.magnitude;
-        plot.x = chart.x;
-        plot.y = chart.y;
-        const EquatorialPlace place = equatorialPlaceOf(p);
-        plot.raDeg = place.raDeg;
-        plot.decDeg = place.decDeg;
-        view.stars.push_back(plot);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    starRangesNear(stars, planet.geometry.raDeg, planet.geometry.decDeg, angle, year, ranges);
+    for (const auto& [first, last] : ranges) {
+        for (std::uint32_t i = first; i < last; ++i) {
+            const StarDirection& star = stars.stars[i];
+            if (!(star.magnitude <= view.starLimit))
+                continue;
+            const Vec3 p = starDirectionAt(star, year);
+            const double along = (p.x * sky.toward.x + p.y * sky.toward.y) + p.z * sky.toward.z;
+            if (!(along > 0) || !(along >= minCos))
+                continue;
+            const MoonOffset chart =
+                chartOffsetOfSky(skyOffsetOfDirection(sky, p), distance, view.southUp);
+            StarPlot plot;
+            plot.magnitude = star.magnitude;
+            plot.x = chart.x;
+            plot.y = chart.y;
+            const EquatorialPlace place = equatorialPlaceOf(p);
+            plot.raDeg = place.raDeg;
+            plot.decDeg = place.decDeg;
+            view.stars.push_back(plot);
+        }
     }
 }
 

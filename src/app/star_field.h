@@ -7,6 +7,7 @@
 
 #include "chart/chart_view.h"
 #include "ephemeris/precise_planet.h"
+#include "ephemeris/star_index.h"
 #include "ephemeris/star_places.h"
 
 namespace uf {
@@ -15,15 +16,13 @@ namespace uf {
 std::vector<CatalogueStar> builtInStars();
 
 // Given the name of the observer's CSV catalogue (empty: none); returns true and the built-in
-// stars followed by the file's, ready for projection, or false and the file's one-line error.
-bool loadStarField(const std::string& fileName, std::vector<StarDirection>& stars,
-                   std::string& error);
+// stars followed by the file's, filed for projection, or false and the file's one-line error.
+bool loadStarField(const std::string& fileName, StarIndex& stars, std::string& error);
 
 // Given the stars, the precise planet record of the pass and T (Julian centuries from J2000.0);
 // sets view.stars to the stars no fainter than view.starLimit that can fall in the plot box, with
 // their places at T and their chart offsets from the planet's centre as the satellites have them
 // (chartOffsetOfSky). The chart turns them into pixels when it draws them.
-void placeStars(std::span<const StarDirection> stars, const PrecisePlanet& planet, double T,
-                ChartView& view);
+void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, ChartView& view);
 
 }  // namespace uf

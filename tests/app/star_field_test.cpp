@@ -28,6 +28,8 @@ constexpr double radPerDeg = std::numbers::pi / 180;  // the full pi: the sky, n
 PrecisePlanet planetRecord() {
     PrecisePlanet planet;
     planet.geometry.distance = planetDistance;
+    planet.geometry.raDeg = planetRa;
+    planet.geometry.decDeg = planetDec;
     const double a = planetRa * radPerDeg, d = planetDec * radPerDeg;
     planet.sky =
         skyBasisOf({std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)}, {0, 0, 1});
@@ -76,7 +78,7 @@ TEST(StarField, FixtureStarsLandWhereTheTangentPlaneProjectionPutsThem) {
         const ReferenceData data = loadReferenceData();
         for (MoonOffset& moon : view.moons)
             moon = MoonOffset{1, 1000, 1000};
-        placeStars(directions, planetRecord(), T, view);
+        placeStars(buildStarIndex(directions), planetRecord(), T, view);
         plotStarsAndMoons(console, view, data);
 
         int drawn = 0;
@@ -137,15 +139,15 @@ TEST(StarField, OnlyStarsNearTheFieldAndBrightEnoughArePlaced) {
     catalogue[1] = {planetRa + 0.01, planetDec, 12.1, 0, 0, 2016};  // too faint
     catalogue[2] = {planetRa + 1, planetDec, 5, 0, 0, 2016};        // a degree away
     catalogue[3] = {planetRa + 180, -planetDec, 5, 0, 0, 2016};     // the far side of the sky
-    placeStars(starDirections(catalogue), planetRecord(), 0.26, view);
+    placeStars(buildStarIndex(starDirections(catalogue)), planetRecord(), 0.26, view);
     ASSERT_EQ(view.stars.size(), 1u);
     EXPECT_EQ(view.stars[0].magnitude, 11.9);
     // Zoomed far out, the degree-away star comes in; the far side of the sky never does.
     view.scale = state.defaultScale / 256;
-    placeStars(starDirections(catalogue), planetRecord(), 0.26, view);
+    placeStars(buildStarIndex(starDirections(catalogue)), planetRecord(), 0.26, view);
     EXPECT_EQ(view.stars.size(), 2u);
     view.scale = 1e-9;
-    placeStars(starDirections(catalogue), planetRecord(), 0.26, view);
+    placeStars(buildStarIndex(starDirections(catalogue)), planetRecord(), 0.26, view);
     EXPECT_EQ(view.stars.size(), 2u);
 }
 

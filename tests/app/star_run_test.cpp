@@ -46,7 +46,7 @@ struct StarRun {
         startAtRequest(console, state, request);
         std::vector<CatalogueStar> catalogue = builtInStars();
         catalogue.insert(catalogue.end(), own.begin(), own.end());
-        state.stars = starDirections(catalogue);
+        state.stars = buildStarIndex(starDirections(catalogue));
         state.precise = true;
         state.view.precise = 1;
         state.view.starsShown = true;
