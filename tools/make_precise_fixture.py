@@ -32,7 +32,7 @@ DUBLIN_JD = 2415020.0  # PyEphem's dates count days from JD 2415020.0
 
 # One `ephemeris --jd EPHEMERIS_START --step-hours EPHEMERIS_STEP_HOURS --count EPHEMERIS_COUNT`.
 EPHEMERIS_START = 2451180.25  # 1999-01-02 18:00 UT
-EPHEMERIS_STEP_HOURS = 368.1
+EPHEMERIS_STEP_HOURS = 359.6  # the last instant 2040-12-26, before the end of PyEphem's satellite tables
 EPHEMERIS_COUNT = 1000
 # Chart runs: 90 passes a day apart each, starting 3.5 years apart at changing hours.
 CHART_RUNS = 12
@@ -46,9 +46,12 @@ def row_at(jd):
     planet = ephem.Uranus(date)
     scale = SATELLITE_UNIT_AU / planet.earth_distance * ARCSEC_PER_RADIAN
     values = [math.degrees(planet.a_ra), math.degrees(planet.a_dec), planet.earth_distance]
-    for _, body in MOONS:
+    for name, body in MOONS:
         moon = body(date)
         values += [moon.x * scale, -moon.y * scale]
+        # Beyond its tables (after 2040) PyEphem gives offsets of thousands of arc seconds.
+        if math.hypot(moon.x, moon.y) * scale > 60:
+            raise SystemExit(f"{name} at JD {jd}: outside PyEphem's satellite tables")
     return values
 
 

@@ -11,18 +11,14 @@
 #include "chart/markers.h"
 #include "chart/redraw.h"
 #include "chart/star_marks.h"
+#include "console/key_codes.h"
 #include "data/constants.h"
+#include "numbers/ascii.h"
 #include "time/julian_day.h"
 
 namespace uf {
 
 namespace {
-
-constexpr char escapeKey = 27;
-
-char upperCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 Stage recomputeDecision(ChartRun& run) {
     AppState& s = run.state;
@@ -99,7 +95,7 @@ Stage handleKeys(ChartRun& run) {
         return recomputeDecision(run);
     }
     // An extended key starts with the zero character and counts as an unlisted key.
-    switch (upperCase(key[0])) {
+    switch (asciiUpper(key[0])) {
         case 'M':
             s.view.scale = s.view.scale / 2;
             resetMoonPlots(s.view);
@@ -119,7 +115,7 @@ Stage handleKeys(ChartRun& run) {
         case 'G':
             toggleGrid(run);
             break;
-        case escapeKey:
+        case keyEscape:
             return Stage::startDialog;
         case 'R':
             s.view.scale = defaultScale;

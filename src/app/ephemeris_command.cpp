@@ -180,12 +180,6 @@ std::string dateTimeText(double julianDay) {
     return buffer;
 }
 
-// The satellite's name without its padding blanks.
-std::string trimmedName(const std::string& name) {
-    const std::size_t end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
 // The columns of the CSV, in order; csvFields gives a row's texts in the same order.
 const std::vector<std::string> csvColumns = {"jd",
                                              "moon",

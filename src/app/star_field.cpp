@@ -79,9 +79,7 @@ void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, C
             plot.magnitude = star.magnitude;
             plot.x = chart.x;
             plot.y = chart.y;
-            const EquatorialPlace place = equatorialPlaceOf(p);
-            plot.raDeg = place.raDeg;
-            plot.decDeg = place.decDeg;
+            plot.direction = p;
             view.stars.push_back(plot);
         }
     }

@@ -2,17 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ephemeris/planet_geometry.h"
+
 namespace uf {
-
-namespace {
-
-// The satellite's name without its padding blanks.
-std::string trimmedName(const std::string& name) {
-    const std::size_t end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
-}  // namespace
 
 std::string stateJson(const AppState& s, const ReferenceData& data) {
     nlohmann::ordered_json out;
@@ -62,12 +54,14 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
     if (s.view.starsShown) {
         nlohmann::ordered_json stars = nlohmann::ordered_json::array();
         for (const StarPlot& star : s.view.stars) {
-            if (star.drawn)
-                stars.push_back({{"ra", star.raDeg},
-                                 {"dec", star.decDeg},
-                                 {"mag", star.magnitude},
-                                 {"x", star.pixelX},
-                                 {"y", star.pixelY}});
+            if (!star.drawn)
+                continue;
+            const EquatorialPlace place = equatorialPlaceOf(star.direction);
+            stars.push_back({{"ra", place.raDeg},
+                             {"dec", place.decDeg},
+                             {"mag", star.magnitude},
+                             {"x", star.pixelX},
+                             {"y", star.pixelY}});
         }
         out["stars"] = std::move(stars);
     }

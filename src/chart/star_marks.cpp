@@ -1,6 +1,6 @@
 #include "chart/star_marks.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "chart/chart_pixel.h"
@@ -13,8 +13,14 @@ constexpr std::int16_t backgroundColour = 0;
 constexpr std::int16_t starCountRow = 24;  // below the precise chart's line on row 22
 constexpr std::size_t sidePanelWidth = 22;
 
+// The colour of a pixel on the screen, read straight from the raster: the crosses read some
+// twenty pixels a star every pass.
+std::int16_t pixelAt(const Console& console, std::int16_t x, std::int16_t y) {
+    return console.raster()[static_cast<std::size_t>(y) * screenWidth + x];
+}
+
 // Calls visit(x, y) for the arm pixels of the mark that lie inside the plot box, within its frame
-// line.
+// line, and on the screen.
 template <typename Visit>
 void forEachArmPixel(const StarMark& mark, const ChartFrame& frame, Visit visit) {
     constexpr int dx[4] = {1, -1, 0, 0};
@@ -23,7 +29,8 @@ void forEachArmPixel(const StarMark& mark, const ChartFrame& frame, Visit visit)
         for (int d = 0; d < 4; ++d) {
             const int x = mark.x + dx[d] * k;
             const int y = mark.y + dy[d] * k;
-            if (x > frame.left && x < frame.right && y > frame.top && y < frame.bottom)
+            if (x > frame.left && x < frame.right && y > frame.top && y < frame.bottom && x >= 0 &&
+                x < screenWidth && y >= 0 && y < screenHeight)
                 visit(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
         }
     }
@@ -34,7 +41,7 @@ void forEachArmPixel(const StarMark& mark, const ChartFrame& frame, Visit visit)
 void eraseStarMarks(Console& console, ChartView& chart) {
     for (const StarMark& mark : chart.starMarks) {
         forEachArmPixel(mark, chart.frame, [&](std::int16_t x, std::int16_t y) {
-            if (console.getPixel(x, y) == starColour)
+            if (pixelAt(console, x, y) == starColour)
                 console.setPixel(x, y, backgroundColour);
         });
     }
@@ -60,7 +67,7 @@ void drawStars(Console& console, ChartView& chart) {
         star.drawn = true;
         const StarMark mark{centre.x, centre.y, starArm(star.magnitude)};
         forEachArmPixel(mark, frame, [&](std::int16_t x, std::int16_t y) {
-            if (console.getPixel(x, y) == backgroundColour)
+            if (pixelAt(console, x, y) == backgroundColour)
                 console.setPixel(x, y, starColour);
         });
         chart.starMarks.push_back(mark);
@@ -99,10 +106,11 @@ void drawStarCount(Console& console, const ChartView& chart) {
     for (const StarPlot& star : chart.stars)
         shown += star.drawn ? 1 : 0;
     char limit[32];
-    std::snprintf(limit, sizeof limit, "%.1f", chart.starLimit);
+    const auto written =
+        std::to_chars(limit, limit + sizeof limit, chart.starLimit, std::chars_format::fixed, 1);
     console.locate(starCountRow, 1);
     console.writeText(panelLine("Stars shown: " + std::to_string(shown)), true);
-    console.writeText(panelLine(std::string("to magnitude ") + limit), false);
+    console.writeText(panelLine("to magnitude " + std::string(limit, written.ptr)), false);
 }
 
 }  // namespace uf

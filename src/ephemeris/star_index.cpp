@@ -8,7 +8,7 @@ namespace uf {
 namespace {
 
 constexpr double degPerRad = 180 / std::numbers::pi;
-constexpr int bandCount = 1800;  // 180 degrees of declination in bands of 0.1
+constexpr int bandCount = 7200;  // 180 degrees of declination in bands of 0.025
 constexpr double wholeTableDeg = 30;
 
 int bandOf(double decDeg) {

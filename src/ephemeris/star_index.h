@@ -22,7 +22,7 @@ struct StarIndex {
 StarIndex buildStarIndex(std::vector<StarDirection> stars);
 
 // The declination band height of the index, degrees.
-inline constexpr double bandHeightDeg = 0.1;
+inline constexpr double bandHeightDeg = 0.025;
 
 // Given the index, a place (degrees), an angle (radians) and a Julian year; returns in `ranges`
 // the ranges [first, last) of index.stars that hold every star within that angle of the place in

@@ -17,6 +17,8 @@ constexpr double uranusSpacingDays = 32;
 // The six nodes run from two before the instant's interval to three after its start.
 constexpr int firstNode = -2;
 constexpr int nodeCount = 6;
+// Node indices stay well inside long long (and the instants far beyond any date of the theory).
+constexpr double maxNodeIndex = 1e15;
 
 }  // namespace
 
@@ -39,6 +41,11 @@ const Vec3& BodyTrack::node(long long index) {
 // u the instant's place between nodes k and k + 1.
 Vec3 BodyTrack::at(double julianDayTT) {
     const double place = julianDayTT / spacing_;
+    if (!(std::fabs(place) < maxNodeIndex)) {
+        // Beyond any node index (or not a number): the theory itself, whatever it gives there.
+        evaluations_ += 1;
+        return heliocentricEquatorial(body_, julianDayTT);
+    }
     const double below = std::floor(place);
     const double u = place - below;
     const auto k = static_cast<long long>(below);

@@ -13,6 +13,7 @@
 #include "app/star_file.h"
 #include "chart/chart_test_state.h"
 #include "chart/star_marks.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {
@@ -122,8 +123,9 @@ TEST(StarField, FixtureStarsLandWhereTheTangentPlaneProjectionPutsThem) {
             ++drawn;
             EXPECT_LE(std::fabs(plot->pixelX - column), 1) << v.name << " star " << i + 1;
             EXPECT_LE(std::fabs(plot->pixelY - row), 1) << v.name << " star " << i + 1;
-            EXPECT_NEAR(plot->raDeg, ra, 1e-8) << v.name << " star " << i + 1;
-            EXPECT_NEAR(plot->decDeg, dec, 1e-8) << v.name << " star " << i + 1;
+            const EquatorialPlace place = equatorialPlaceOf(plot->direction);
+            EXPECT_NEAR(place.raDeg, ra, 1e-8) << v.name << " star " << i + 1;
+            EXPECT_NEAR(place.decDeg, dec, 1e-8) << v.name << " star " << i + 1;
             EXPECT_EQ(console.getPixel(plot->pixelX + 1, plot->pixelY), starColour);
         }
         EXPECT_GE(drawn, 1) << v.name;

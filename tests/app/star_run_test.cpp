@@ -19,22 +19,16 @@
 #include "chart/markers.h"
 #include "chart/star_marks.h"
 #include "console/console.h"
+#include "doubles/key_queue.h"
 #include "sky/planet_place.h"
 
 namespace uf {
 namespace {
 
-// Never a key: the passes are driven by the test.
-class NoKeys : public ConsoleBackend {
-  public:
-    std::string readKey(const Raster&) override { return "\r"; }
-    std::string pollKey(const Raster&) override { return ""; }
-};
-
 struct StarRun {
     ReferenceData data = loadReferenceData();
     AppState state = startUpState();
-    NoKeys keys;
+    KeyQueue keys;  // none: the passes are driven by the test, which never polls
     Console console{keys};
     ChartRun run{console, state, data};
 
@@ -82,10 +76,12 @@ TEST(StarRun, AStarAtASatellitesPlaceLandsOnItsPixel) {
             for (int i = 0; i < moonCount; ++i) {
                 const MoonPlot& marker = view.plots[i];
                 const StarPlot* star = nullptr;
-                for (const StarPlot& s : view.stars)
-                    if (std::fabs(s.raDeg - five[i].raDeg) < 1e-9 &&
-                        std::fabs(s.decDeg - five[i].decDeg) < 1e-9)
+                for (const StarPlot& s : view.stars) {
+                    const EquatorialPlace place = equatorialPlaceOf(s.direction);
+                    if (std::fabs(place.raDeg - five[i].raDeg) < 1e-9 &&
+                        std::fabs(place.decDeg - five[i].decDeg) < 1e-9)
                         star = &s;
+                }
                 if (marker.currentX == 0 && marker.currentY == 0)
                     continue;  // off the chart at this zoom
                 ASSERT_NE(star, nullptr) << instants[n] << " moon " << i;

@@ -11,6 +11,7 @@
 #include "chart/markers.h"
 #include "chart_test_state.h"
 #include "console/screen_text.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "data/constants.h"
 #include "geometry/rotations.h"
+#include "test_csv.h"
 
 namespace uf {
 namespace {
@@ -25,17 +26,8 @@ struct FixtureRow {
 };
 
 std::vector<FixtureRow> readFixture() {
-    std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/satellite-offsets.csv");
     std::vector<FixtureRow> rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
+    for (const std::string& line : testing::csvDataLines("satellite-offsets.csv")) {
         std::istringstream fields(line);
         std::string jd, moon, east, north;
         std::getline(fields, jd, ',');

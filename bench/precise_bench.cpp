@@ -1,0 +1,143 @@
+// The precise chart's animation pass, beside the default one (BM_AnimationPass) and one std::sin
+// call (BM_SinCall) of the same binary: the planet record from the interpolated VSOP87 track and
+// the mended satellites. The instant moves on with every pass, so that the VSOP87 evaluations at
+// the nodes are paid for as they fall due. With field stars: the built-in ones and a catalogue
+// of 10,000 of the observer's (goal: at most twice the pass without stars).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/animation.h"
+#include "app/star_field.h"
+#include "app/star_file.h"
+#include "app/start_up.h"
+#include "chart/chart.h"
+#include "chart/markers.h"
+#include "sky/planet_place.h"
+#include "sky/planet_track.h"
+#include "time/julian_day.h"
+
+namespace {
+
+class NoKeys : public uf::ConsoleBackend {
+  public:
+    std::string readKey(const uf::Raster&) override { return "\r"; }
+    std::string pollKey(const uf::Raster&) override { return ""; }
+};
+
+// The text of a CSV catalogue of `count` stars scattered over a cone of 30' radius about
+// (ra, dec) in degrees, as a cone search of Gaia to G 17 about the planet gives it.
+std::string coneCatalogue(double raDeg, double decDeg, int count) {
+    std::string text = "source_id,ra,dec,pmra,pmdec,phot_g_mean_mag\n";
+    unsigned state = 2024;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 8) & 0xFFFF) / 65536.0;
+    };
+    char line[160];
+    for (int k = 0; k < count; ++k) {
+        const double r = 0.5 * std::sqrt(next()), a = 6.283185307179586 * next();
+        const double dec = decDeg + r * std::sin(a);
+        const double ra = raDeg + r * std::cos(a) / std::cos(dec * 3.141592653589793 / 180);
+        std::snprintf(line, sizeof line, "%d,%.9f,%.9f,%.3f,%.3f,%.4f\n", k, ra, dec,
+                      20 * (next() - 0.5), 20 * (next() - 0.5), 9 + 8 * next());
+        text += line;
+    }
+    return text;
+}
+
+// Given the step, the hours after which the instant goes back to the start, and the number of
+// the observer's stars about the start (negative: no stars at all).
+void precisePasses(benchmark::State& bench, double stepHours, double spanHours = 40 * 8766.0,
+                   int ownStars = -1) {
+    const uf::ReferenceData data = uf::loadReferenceData();
+    uf::AppState state = uf::startUpState();
+    state.precise = true;
+    state.view.precise = 1;
+    state.view.frame.centreX = 416.0;
+    state.view.frame.centreY = 240.0;
+    state.view.frame.yAspect = 1.0;
+    state.centuriesJ2000 = uf::calendarToJulianDay(12, 22, 2026, 21).centuries;
+    state.lastPlanetCenturies = state.centuriesJ2000;
+    state.stepCenturies = stepHours / 876600.0;
+    NoKeys keys;
+    uf::Console console(keys);
+    console.setGraphicsMode();
+    uf::ChartRun run{console, state, data};
+    state.precisePlanet = state.planetTrack.at(state.centuriesJ2000);
+    state.view.planet = state.precisePlanet.geometry;
+    if (ownStars >= 0) {
+        // The stars about the planet's place at the start: the animation runs from there.
+        std::vector<uf::CatalogueStar> stars;
+        std::string error;
+        if (!uf::parseStarCsv(
+                coneCatalogue(state.view.planet.raDeg, state.view.planet.decDeg, ownStars),
+                "cone.csv", stars, error)) {
+            bench.SkipWithError(error.c_str());
+            return;
+        }
+        std::vector<uf::CatalogueStar> all = uf::builtInStars();
+        all.insert(all.end(), stars.begin(), stars.end());
+        state.stars = uf::buildStarIndex(uf::starDirections(all));
+        state.view.starsShown = true;
+    }
+    uf::drawChart(console, state.view, data);
+    uf::resetMoonPlots(state.view);
+    long long passes = 0;
+    double placedStars = 0;
+    for (auto _ : bench) {
+        uf::animationPass(run);
+        placedStars += static_cast<double>(state.view.stars.size());
+        for (uf::MoonPlot& plot : state.view.plots) {
+            plot.previousX = plot.currentX;
+            plot.previousY = plot.currentY;
+        }
+        // Forty years at most, then back to the start (the track's nodes are made again).
+        if (++passes * stepHours > spanHours) {
+            passes = 0;
+            state.centuriesJ2000 = state.lastPlanetCenturies;
+        }
+    }
+    if (ownStars >= 0)
+        bench.counters["starsPlaced"] = placedStars / static_cast<double>(bench.iterations());
+}
+
+// An hour a pass, the step of the start dialog's example.
+void BM_PreciseAnimationPass(benchmark::State& bench) {
+    precisePasses(bench, 1);
+}
+BENCHMARK(BM_PreciseAnimationPass);
+
+// Ten days from the start over and over: the comparison for the stars below.
+void BM_PreciseAnimationPassTenDays(benchmark::State& bench) {
+    precisePasses(bench, 1, 240);
+}
+BENCHMARK(BM_PreciseAnimationPassTenDays);
+
+// The same with the built-in stars and 10,000 of the observer's within 30' of the start (the
+// planet moves some 15' in the ten days).
+void BM_PreciseAnimationPassWith10000Stars(benchmark::State& bench) {
+    precisePasses(bench, 1, 240, 10000);
+}
+BENCHMARK(BM_PreciseAnimationPassWith10000Stars);
+
+// A day a pass: an Earth node every fourth pass.
+void BM_PreciseAnimationPassDailyStep(benchmark::State& bench) {
+    precisePasses(bench, 24);
+}
+BENCHMARK(BM_PreciseAnimationPassDailyStep);
+
+// One direct evaluation of the planet record (the ephemeris command's, per instant).
+void BM_PrecisePlanetDirect(benchmark::State& bench) {
+    double T = 0.26;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(uf::precisePlanetAt(T));
+        T += 1 / 876600.0;
+    }
+}
+BENCHMARK(BM_PrecisePlanetDirect);
+
+}  // namespace
