@@ -3,22 +3,39 @@
 
 #include <cmath>
 
+#include "sky/lunar_wobble.h"
 #include "sky/planet_place.h"
 
 namespace uf {
 namespace {
 
 // Node spacings, days. Over 1999-2040 these keep the planet's direction within 0.004" of the
-// direct evaluation (0.06" with 8 days for the Earth, whose VSOP87 position carries the monthly
-// wobble about the Earth-Moon barycentre), at one Earth evaluation every 4 days and one of
-// Uranus every 32.
-constexpr double earthSpacingDays = 4;
-constexpr double uranusSpacingDays = 32;
-// The six nodes run from two before the instant's interval to three after its start.
-constexpr int firstNode = -2;
-constexpr int nodeCount = 6;
+// direct evaluation (0.006" with 64 days for Uranus, 0.011" with 20 for the Earth), at one
+// Earth evaluation every 16 days and one of Uranus every 48.
+constexpr double earthSpacingDays = 16;
+constexpr double uranusSpacingDays = 48;
+// The eight nodes run from three before the instant's interval to four after its start.
+constexpr int firstNode = -3;
+constexpr int nodeCount = 8;
 // Node indices stay well inside long long (and the instants far beyond any date of the theory).
 constexpr double maxNodeIndex = 1e15;
+
+// 1 / prod_{j != m} (m - j) for the nodes m = firstNode ... firstNode + nodeCount - 1.
+const std::array<double, nodeCount>& lagrangeDenominators() {
+    static const std::array<double, nodeCount> inverses = [] {
+        std::array<double, nodeCount> result{};
+        for (int m = 0; m < nodeCount; ++m) {
+            double product = 1;
+            for (int j = 0; j < nodeCount; ++j) {
+                if (j != m)
+                    product = product * (m - j);
+            }
+            result[m] = 1 / product;
+        }
+        return result;
+    }();
+    return inverses;
+}
 
 }  // namespace
 
@@ -26,19 +43,26 @@ BodyTrack::BodyTrack(SolarSystemBody body, double spacingDays)
     : body_(body), spacing_(spacingDays) {}
 
 const Vec3& BodyTrack::node(long long index) {
-    Node& slot = nodes_[static_cast<std::size_t>(((index % 8) + 8) % 8)];
+    const long long slots = static_cast<long long>(nodes_.size());
+    Node& slot = nodes_[static_cast<std::size_t>(((index % slots) + slots) % slots)];
     if (!slot.filled || slot.index != index) {
+        const double julianDayTT = static_cast<double>(index) * spacing_;
         slot.filled = true;
         slot.index = index;
-        slot.position = heliocentricEquatorial(body_, static_cast<double>(index) * spacing_);
+        slot.position = heliocentricEquatorial(body_, julianDayTT);
+        if (body_ == SolarSystemBody::earth) {
+            const Vec3 w = earthAboutBarycentre(julianDayTT);
+            slot.position = {slot.position.x - w.x, slot.position.y - w.y, slot.position.z - w.z};
+        }
         evaluations_ += 1;
     }
     return slot.position;
 }
 
-// Given the instant; returns the sum over the six nodes k - 2 ... k + 3 around it (k the node at
-// or before it) of the position times the Lagrange weight prod_{j != m} (u - j) / (m - j), with
-// u the instant's place between nodes k and k + 1.
+// Given the instant; returns the sum over the eight nodes k - 3 ... k + 4 around it (k the node
+// at or before it) of the position times the Lagrange weight prod_{j != m} (u - j) / (m - j),
+// with u the instant's place between nodes k and k + 1; for the Earth plus its wobble about the
+// barycentre at the instant.
 Vec3 BodyTrack::at(double julianDayTT) {
     const double place = julianDayTT / spacing_;
     if (!(std::fabs(place) < maxNodeIndex)) {
@@ -49,16 +73,24 @@ Vec3 BodyTrack::at(double julianDayTT) {
     const double below = std::floor(place);
     const double u = place - below;
     const auto k = static_cast<long long>(below);
+    // The products of (u - j) over the nodes before m and after m, without a division.
+    std::array<double, nodeCount> before{};
+    std::array<double, nodeCount> after{};
+    before[0] = 1;
+    after[nodeCount - 1] = 1;
+    for (int m = 1; m < nodeCount; ++m) {
+        before[m] = before[m - 1] * (u - (firstNode + m - 1));
+        after[nodeCount - 1 - m] = after[nodeCount - m] * (u - (firstNode + nodeCount - m));
+    }
     Vec3 sum;
-    for (int m = firstNode; m < firstNode + nodeCount; ++m) {
-        double weight = 1;
-        for (int j = firstNode; j < firstNode + nodeCount; ++j) {
-            if (j != m) {
-                weight = weight * ((u - j) / (m - j));
-            }
-        }
-        const Vec3& p = node(k + m);
+    for (int m = 0; m < nodeCount; ++m) {
+        const double weight = before[m] * after[m] * lagrangeDenominators()[m];
+        const Vec3& p = node(k + firstNode + m);
         sum = {sum.x + weight * p.x, sum.y + weight * p.y, sum.z + weight * p.z};
+    }
+    if (body_ == SolarSystemBody::earth) {
+        const Vec3 w = earthAboutBarycentre(julianDayTT);
+        sum = {sum.x + w.x, sum.y + w.y, sum.z + w.z};
     }
     return sum;
 }

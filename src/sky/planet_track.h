@@ -11,7 +11,9 @@
 namespace uf {
 
 // One body's heliocentric position (AU, J2000.0 equator) from cached VSOP87 nodes, by the
-// six-point Lagrange polynomial through the nodes around the instant.
+// eight-point Lagrange polynomial through the nodes around the instant. For the Earth the
+// monthly wobble about the Earth-Moon barycentre is taken out at the nodes and put back at the
+// instant, so that the polynomial follows the barycentre's smooth orbit.
 class BodyTrack {
   public:
     BodyTrack(SolarSystemBody body, double spacingDays);
@@ -31,13 +33,13 @@ class BodyTrack {
     const Vec3& node(long long index);
 
     SolarSystemBody body_;
-    double spacing_;               // days between nodes
-    std::array<Node, 8> nodes_{};  // slot index mod 8: the six in use never collide
+    double spacing_;                // days between nodes
+    std::array<Node, 16> nodes_{};  // slot index mod 16: the eight in use never collide
     long long evaluations_ = 0;
 };
 
 // The precise planet record for any instant, interpolated: the planet's direction within 0.004"
-// of precisePlanetAt.
+// of precisePlanetAt (measured over 1999-2040).
 class PlanetTrack {
   public:
     PlanetTrack();
