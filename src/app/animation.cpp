@@ -9,6 +9,7 @@
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
 #include "chart/markers.h"
+#include "chart/orientation.h"
 #include "chart/redraw.h"
 #include "chart/star_marks.h"
 #include "console/key_codes.h"

@@ -1,5 +1,6 @@
 #include "app/chart_records.h"
 
+#include "chart/orientation.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/precise_moons.h"
@@ -25,10 +26,13 @@ void recomputePlanet(AppState& state, const ReferenceData& data) {
 void computePassMoons(AppState& state, const ReferenceData& data) {
     if (state.precise) {
         refreshPrecisePlanet(state);
-        state.view.moons = computePreciseMoonOffsets(data, state.precisePlanet, state.view.southUp);
-    } else {
         state.view.moons =
-            computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, state.view.southUp);
+            computePreciseMoonOffsets(data, state.precisePlanet, chartHalfTurn(state.view));
+    } else {
+        // The offsets take the half turn of the chart's orientation; any further turn is the
+        // chart's.
+        state.view.moons = computeMoonOffsets(data, state.view.planet, state.centuriesJ2000,
+                                              chartHalfTurn(state.view));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_number.h"
 #include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
@@ -42,20 +43,6 @@ struct EphemerisRequest {
 struct UsageError {
     std::string message;
 };
-
-// Given a decimal text; returns its double when the whole text is a finite number.
-std::optional<double> parseFiniteNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Given a decimal text; returns its whole number when the whole text is one that fits.
 std::optional<long long> parseWholeNumber(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/star_file.h"
+#include "chart/orientation.h"
 #include "data/field_stars.h"
 
 namespace uf {
@@ -62,6 +63,9 @@ void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, C
     const double angle = cullingAngle(view, distance);
     const double minCos = angle < std::numbers::pi / 2 ? std::cos(angle) : -1;
     const double year = julianYearOf(T);
+    // The half turn of the chart's orientation, as the satellites take it; the chart turns the
+    // rest.
+    const std::int16_t halfTurn = chartHalfTurn(view);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
     starRangesNear(stars, planet.geometry.raDeg, planet.geometry.decDeg, angle, year, ranges);
     for (const auto& [first, last] : ranges) {
@@ -74,7 +78,7 @@ void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, C
             if (!(along > 0) || !(along >= minCos))
                 continue;
             const MoonOffset chart =
-                chartOffsetOfSky(skyOffsetOfDirection(sky, p), distance, view.southUp);
+                chartOffsetOfSky(skyOffsetOfDirection(sky, p), distance, halfTurn);
             StarPlot plot;
             plot.magnitude = star.magnitude;
             plot.x = chart.x;

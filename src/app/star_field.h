@@ -22,7 +22,8 @@ bool loadStarField(const std::string& fileName, StarIndex& stars, std::string& e
 // Given the stars, the precise planet record of the pass and T (Julian centuries from J2000.0);
 // sets view.stars to the stars no fainter than view.starLimit that can fall in the plot box, with
 // their places at T and their chart offsets from the planet's centre as the satellites have them
-// (chartOffsetOfSky). The chart turns them into pixels when it draws them.
+// (chartOffsetOfSky, with the chart's half turn). The chart turns them on and into pixels when
+// it draws them.
 void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, ChartView& view);
 
 }  // namespace uf

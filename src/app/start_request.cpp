@@ -1,8 +1,9 @@
 #include "app/start_request.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <optional>
 
+#include "app/command_number.h"
 #include "app/start_dialog.h"
 
 namespace uf {
@@ -29,15 +30,13 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
         problem = dateProblemText(dateProblem);
         return false;
     }
-    const std::string text(when);
-    char* end = nullptr;
-    const double julianDay = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(julianDay)) {
+    const std::optional<double> julianDay = parseFiniteNumber(when);
+    if (!julianDay) {
         problem = "is not now, a date and time YYYY-MM-DDTHH:MM[:SS] or a Julian Day";
         return false;
     }
     request.byJulianDay = true;
-    request.julianDay = julianDay;
+    request.julianDay = *julianDay;
     return true;
 }
 

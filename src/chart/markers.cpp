@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chart/chart_pixel.h"
+#include "chart/orientation.h"
+#include "console/date_line.h"
 #include "data/constants.h"
 #include "numbers/number_text.h"
 
@@ -49,10 +50,14 @@ void handOverMoonPlots(ChartView& chart) {
 }
 
 void placeMoonMarkers(ChartView& chart) {
+    const SkyToPixel toPixel = skyToPixelOf(chart);
     for (int i = 0; i < moonCount; ++i) {
-        const ChartPixel pixel = chartPixelOf(chart, chart.moons[i].x, chart.moons[i].y);
-        chart.plots[i].currentX = pixel.x;
-        chart.plots[i].currentY = pixel.y;
+        const MoonOffset& moon = chart.moons[i];
+        MoonPlot& plot = chart.plots[i];
+        // Offsets in planet radii, so the unit is the planet's semi-diameter in chart units.
+        const ChartPixel pixel = pixelOnChart(toPixel, moon.x, moon.y, chart.uranusSemiDiameter);
+        plot.currentX = pixel.x;
+        plot.currentY = pixel.y;
     }
 }
 
@@ -124,18 +129,11 @@ void drawLegend(Console& console, const ChartView& chart, const ReferenceData& d
 
 void drawStatusLine(Console& console, const ChartView& chart, const ChartClock& clock) {
     console.locate(2, 1);
-    console.writeNumber(clock.month, false);
-    console.writeText("/", false);
-    console.writeNumber(clock.day, false);
-    console.writeText("/", false);
-    console.writeNumber(clock.year, false);
+    writeMonthDayYear(console, clock.month, clock.day, clock.year, false);
     console.writeText("  UT: ", false);
     console.writeText(formatMasked("##.##", clock.utPacked), false);
     console.writeText("  ", false);
-    const int orientation = chart.southUp == 1 ? 1 : 0;
-    console.writeText(chart.mirrored == 1 ? mirroredOrientationText[orientation]
-                                          : chart.orientationText[orientation],
-                      false);
+    console.writeText(orientationLabel(chart), false);
     console.writeText("   ", false);
     console.writeText("GRID SIZE: ", false);
     // The 50-pixel spacing of the grid in arc seconds at the planet's distance.

@@ -3,8 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "chart/chart_pixel.h"
 #include "chart/markers.h"
+#include "chart/orientation.h"
+#include "numbers/number_text.h"
 
 namespace uf {
 namespace {
@@ -50,15 +51,19 @@ void eraseStarMarks(Console& console, ChartView& chart) {
 
 void drawStars(Console& console, ChartView& chart) {
     const ChartFrame& frame = chart.frame;
+    const SkyToPixel toPixel = skyToPixelOf(chart);
     for (StarPlot& star : chart.stars) {
         star.drawn = false;
         if (!(star.magnitude <= chart.starLimit))
             continue;
-        // Behind the disc: the star is hidden, arms and all.
-        const double polar = star.y * chart.polarRatio;
-        if (star.x * star.x + polar * polar <= 1)
+        // Offsets in planet radii, as the markers have them.
+        const ChartPlace place = placeOnChart(toPixel, star.x, star.y, chart.uranusSemiDiameter);
+        // Behind the disc: the star is hidden, arms and all. The disc is not turned with the
+        // chart, so the test takes the turned offset.
+        const double polar = place.up * chart.polarRatio;
+        if (place.across * place.across + polar * polar <= 1)
             continue;
-        const ChartPixel centre = chartPixelOf(chart, star.x, star.y);
+        const ChartPixel centre{roundToInt(place.column), roundToInt(place.row)};
         if (centre.x <= frame.left || centre.x >= frame.right || centre.y <= frame.top ||
             centre.y >= frame.bottom)
             continue;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/palette.h"
 
 namespace uf {
 
@@ -29,6 +30,8 @@ class HeadlessBackend : public ConsoleBackend {
     bool load(const std::string& scriptPath, std::string& error);
     // Supplies the JSON text that a state event writes.
     void setStateWriter(std::function<std::string()> stateJson);
+    // The colours of the shots (the standard palette unless set).
+    void setPalette(const Palette& palette) { palette_ = &palette; }
 
     std::string readKey(const Raster& screen) override;
     std::string pollKey(const Raster& screen) override;
@@ -50,6 +53,7 @@ class HeadlessBackend : public ConsoleBackend {
     std::vector<Event> events_;
     std::size_t next_ = 0;  // the first event not yet used
     std::function<std::string()> stateJson_;
+    const Palette* palette_ = &standardPalette;
 };
 
 }  // namespace uf

@@ -33,10 +33,14 @@ struct StarRun {
     ChartRun run{console, state, data};
 
     // The precise chart with stars at the Julian Day, 1 h step; the full recompute done.
-    StarRun(double julianDay, std::vector<CatalogueStar> own) {
+    StarRun(double julianDay, std::vector<CatalogueStar> own, std::int16_t southUp = 0,
+            double rotation = 0, std::int16_t mirrored = 0) {
         StartRequest request;
         request.byJulianDay = true;
         request.julianDay = julianDay;
+        request.southUp = southUp;
+        state.view.rotation = rotation;
+        state.view.mirrored = mirrored;
         startAtRequest(console, state, request);
         std::vector<CatalogueStar> catalogue = builtInStars();
         catalogue.insert(catalogue.end(), own.begin(), own.end());
@@ -63,11 +67,20 @@ TEST(StarRun, AStarAtASatellitesPlaceLandsOnItsPixel) {
     // five satellites at each of three instants.
     const double instants[] = {2452875.625, 2460999.5, 2462930.75};
     ASSERT_EQ(places.size(), 15u);
+    // North up, zoomed in twice, south up, and turned by 30 degrees in a star diagonal.
+    struct View {
+        double zoom;
+        std::int16_t southUp;
+        double rotation;
+        std::int16_t mirrored;
+    };
+    const View views[] = {{1, 0, 0, 0}, {4, 0, 0, 0}, {1, 1, 0, 0}, {2, 0, 30, 1}};
     for (int n = 0; n < 3; ++n) {
-        for (const double zoom : {1.0, 4.0}) {
+        for (const View& v : views) {
+            const double zoom = v.zoom;
             const std::vector<CatalogueStar> five(places.begin() + 5 * n,
                                                   places.begin() + 5 * n + 5);
-            StarRun chart(instants[n], five);
+            StarRun chart(instants[n], five, v.southUp, v.rotation, v.mirrored);
             chart.state.view.scale = chart.state.defaultScale * zoom;
             chart.pass();  // at the instant itself: the full recompute stepped back once
             ASSERT_EQ(chart.state.julianDay, instants[n]);
@@ -89,10 +102,11 @@ TEST(StarRun, AStarAtASatellitesPlaceLandsOnItsPixel) {
                     continue;  // behind the disc, as the satellite may be
                 ++onChart;
                 // One pixel is some 0.3" at the default scale: the two theories' difference.
-                EXPECT_LE(std::abs(star->pixelX - marker.currentX), zoom == 1 ? 1 : 3)
-                    << instants[n] << " moon " << i << " zoom " << zoom;
-                EXPECT_LE(std::abs(star->pixelY - marker.currentY), zoom == 1 ? 1 : 3)
-                    << instants[n] << " moon " << i << " zoom " << zoom;
+                const int within = static_cast<int>(zoom);
+                EXPECT_LE(std::abs(star->pixelX - marker.currentX), within)
+                    << instants[n] << " moon " << i << " zoom " << zoom << " turn " << v.rotation;
+                EXPECT_LE(std::abs(star->pixelY - marker.currentY), within)
+                    << instants[n] << " moon " << i << " zoom " << zoom << " turn " << v.rotation;
             }
             EXPECT_GE(onChart, 2) << instants[n];
         }

@@ -10,46 +10,19 @@
 #include <vector>
 
 #include "data/constants.h"
+#include "ephemeris/satellite_fixture.h"
 #include "geometry/rotations.h"
 #include "test_csv.h"
 
 namespace uf {
 namespace {
 
-// One row of the independent ephemeris: offsets east and north of the planet's centre, arc
-// seconds on the sky.
-struct FixtureRow {
-    double julianDay = 0;
-    std::string moon;
-    double east = 0;
-    double north = 0;
-};
-
-std::vector<FixtureRow> readFixture() {
-    std::vector<FixtureRow> rows;
-    for (const std::string& line : testing::csvDataLines("satellite-offsets.csv")) {
-        std::istringstream fields(line);
-        std::string jd, moon, east, north;
-        std::getline(fields, jd, ',');
-        std::getline(fields, moon, ',');
-        std::getline(fields, east, ',');
-        std::getline(fields, north, ',');
-        rows.push_back({std::stod(jd), moon, std::stod(east), std::stod(north)});
-    }
-    return rows;
-}
-
-int moonIndex(const ReferenceData& data, const std::string& name) {
-    for (int i = 0; i < moonCount; ++i) {
-        if (data.moons[i].name.substr(0, name.size()) == name)
-            return i;
-    }
-    return -1;
-}
+using test::FixtureRow;
+using test::moonIndex;
 
 TEST(MoonTheory, AgreesWithAnIndependentEphemeris) {
     const ReferenceData data = loadReferenceData();
-    const std::vector<FixtureRow> rows = readFixture();
+    const std::vector<FixtureRow> rows = test::readSatelliteFixture();
     ASSERT_EQ(rows.size(), 150u);
     for (const FixtureRow& row : rows) {
         const int i = moonIndex(data, row.moon);
@@ -104,8 +77,8 @@ TEST(MoonTheory, EccentricityAndInclinationFrequenciesAreCyclesPerDay) {
     for (bool inclinationTable : {false, true}) {
         MoonRecord moving = bareRecord(0.3, 0);
         MoonRecord fixed = bareRecord(0.3, 0);
-        SeriesTerm& m = inclinationTable ? moving.inclinationTerms[0] : moving.eccentricityTerms[0];
-        SeriesTerm& f = inclinationTable ? fixed.inclinationTerms[0] : fixed.eccentricityTerms[0];
+        VectorTerm& m = inclinationTable ? moving.inclinationTerms[0] : moving.eccentricityTerms[0];
+        VectorTerm& f = inclinationTable ? fixed.inclinationTerms[0] : fixed.eccentricityTerms[0];
         m = {0.01, 0.25, 0};
         f = {0.01, 0, pi / 2};
         expectSameVector(moonVector(moving, t), moonVector(fixed, t));
@@ -143,12 +116,12 @@ TEST(MoonTheory, SumsAtTheEpochAreTheTermsAtTheirPhases) {
     // of its phase, added in table order.
     const MoonRecord& ariel = data.moons[0];
     double longitude = ariel.meanLongitudeAtEpoch;
-    for (const SeriesTerm& term : ariel.longitudeTerms) {
+    for (const LongitudeTerm& term : ariel.longitudeTerms) {
         longitude = term.amplitude * std::sin(term.phase) + longitude;
     }
     MoonRecord folded = ariel;
     folded.meanLongitudeAtEpoch = longitude;
-    for (SeriesTerm& term : folded.longitudeTerms)
+    for (LongitudeTerm& term : folded.longitudeTerms)
         term = {};
     expectSameVector(moonVector(ariel, 0), moonVector(folded, 0));
 

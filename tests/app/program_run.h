@@ -1,0 +1,57 @@
+#pragma once
+// Runs of the program binary for the end-to-end tests: its exit status and what it wrote.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace program_run {
+
+struct RunResult {
+    int status = -1;
+    std::string stdoutText;
+    std::string stderrText;
+};
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A new empty folder for the current test, named from `prefix`, the process and the test.
+inline std::filesystem::path freshTestFolder(const std::string& prefix) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (prefix + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Runs the program with the arguments in the directory dir, with the environment variables of
+// `environment` ("NAME=value ...", shell words) added to the test's own. The tests' settings
+// folder is empty (tests/settings_home.cpp) unless XDG_CONFIG_HOME is given here.
+inline RunResult runProgram(const std::filesystem::path& dir, const std::string& arguments,
+                            const std::string& environment = "") {
+    const std::filesystem::path out = dir / "stdout.txt";
+    const std::filesystem::path err = dir / "stderr.txt";
+    const std::string command = "cd '" + dir.string() + "' && env " + environment + " '" +
+                                URANUS_PROGRAM + "' " + arguments + " >'" + out.string() + "' 2>'" +
+                                err.string() + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    RunResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.stdoutText = readFile(out);
+    result.stderrText = readFile(err);
+    return result;
+}
+
+}  // namespace program_run
