@@ -35,7 +35,7 @@ struct MoonPlot {
 // One field star for this pass: its place, from the application, and where the chart drew it.
 struct StarPlot {
     Vec3 direction;           // toward the star at the chart's instant (proper motion applied),
-                              // ICRS, of about unit length
+                              // mean equator and equinox of J2000, of about unit length
     double magnitude = 0;     // the catalogue's magnitude
     double x = 0;             // right on the chart, planet equatorial radii (as MoonOffset x)
     double y = 0;             // up the chart, planet equatorial radii (as MoonOffset y)

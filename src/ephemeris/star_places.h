@@ -10,7 +10,8 @@
 
 namespace uf {
 
-// One star of a catalogue, ICRS.
+// One star of a catalogue. Its place is in the ICRS, which the program takes as the mean equator
+// and equinox of J2000 (the two differ by some 0.02", far below a pixel).
 struct CatalogueStar {
     double raDeg = 0;            // right ascension at the epoch, degrees
     double decDeg = 0;           // declination at the epoch, degrees
@@ -20,7 +21,8 @@ struct CatalogueStar {
     double epochYear = 2016.0;   // Julian year (TCB or TT: the difference is far below a mas)
 };
 
-// A star ready for projection: its unit vector at the epoch and the vector's rate (ICRS).
+// A star ready for projection: its unit vector at the epoch and the vector's rate, mean equator
+// and equinox of J2000.
 struct StarDirection {
     Vec3 atEpoch;          // unit vector
     Vec3 perYear;          // radians per Julian year, perpendicular to atEpoch
@@ -30,11 +32,12 @@ struct StarDirection {
 
 // Given catalogue stars; returns their unit vectors and rates, in the same order. Proper motion
 // is taken as a uniform motion along the tangent plane at the catalogue place (no parallax, no
-// radial velocity): over a century that is off by far less than a pixel at any chart scale.
+// radial velocity): for 1"/yr over 30 years that is off by about 2 milli-arc-seconds.
 std::vector<StarDirection> starDirections(std::span<const CatalogueStar> stars);
 
-// Given a star and a Julian year; returns the star's direction then (J2000.0 equatorial), longer
-// than a unit vector by (motion x years)^2 / 2 at most, which no projection of a ratio minds.
+// Given a star and a Julian year; returns the star's direction then (mean equator and equinox of
+// J2000), longer than a unit vector by (motion x years)^2 / 2 at most, which no projection of a
+// ratio minds.
 Vec3 starDirectionAt(const StarDirection& star, double year);
 
 // Given T, Julian centuries from J2000.0; returns the Julian year.
