@@ -11,7 +11,7 @@
 
 #include "test_csv.h"
 
-namespace uf::testing {
+namespace uf::test {
 
 struct PreciseFixtureRow {
     int run = 0;  // chart runs only: the run and the pass within it
@@ -79,4 +79,4 @@ inline Spread spreadOf(std::vector<double>& values) {
     return {values[values.size() / 2], values.back()};
 }
 
-}  // namespace uf::testing
+}  // namespace uf::test

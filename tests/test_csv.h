@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace uf::testing {
+namespace uf::test {
 
 inline std::vector<std::string> csvDataLines(const std::string& name) {
     std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/" + name);
@@ -24,4 +24,4 @@ inline std::vector<std::string> csvDataLines(const std::string& name) {
     return lines;
 }
 
-}  // namespace uf::testing
+}  // namespace uf::test

@@ -24,15 +24,14 @@ void recomputePlanet(AppState& state, const ReferenceData& data) {
 }
 
 void computePassMoons(AppState& state, const ReferenceData& data) {
+    // The offsets take the half turn of the chart's orientation; any further turn is the chart's.
+    const std::int16_t halfTurn = chartHalfTurn(state.view);
     if (state.precise) {
         refreshPrecisePlanet(state);
-        state.view.moons =
-            computePreciseMoonOffsets(data, state.precisePlanet, chartHalfTurn(state.view));
+        state.view.moons = computePreciseMoonOffsets(data, state.precisePlanet, halfTurn);
     } else {
-        // The offsets take the half turn of the chart's orientation; any further turn is the
-        // chart's.
-        state.view.moons = computeMoonOffsets(data, state.view.planet, state.centuriesJ2000,
-                                              chartHalfTurn(state.view));
+        state.view.moons =
+            computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, halfTurn);
     }
 }
 

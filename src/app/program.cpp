@@ -83,23 +83,6 @@ int runProgram(int argc, char** argv) {
         ->needs(start);
     Settings given;
     addSettingOptions(app, given, start);
-    bool precise = false;
-    app.add_flag("--precise", precise,
-                 "The satellites where the sky puts them: the planet from VSOP87, fresh every "
-                 "pass, and the mended satellite theory");
-    std::string starFile;
-    CLI::Option* starsOption =
-        app.add_option("--stars", starFile,
-                       "Field stars on the chart: the built-in bright field, and the stars of "
-                       "the CSV file FILE too (implies --precise)")
-            ->expected(0, 1)
-            ->type_name("[FILE]");
-    double starLimit = 17;
-    app.add_option("--star-limit", starLimit,
-                   "With --stars: the faintest magnitude shown (default 17)")
-        ->type_name("MAG")
-        ->check(CLI::Range(-30.0, 40.0))
-        ->needs(starsOption);
     bool noConfig = false;
     app.add_flag("--no-config", noConfig, "Ignore the settings file");
     bool writeConfig = false;
@@ -142,18 +125,16 @@ int runProgram(int argc, char** argv) {
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
     applySettings(settings, state, window, request);
-    state.precise = precise;
-    state.view.precise = precise ? 1 : 0;
-    if (starsOption->count() > 0) {
+    if (settings.stars.value_or(false)) {
         std::string error;
-        if (!loadStarField(starFile, state.stars, error)) {
+        if (!loadStarField(settings.starFile.value_or(""), state.stars, error)) {
             return usageError(error);
         }
         state.view.starsShown = true;
+        state.view.starLimit = settings.starLimit.value_or(defaultStarLimit);
         // Stars need the planet's true place: they imply the precise chart.
         state.precise = true;
         state.view.precise = 1;
-        state.view.starLimit = starLimit;
     }
 
     if (headlessOption->count() > 0) {

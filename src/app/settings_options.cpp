@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/command_number.h"
 #include "app/settings_file.h"
@@ -49,6 +50,31 @@ void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start) {
     app.add_flag_callback(
         "--night", [&given] { given.night = true; },
         "A palette of pure reds, in the window and in screenshots, for dark-adapted eyes");
+    app.add_flag_callback(
+        "--precise", [&given] { given.precise = true; },
+        "The satellites where the sky puts them: the planet from VSOP87, fresh every pass, and "
+        "the mended satellite theory");
+    app.add_option_function<std::vector<std::string>>(
+           "--stars",
+           [&given](const std::vector<std::string>& file) {
+               given.stars = true;
+               if (file.empty() || file[0].empty())
+                   given.starFile.reset();
+               else
+                   given.starFile = file[0];
+           },
+           "Field stars on the chart: the built-in bright field, and the stars of the CSV file "
+           "FILE too (implies --precise)")
+        ->expected(0, 1)
+        ->type_name("[FILE]");
+    app.add_option_function<std::string>(
+           "--star-limit",
+           [&given](const std::string& magnitude) {
+               given.starLimit = parseFiniteNumber(magnitude);
+           },
+           "The faintest magnitude of the field stars shown (default 17)")
+        ->type_name("MAG")
+        ->check(finiteNumber);
 }
 
 bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::string& problem) {
@@ -91,6 +117,8 @@ void applySettings(const Settings& settings, AppState& state, WindowOptions& win
     state.view.rotation = settings.rotate.value_or(0);
     state.view.telescopeFocalLength = settings.focalLength.value_or(defaultTelescopeFocalLength);
     request.southUp = settings.southUp.value_or(false) ? 1 : 0;
+    state.precise = settings.precise.value_or(false);
+    state.view.precise = state.precise ? 1 : 0;
 }
 
 }  // namespace uf

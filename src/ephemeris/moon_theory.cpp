@@ -93,11 +93,11 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
 }
 
 // Given one satellite's record, t (days since JD 2444239.5) and the reading of the theory;
-// returns the position relative to the planet's centre in arc seconds at 1 AU, on the Earth's
-// equator after the precession step.
+// returns the position relative to the planet's centre in arc seconds at 1 AU, as moonVector
+// describes it (in J2000 when the precession step is transposed).
 Vec3 moonVectorRead(const MoonRecord& moon, double t, const TheoryReading& reading) {
-    // Mean longitude; as the chart reads them, these rates are radians per day (the mended
-    // reading takes them as cycles per day).
+    // Mean longitude; as the chart reads them, these rates are radians per day; the mended
+    // reading takes the same numbers as cycles per day.
     double longitude = moon.meanLongitudeAtEpoch + moon.meanMotion * t;
     for (const LongitudeTerm& term : moon.longitudeTerms) {
         const double argument = reading.longitudeInCycles

@@ -21,7 +21,7 @@ PlanetVectors planetVectorsOf(double julianDayTT, const Vec3& earth,
                               const std::function<Vec3(double)>& uranusAt);
 
 // Given T (Julian centuries of UT from JD 2451545.0); returns the precise planet record, with
-// Earth and Uranus evaluated directly (about 20,000 sines: for single instants; the animation
+// Earth and Uranus evaluated directly (about 24,000 sines: for single instants; the animation
 // reads a PlanetTrack instead).
 PrecisePlanet precisePlanetAt(double T);
 

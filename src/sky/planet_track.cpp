@@ -1,4 +1,4 @@
-// Cached VSOP87 nodes and six-point Lagrange interpolation between them.
+// Cached VSOP87 nodes and eight-point Lagrange interpolation between them.
 #include "sky/planet_track.h"
 
 #include <cmath>
@@ -21,21 +21,18 @@ constexpr int nodeCount = 8;
 constexpr double maxNodeIndex = 1e15;
 
 // 1 / prod_{j != m} (m - j) for the nodes m = firstNode ... firstNode + nodeCount - 1.
-const std::array<double, nodeCount>& lagrangeDenominators() {
-    static const std::array<double, nodeCount> inverses = [] {
-        std::array<double, nodeCount> result{};
-        for (int m = 0; m < nodeCount; ++m) {
-            double product = 1;
-            for (int j = 0; j < nodeCount; ++j) {
-                if (j != m)
-                    product = product * (m - j);
-            }
-            result[m] = 1 / product;
+constexpr std::array<double, nodeCount> lagrangeInverses = [] {
+    std::array<double, nodeCount> result{};
+    for (int m = 0; m < nodeCount; ++m) {
+        double product = 1;
+        for (int j = 0; j < nodeCount; ++j) {
+            if (j != m)
+                product = product * (m - j);
         }
-        return result;
-    }();
-    return inverses;
-}
+        result[m] = 1 / product;
+    }
+    return result;
+}();
 
 }  // namespace
 
@@ -84,7 +81,7 @@ Vec3 BodyTrack::at(double julianDayTT) {
     }
     Vec3 sum;
     for (int m = 0; m < nodeCount; ++m) {
-        const double weight = before[m] * after[m] * lagrangeDenominators()[m];
+        const double weight = before[m] * after[m] * lagrangeInverses[m];
         const Vec3& p = node(k + firstNode + m);
         sum = {sum.x + weight * p.x, sum.y + weight * p.y, sum.z + weight * p.z};
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Earth and Uranus for the animation: VSOP87 evaluated at nodes a fixed number of days apart
-// (Terrestrial Time) and interpolated between them, so that a pass costs a few dozen sines instead
-// of the ten thousand of a direct evaluation.
+// (Terrestrial Time) and interpolated between them, so that a pass costs about a hundred sines
+// instead of the 24,000 of a direct evaluation (and a node's evaluation when one falls due).
 #include <array>
 
 #include "ephemeris/precise_planet.h"

@@ -233,8 +233,36 @@ TEST_F(HeadlessRun, ABadStarFileIsOneLineWithItsLineNumber) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.stderrText,
               "uranus-finder: cannot read star file \"none.csv\" (see uranus-finder --help)\n");
-    const RunResult limitAlone = runProgram(dir_, "--headless script.txt --star-limit 12");
-    EXPECT_EQ(limitAlone.status, 2);
+    const RunResult badLimit = runProgram(dir_, "--headless script.txt --stars --star-limit x");
+    EXPECT_EQ(badLimit.status, 2);
+}
+
+TEST_F(HeadlessRun, StarsFromTheSettingsFile) {
+    // The file names its star catalogue from its own folder; the command line's limit wins.
+    fs::create_directories(dir_ / "config" / "uranus-finder");
+    std::ofstream(dir_ / "config" / "uranus-finder" / "config.toml") << "stars = \"mine.csv\"\n"
+                                                                        "star_limit = 12\n";
+    std::ofstream(dir_ / "config" / "uranus-finder" / "mine.csv") << "ra,dec,mag\n"
+                                                                     "56.9737,19.7568,11.5\n"
+                                                                     "56.9737,19.7568,13.5\n";
+    writeScript("state chart.json\n");
+    const std::string home = "XDG_CONFIG_HOME='" + (dir_ / "config").string() + "'";
+    const RunResult run = runProgram(dir_, "--headless script.txt --start 2460999.5", home);
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    nlohmann::json state = nlohmann::json::parse(readFile(dir_ / "chart.json"));
+    EXPECT_EQ(state["precise"], true);
+    ASSERT_EQ(state["stars"].size(), 1u);
+    EXPECT_EQ(state["stars"][0]["mag"], 11.5);
+    const RunResult fainter =
+        runProgram(dir_, "--headless script.txt --start 2460999.5 --star-limit 14", home);
+    EXPECT_EQ(fainter.status, 0) << fainter.stderrText;
+    state = nlohmann::json::parse(readFile(dir_ / "chart.json"));
+    EXPECT_EQ(state["stars"].size(), 2u);
+    // Without the key the limit alone shows no stars.
+    const RunResult limitAlone =
+        runProgram(dir_, "--headless script.txt --start 2460999.5 --star-limit 14");
+    EXPECT_EQ(limitAlone.status, 0);
+    EXPECT_FALSE(nlohmann::json::parse(readFile(dir_ / "chart.json")).contains("stars"));
 }
 
 }  // namespace

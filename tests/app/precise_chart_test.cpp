@@ -1,18 +1,16 @@
 // The precise chart end to end: twelve runs of the program of 90 daily passes each, spread over
 // 1999-2040, their state dumps against the independent ephemeris, marker by marker.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "app/program_run.h"
 #include "numbers/number_text.h"
 #include "precise_fixture.h"
 
@@ -24,22 +22,18 @@ namespace fs = std::filesystem;
 constexpr int runCount = 12;
 constexpr int passCount = 90;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using program_run::readFile;
 
 // The pixel where the chart puts an offset on the sky (arc seconds) for the planet's distance
-// (AU) at the state's scale, north up, as the markers do; (0, 0) off the chart's box.
+// (AU) at the state's scale, north up (turn 1) or south up (turn -1), as the markers do; (0, 0)
+// off the chart's box.
 struct Pixel {
     int x = 0;
     int y = 0;
 };
-Pixel chartPixel(double east, double north, double distance, double scale) {
-    const double x = -east * distance / 35.02;
-    const double y = north * distance / 35.02;
+Pixel chartPixel(double east, double north, double distance, double scale, double turn) {
+    const double x = turn * -east * distance / 35.02;
+    const double y = turn * north * distance / 35.02;
     Pixel p{roundToInt(x * scale * 35.02 + 416.0), roundToInt(240.0 - y * scale * 1.0 * 35.02)};
     if (p.x < 191 || p.x > 639 || p.y < 80 || p.y > 400)
         return {0, 0};
@@ -64,11 +58,7 @@ std::string screenLine(const std::string& text, int row) {
 
 class PreciseChart : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("uranus-precise-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = program_run::freshTestFolder("uranus-precise-"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the chart (precise unless told otherwise) from the Julian Day with a 24 h step,
@@ -84,36 +74,39 @@ class PreciseChart : public ::testing::Test {
         script.close();
         char start[40];
         std::snprintf(start, sizeof start, "%.6f", julianDay);
-        const std::string command = "cd '" + dir_.string() + "' && '" + URANUS_PROGRAM + "' " +
-                                    mode + " --start " + start +
-                                    " --step-hours 24 --headless script.txt >out.txt 2>err.txt";
-        const int raw = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readFile(dir_ / "err.txt");
+        const program_run::RunResult run =
+            program_run::runProgram(dir_, std::string(mode) + " --start " + start +
+                                              " --step-hours 24 --headless script.txt");
+        ASSERT_EQ(run.status, 0) << run.stderrText;
     }
     fs::path dir_;
 };
 
 TEST_F(PreciseChart, MarkersWhereTheIndependentEphemerisPutsThem) {
-    const auto fixture = testing::readPreciseFixture("precise-chart.csv", true);
+    const auto fixture = test::readPreciseFixture("precise-chart.csv", true);
     ASSERT_EQ(fixture.size(), static_cast<std::size_t>(runCount * passCount));
     int markers = 0;
     int withinOne = 0;
     for (int run = 0; run < runCount; ++run) {
-        runFrom(fixture[run * passCount].julianDay);
+        // Every third run south up.
+        const bool southUp = run % 3 == 2;
+        runFrom(fixture[run * passCount].julianDay, southUp ? "--precise --south-up" : "--precise");
         for (int k = 0; k < passCount; ++k) {
-            const testing::PreciseFixtureRow& row = fixture[run * passCount + k];
+            const test::PreciseFixtureRow& row = fixture[run * passCount + k];
             const auto state = nlohmann::json::parse(readFile(dir_ / stateFile(k)), nullptr, false);
             ASSERT_FALSE(state.is_discarded()) << "run " << run << " pass " << k;
             ASSERT_EQ(state["precise"], true);
+            ASSERT_EQ(state["southUp"], southUp ? 1 : 0);
             EXPECT_NEAR(state["julianDay"].get<double>(), row.julianDay, 1e-6);
             const auto& planet = state["planet"];
-            EXPECT_LE(testing::separationArcsec(planet["raDeg"], planet["decDeg"], row.planetRaDeg,
-                                                row.planetDecDeg),
+            EXPECT_LE(test::separationArcsec(planet["raDeg"], planet["decDeg"], row.planetRaDeg,
+                                             row.planetDecDeg),
                       1.0)
                 << "JD " << row.julianDay;
             const double scale = state["scale"];
             for (int i = 0; i < 5; ++i) {
-                const Pixel expected = chartPixel(row.east[i], row.north[i], row.distance, scale);
+                const Pixel expected =
+                    chartPixel(row.east[i], row.north[i], row.distance, scale, southUp ? -1 : 1);
                 const int x = state["moons"][i]["currentX"];
                 const int y = state["moons"][i]["currentY"];
                 const int off = std::max(std::abs(x - expected.x), std::abs(y - expected.y));

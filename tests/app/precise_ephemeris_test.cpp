@@ -40,7 +40,7 @@ std::vector<std::vector<std::string>> commandRows(const std::vector<std::string>
 }
 
 TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) {
-    const auto fixture = testing::readPreciseFixture("precise-ephemeris.csv", false);
+    const auto fixture = test::readPreciseFixture("precise-ephemeris.csv", false);
     ASSERT_EQ(fixture.size(), 1000u);
     const auto rows = commandRows({"--precise"});
     ASSERT_EQ(rows.size(), 5000u);
@@ -56,13 +56,13 @@ TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) 
             separations[i].push_back(
                 std::hypot(east - fixture[k].east[i], north - fixture[k].north[i]));
             const double place =
-                testing::separationArcsec(std::stod(row[8]), std::stod(row[9]),
+                test::separationArcsec(std::stod(row[8]), std::stod(row[9]),
                                           fixture[k].planetRaDeg, fixture[k].planetDecDeg);
             EXPECT_LE(place, 1.0) << "JD " << row[0];
         }
     }
     for (int i = 0; i < 5; ++i) {
-        const testing::Spread spread = testing::spreadOf(separations[i]);
+        const test::Spread spread = test::spreadOf(separations[i]);
         EXPECT_LE(spread.median, 0.12) << moonNames[i];
         EXPECT_LE(spread.maximum, 0.6) << moonNames[i];
     }
@@ -71,7 +71,7 @@ TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) 
 TEST(PreciseEphemeris, DefaultModeStaysTheMeanElementsOne) {
     // Without --precise the offsets are those of the chart's own theory: far off the
     // independent ephemeris (a rotation of 2.3 degrees and more), which --precise mends.
-    const auto fixture = testing::readPreciseFixture("precise-ephemeris.csv", false);
+    const auto fixture = test::readPreciseFixture("precise-ephemeris.csv", false);
     const auto plain = commandRows({});
     const auto precise = commandRows({"--precise"});
     ASSERT_EQ(plain.size(), precise.size());
@@ -81,7 +81,7 @@ TEST(PreciseEphemeris, DefaultModeStaysTheMeanElementsOne) {
         oberon.push_back(std::hypot(std::stod(row[5]) - fixture[k].east[3],
                                     std::stod(row[6]) - fixture[k].north[3]));
     }
-    EXPECT_GT(testing::spreadOf(oberon).median, 0.3);
+    EXPECT_GT(test::spreadOf(oberon).median, 0.3);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "data/constants.h"
 #include "ephemeris/satellite_fixture.h"
 #include "geometry/rotations.h"
-#include "test_csv.h"
 
 namespace uf {
 namespace {

@@ -14,12 +14,12 @@ double centuriesOf(double julianDay) {
 }
 
 TEST(PlanetPlace, AgreesWithTheIndependentEphemeris) {
-    const auto rows = testing::readPreciseFixture("precise-ephemeris.csv", false);
+    const auto rows = test::readPreciseFixture("precise-ephemeris.csv", false);
     ASSERT_EQ(rows.size(), 1000u);
     std::vector<double> separations;
     for (const auto& row : rows) {
         const PrecisePlanet planet = precisePlanetAt(centuriesOf(row.julianDay));
-        const double s = testing::separationArcsec(planet.geometry.raDeg, planet.geometry.decDeg,
+        const double s = test::separationArcsec(planet.geometry.raDeg, planet.geometry.decDeg,
                                                    row.planetRaDeg, row.planetDecDeg);
         separations.push_back(s);
         EXPECT_LE(s, 1.0) << "JD " << row.julianDay;
@@ -27,7 +27,7 @@ TEST(PlanetPlace, AgreesWithTheIndependentEphemeris) {
         EXPECT_NEAR(planet.geometry.distance, row.distance, row.distance * 1e-5) << row.julianDay;
     }
     // Measured: median 0.03", maximum 0.10".
-    EXPECT_LE(testing::spreadOf(separations).median, 0.2);
+    EXPECT_LE(test::spreadOf(separations).median, 0.2);
 }
 
 }  // namespace
