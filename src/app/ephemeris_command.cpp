@@ -15,6 +15,11 @@
 #include <vector>
 
 #include "app/command_number.h"
+#include "app/command_text.h"
+#include "app/command_words.h"
+#include "app/ephemeris_sky_columns.h"
+#include "app/site_option.h"
+#include "app/start_request.h"
 #include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
@@ -36,34 +41,21 @@ struct EphemerisRequest {
     long long count = 1;        // number of instants
     std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
     bool csv = false;
-    bool precise = false;  // the planet from VSOP87 and the mended satellite theory
+    bool precise = false;      // the planet from VSOP87 and the mended satellite theory
+    std::optional<Site> site;  // --site: the planet's altitude and azimuth there
 };
 
-// A problem with the command line, as one line of text.
-struct UsageError {
-    std::string message;
-};
-
-// Given a decimal text; returns its whole number when the whole text is one that fits.
-std::optional<long long> parseWholeNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size() || errno == ERANGE) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time; returns T of that instant
-// exactly as the start dialog's date entry gives it for the same date, hours, minutes and
-// seconds. Throws UsageError for a text that is not such a date.
+// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time or "now" (the system clock
+// to the second); returns T of that instant exactly as the start dialog's date entry gives it for
+// the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date.
 double centuriesOfDate(const std::string& text) {
     DialogDate date;
-    const DateProblem problem = parseUtDateTime(text, date);
+    StartRequest now;
+    std::string nowProblem;
+    const DateProblem problem =
+        text == "now" && parseStartWhen(text, std::time(nullptr), now, nowProblem)
+            ? (date = now.date, DateProblem::none)
+            : parseUtDateTime(text, date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
@@ -83,8 +75,9 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         app.add_option("--jd", jdText, "the first instant as a Julian Day, Universal Time")
             ->type_name("JD");
     CLI::Option* dateOption =
-        app.add_option("--date", dateText, "the first instant as a calendar date, Universal Time")
-            ->type_name("YYYY-MM-DDTHH:MM[:SS]");
+        app.add_option("--date", dateText,
+                       "the first instant as a calendar date, Universal Time, or now")
+            ->type_name("YYYY-MM-DDTHH:MM[:SS]|now");
     app.add_option("--step-hours", stepText, "hours between instants; negative goes backwards")
         ->type_name("H")
         ->capture_default_str();
@@ -92,24 +85,21 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         ->type_name("N")
         ->capture_default_str();
     app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
+    std::string siteText;
+    CLI::Option* siteOption =
+        app.add_option("--site", siteText,
+                       "also the planet's altitude and azimuth from this site: latitude and "
+                       "longitude in degrees (north and east positive), height in metres")
+            ->type_name("LAT,LON[,HEIGHT_M]");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
     bool precise = false;
     app.add_flag("--precise", precise,
                  "the satellites where the sky puts them: the planet from VSOP87 and the mended "
                  "satellite theory");
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        throw;
-    } catch (const CLI::ParseError& e) {
-        std::string message = e.what();
-        for (char& c : message) {
-            if (c == '\n')
-                c = ' ';
-        }
-        throw UsageError{message};
+    const std::string wordsProblem = parseCommandWords(app, args);
+    if (!wordsProblem.empty()) {
+        throw UsageError{wordsProblem};
     }
 
     EphemerisRequest request;
@@ -140,31 +130,14 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         throw UsageError{"--count: '" + countText + "' is not a whole number of at least 1"};
     }
     request.count = *count;
-    return request;
-}
-
-// A double in its shortest-safe form: 17 significant digits read back to the same value.
-std::string exactText(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
-// Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS", Universal Time to the nearest second, on
-// the chart's calendar.
-std::string dateTimeText(double julianDay) {
-    const double shifted = julianDay + 0.5;
-    double dayNumber = std::floor(shifted);
-    long long seconds = std::llround((shifted - dayNumber) * 86400);
-    if (seconds >= 86400) {
-        dayNumber = dayNumber + 1;
-        seconds = 0;
+    if (siteOption->count() > 0) {
+        std::string problem;
+        request.site = parseSite(siteText, problem);
+        if (!request.site) {
+            throw UsageError{"--site: '" + siteText + "' " + problem};
+        }
     }
-    const CalendarInstant date = julianDayToCalendar(dayNumber - 0.5);
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld:%02lld", date.year,
-                  date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return buffer;
+    return request;
 }
 
 // The columns of the CSV, in order; csvFields gives a row's texts in the same order.
@@ -247,12 +220,12 @@ InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& requ
 bool writeEphemeris(const EphemerisRequest& request) {
     const ReferenceData data = loadReferenceData();
     if (request.csv) {
-        std::cout << csvLine(csvColumns) << '\n';
+        std::cout << csvLine(csvColumns) << skyColumnsCsvHeader(request.site.has_value()) << '\n';
     } else {
         char header[160];
-        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s\n", "Date", "UT",
+        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date", "UT",
                       "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
-        std::cout << header;
+        std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
     }
     double T = request.startCenturies;
     for (long long k = 0; k < request.count; ++k) {
@@ -269,6 +242,10 @@ bool writeEphemeris(const EphemerisRequest& request) {
         const PlanetGeometry& planet = records.planet;
         const auto& northUp = records.northUp;
         const auto& chart = records.chart;
+        std::optional<HorizontalPlace> planetPlace;
+        if (request.site) {
+            planetPlace = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
+        }
         const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
         for (int i = 0; i < moonCount; ++i) {
             const MoonRecord& moon = data.moons[i];
@@ -278,13 +255,14 @@ bool writeEphemeris(const EphemerisRequest& request) {
             const double magnitude = moon.magnitudeAtUnitDistance + planet.distanceModulus;
             if (request.csv) {
                 const EphemerisRow row{when, moon.name, chart[i], east, north, magnitude, planet};
-                std::cout << csvLine(csvFields(row)) << '\n';
+                std::cout << csvLine(csvFields(row)) << skyColumnsCsv(east, north, planetPlace)
+                          << '\n';
             } else {
                 char row[160];
-                std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f\n", when.c_str(),
+                std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
                               moon.name.c_str(), east, north,
                               chart[i].depth < 0 ? "behind" : "front", magnitude);
-                std::cout << row;
+                std::cout << row << skyColumnsTable(east, north, planetPlace) << '\n';
             }
         }
     }
@@ -303,14 +281,9 @@ int runEphemerisCommand(const std::vector<std::string>& args) {
         "series of instants.",
         commandName};
     EphemerisRequest request;
-    try {
-        request = parseRequest(args, app);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const UsageError& e) {
-        std::cerr << commandName << ": " << e.message << " (see '" << commandName << " --help')\n";
-        return 2;
+    if (const std::optional<int> status =
+            readCommandRequest(app, commandName, [&] { request = parseRequest(args, app); })) {
+        return *status;
     }
     return writeEphemeris(request) ? 0 : 2;
 }

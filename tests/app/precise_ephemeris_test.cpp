@@ -48,7 +48,7 @@ TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) 
     for (std::size_t k = 0; k < fixture.size(); ++k) {
         for (int i = 0; i < 5; ++i) {
             const std::vector<std::string>& row = rows[k * 5 + i];
-            ASSERT_EQ(row.size(), 10u);
+            ASSERT_GE(row.size(), 10u);  // the sky columns may follow
             ASSERT_EQ(row[1], moonNames[i]);
             EXPECT_NEAR(std::stod(row[0]), fixture[k].julianDay, 1e-5);
             const double east = std::stod(row[5]);
