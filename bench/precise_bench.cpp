@@ -1,8 +1,9 @@
-// The precise chart's animation pass, beside the default one (BM_AnimationPass) and one std::sin
-// call (BM_SinCall) of the same binary: the planet record from the interpolated VSOP87 track and
-// the mended satellites. The instant moves on with every pass, so that the VSOP87 evaluations at
-// the nodes are paid for as they fall due. With field stars: the built-in ones and a catalogue
-// of 10,000 of the observer's (goal: at most twice the pass without stars).
+// The precise chart's animation pass, beside the default one (BM_AnimationPass, and the same
+// passes as here) and one std::sin call (BM_SinCall) of the same binary: the planet record from
+// the interpolated VSOP87 track and the mended satellites. The instant moves on with every pass,
+// so that the VSOP87 evaluations at the nodes are paid for as they fall due. With field stars:
+// the built-in ones and a catalogue of 10,000 of the observer's (goal: at most twice the pass
+// without stars).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "app/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
+#include "ephemeris/planet_geometry.h"
 #include "sky/planet_place.h"
 #include "sky/planet_track.h"
 #include "time/julian_day.h"
@@ -49,14 +51,15 @@ std::string coneCatalogue(double raDeg, double decDeg, int count) {
     return text;
 }
 
-// Given the step, the hours after which the instant goes back to the start, and the number of
-// the observer's stars about the start (negative: no stars at all).
-void precisePasses(benchmark::State& bench, double stepHours, double spanHours = 40 * 8766.0,
-                   int ownStars = -1) {
+// Passes of the chart, precise or not, at the step, the instant moving on for spanHours and
+// then going back to the start; with ownStars >= 0 the field stars too, the built-in ones and
+// that many of the observer's about the planet's place at the start.
+void passes(benchmark::State& bench, double stepHours, bool precise, double spanHours = 40 * 8766.0,
+            int ownStars = -1) {
     const uf::ReferenceData data = uf::loadReferenceData();
     uf::AppState state = uf::startUpState();
-    state.precise = true;
-    state.view.precise = 1;
+    state.precise = precise;
+    state.view.precise = precise ? 1 : 0;
     state.view.frame.centreX = 416.0;
     state.view.frame.centreY = 240.0;
     state.view.frame.yAspect = 1.0;
@@ -67,10 +70,13 @@ void precisePasses(benchmark::State& bench, double stepHours, double spanHours =
     uf::Console console(keys);
     console.setGraphicsMode();
     uf::ChartRun run{console, state, data};
-    state.precisePlanet = state.planetTrack.at(state.centuriesJ2000);
-    state.view.planet = state.precisePlanet.geometry;
+    if (precise) {
+        state.precisePlanet = state.planetTrack.at(state.centuriesJ2000);
+        state.view.planet = state.precisePlanet.geometry;
+    } else {
+        state.view.planet = uf::computePlanetGeometry(data, state.centuriesJ2000);
+    }
     if (ownStars >= 0) {
-        // The stars about the planet's place at the start: the animation runs from there.
         std::vector<uf::CatalogueStar> stars;
         std::string error;
         if (!uf::parseStarCsv(
@@ -107,28 +113,40 @@ void precisePasses(benchmark::State& bench, double stepHours, double spanHours =
 
 // An hour a pass, the step of the start dialog's example.
 void BM_PreciseAnimationPass(benchmark::State& bench) {
-    precisePasses(bench, 1);
+    passes(bench, 1, true);
 }
 BENCHMARK(BM_PreciseAnimationPass);
 
 // Ten days from the start over and over: the comparison for the stars below.
 void BM_PreciseAnimationPassTenDays(benchmark::State& bench) {
-    precisePasses(bench, 1, 240);
+    passes(bench, 1, true, 240);
 }
 BENCHMARK(BM_PreciseAnimationPassTenDays);
 
 // The same with the built-in stars and 10,000 of the observer's within 30' of the start (the
 // planet moves some 15' in the ten days).
 void BM_PreciseAnimationPassWith10000Stars(benchmark::State& bench) {
-    precisePasses(bench, 1, 240, 10000);
+    passes(bench, 1, true, 240, 10000);
 }
 BENCHMARK(BM_PreciseAnimationPassWith10000Stars);
 
-// A day a pass: an Earth node every fourth pass.
+// A day a pass: an Earth node every 32nd pass, a Uranus node every 48th.
 void BM_PreciseAnimationPassDailyStep(benchmark::State& bench) {
-    precisePasses(bench, 24);
+    passes(bench, 24, true);
 }
 BENCHMARK(BM_PreciseAnimationPassDailyStep);
+
+// The default chart's passes the same way (the planet record kept, as between recomputes), for
+// the same comparison at each step.
+void BM_DefaultAnimationPassMoving(benchmark::State& bench) {
+    passes(bench, 1, false);
+}
+BENCHMARK(BM_DefaultAnimationPassMoving);
+
+void BM_DefaultAnimationPassDailyStep(benchmark::State& bench) {
+    passes(bench, 24, false);
+}
+BENCHMARK(BM_DefaultAnimationPassDailyStep);
 
 // One direct evaluation of the planet record (the ephemeris command's, per instant).
 void BM_PrecisePlanetDirect(benchmark::State& bench) {

@@ -17,6 +17,8 @@ constexpr double lightCenturiesPerAu = 1.5812229e-07;
 // 5 / ln 10: turns a natural logarithm into five common logarithms (magnitudes).
 constexpr double magnitudesPerLn = 2.171472409;
 
+}  // namespace
+
 // Given the tables, a planet index and T (Julian centuries from J2000.0); returns the planet's
 // heliocentric position in the ecliptic of J2000, in AU.
 Vec3 heliocentricPosition(const ReferenceData& data, int planet, double T) {
@@ -30,8 +32,6 @@ Vec3 heliocentricPosition(const ReferenceData& data, int planet, double T) {
     return orbitToVector(el[semiMajorAxis], el[eccentricity], eccentricAnomaly, omega,
                          el[ascendingNode], el[inclination]);
 }
-
-}  // namespace
 
 // Given the tables, a planet index (0 Earth, 1 Uranus), an element index and T in Julian
 // centuries from J2000.0; returns the element's cubic polynomial at T by Horner's rule. The

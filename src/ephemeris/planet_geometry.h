@@ -23,6 +23,10 @@ struct PlanetGeometry {
 // a in AU and e as evaluated; L, i, Node, Perihelion in radians reduced to [0, 2 pi).
 double elementValue(const ReferenceData& data, int planet, int element, double T);
 
+// Given the tables, a planet index (0 Earth, 1 Uranus) and T (Julian centuries from J2000.0);
+// returns the planet's heliocentric position on its mean Kepler orbit, ecliptic of J2000.0, AU.
+Vec3 heliocentricPosition(const ReferenceData& data, int planet, double T);
+
 // The geometry at T, Julian centuries from JD 2451545.0 (UT based).
 PlanetGeometry computePlanetGeometry(const ReferenceData& data, double T);
 

@@ -2,18 +2,23 @@
 #include "sky/planet_track.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
+#include "data/constants.h"
+#include "ephemeris/planet_geometry.h"
+#include "geometry/rotations.h"
 #include "sky/lunar_wobble.h"
 #include "sky/planet_place.h"
 
 namespace uf {
 namespace {
 
-// Node spacings, days. Over 1999-2040 these keep the planet's direction within 0.004" of the
-// direct evaluation (0.006" with 64 days for Uranus, 0.011" with 20 for the Earth), at one
-// Earth evaluation every 16 days and one of Uranus every 48.
-constexpr double earthSpacingDays = 16;
-constexpr double uranusSpacingDays = 48;
+// Node spacings, days. Over 1999-2040 these keep the planet's direction within 0.0045" of the
+// direct evaluation (0.014" with 48 days for the Earth, 0.005" with 64 for Uranus), at one
+// Earth evaluation every 32 days and one of Uranus every 56.
+constexpr double earthSpacingDays = 32;
+constexpr double uranusSpacingDays = 56;
 // The eight nodes run from three before the instant's interval to four after its start.
 constexpr int firstNode = -3;
 constexpr int nodeCount = 8;
@@ -36,8 +41,9 @@ constexpr std::array<double, nodeCount> lagrangeInverses = [] {
 
 }  // namespace
 
-BodyTrack::BodyTrack(SolarSystemBody body, double spacingDays)
-    : body_(body), spacing_(spacingDays) {}
+BodyTrack::BodyTrack(SolarSystemBody body, double spacingDays,
+                     std::function<Vec3(double)> reference)
+    : body_(body), spacing_(spacingDays), reference_(std::move(reference)) {}
 
 const Vec3& BodyTrack::node(long long index) {
     const long long slots = static_cast<long long>(nodes_.size());
@@ -46,11 +52,9 @@ const Vec3& BodyTrack::node(long long index) {
         const double julianDayTT = static_cast<double>(index) * spacing_;
         slot.filled = true;
         slot.index = index;
-        slot.position = heliocentricEquatorial(body_, julianDayTT);
-        if (body_ == SolarSystemBody::earth) {
-            const Vec3 w = earthAboutBarycentre(julianDayTT);
-            slot.position = {slot.position.x - w.x, slot.position.y - w.y, slot.position.z - w.z};
-        }
+        const Vec3 p = heliocentricEquatorial(body_, julianDayTT);
+        const Vec3 r = reference_(julianDayTT);
+        slot.position = {p.x - r.x, p.y - r.y, p.z - r.z};
         evaluations_ += 1;
     }
     return slot.position;
@@ -85,16 +89,30 @@ Vec3 BodyTrack::at(double julianDayTT) {
         const Vec3& p = node(k + firstNode + m);
         sum = {sum.x + weight * p.x, sum.y + weight * p.y, sum.z + weight * p.z};
     }
-    if (body_ == SolarSystemBody::earth) {
-        const Vec3 w = earthAboutBarycentre(julianDayTT);
-        sum = {sum.x + w.x, sum.y + w.y, sum.z + w.z};
-    }
-    return sum;
+    const Vec3 r = reference_(julianDayTT);
+    return {sum.x + r.x, sum.y + r.y, sum.z + r.z};
 }
 
+namespace {
+
+// The planet's mean Kepler orbit (the chart's own elements) on the J2000.0 equator, AU.
+Vec3 meanOrbit(const ReferenceData& data, int planet, double julianDayTT) {
+    return eclipticToEquatorial(
+        heliocentricPosition(data, planet, (julianDayTT - julianDayJ2000) / daysPerCentury));
+}
+
+}  // namespace
+
 PlanetTrack::PlanetTrack()
-    : earth_(SolarSystemBody::earth, earthSpacingDays),
-      uranus_(SolarSystemBody::uranus, uranusSpacingDays) {}
+    : data_(std::make_shared<const ReferenceData>(loadReferenceData())),
+      earth_(SolarSystemBody::earth, earthSpacingDays,
+             [data = data_](double jd) {
+                 const Vec3 k = meanOrbit(*data, earthIndex, jd);
+                 const Vec3 w = earthAboutBarycentre(jd);
+                 return Vec3{k.x + w.x, k.y + w.y, k.z + w.z};
+             }),
+      // Uranus's mean orbit would take nothing that limits its nodes' spacing away.
+      uranus_(SolarSystemBody::uranus, uranusSpacingDays, [](double) { return Vec3{}; }) {}
 
 PrecisePlanet PlanetTrack::at(double T) {
     const double julianDayTT = julianDayTTOf(T);

@@ -3,7 +3,10 @@
 // (Terrestrial Time) and interpolated between them, so that a pass costs about a hundred sines
 // instead of the 24,000 of a direct evaluation (and a node's evaluation when one falls due).
 #include <array>
+#include <functional>
+#include <memory>
 
+#include "data/reference_data.h"
 #include "ephemeris/precise_planet.h"
 #include "geometry/vectors.h"
 #include "sky/heliocentric.h"
@@ -11,12 +14,15 @@
 namespace uf {
 
 // One body's heliocentric position (AU, J2000.0 equator) from cached VSOP87 nodes, by the
-// eight-point Lagrange polynomial through the nodes around the instant. For the Earth the
-// monthly wobble about the Earth-Moon barycentre is taken out at the nodes and put back at the
-// instant, so that the polynomial follows the barycentre's smooth orbit.
+// eight-point Lagrange polynomial through the nodes around the instant, of the position less a
+// smooth reference that is added back at the instant. For the Earth the reference is its mean
+// Kepler orbit and its monthly wobble about the Earth-Moon barycentre: what is left varies slowly.
 class BodyTrack {
   public:
-    BodyTrack(SolarSystemBody body, double spacingDays);
+    // Given the body, the node spacing and a smooth function close to the body's position (AU,
+    // J2000.0 equator, of the Julian Day of TT): the track interpolates the difference between
+    // the theory and it, which varies slowly, and adds it back at the instant.
+    BodyTrack(SolarSystemBody body, double spacingDays, std::function<Vec3(double)> reference);
 
     // Given a Julian Day of TT; returns the interpolated position.
     Vec3 at(double julianDayTT);
@@ -33,12 +39,13 @@ class BodyTrack {
     const Vec3& node(long long index);
 
     SolarSystemBody body_;
-    double spacing_;                // days between nodes
+    double spacing_;  // days between nodes
+    std::function<Vec3(double)> reference_;
     std::array<Node, 16> nodes_{};  // slot index mod 16: the eight in use never collide
     long long evaluations_ = 0;
 };
 
-// The precise planet record for any instant, interpolated: the planet's direction within 0.004"
+// The precise planet record for any instant, interpolated: the planet's direction within 0.0045"
 // of precisePlanetAt (measured over 1999-2040).
 class PlanetTrack {
   public:
@@ -51,6 +58,7 @@ class PlanetTrack {
     long long evaluations() const { return earth_.evaluations() + uranus_.evaluations(); }
 
   private:
+    std::shared_ptr<const ReferenceData> data_;  // the mean elements of the references
     BodyTrack earth_;
     BodyTrack uranus_;
 };

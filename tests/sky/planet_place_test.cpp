@@ -20,7 +20,7 @@ TEST(PlanetPlace, AgreesWithTheIndependentEphemeris) {
     for (const auto& row : rows) {
         const PrecisePlanet planet = precisePlanetAt(centuriesOf(row.julianDay));
         const double s = test::separationArcsec(planet.geometry.raDeg, planet.geometry.decDeg,
-                                                   row.planetRaDeg, row.planetDecDeg);
+                                                row.planetRaDeg, row.planetDecDeg);
         separations.push_back(s);
         EXPECT_LE(s, 1.0) << "JD " << row.julianDay;
         // The distance to a part in a million (the fixture's is single precision).

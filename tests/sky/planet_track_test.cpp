@@ -48,12 +48,12 @@ TEST(PlanetTrack, InterpolatedPlaceWithinAHundredthOfAnArcsecond) {
 }
 
 TEST(PlanetTrack, EvaluatesSparsely) {
-    // A year of hourly passes: one Earth node every 16 days and one Uranus node every 48.
+    // A year of hourly passes: one Earth node every 32 days and one Uranus node every 56.
     PlanetTrack track;
     for (int k = 0; k < 24 * 365; ++k)
         track.at(centuriesOf(2461000.5 + k / 24.0));
     // The nodes the year spans and the eight of the window, for each body.
-    EXPECT_LE(track.evaluations(), (365 / 16 + 1 + 8) + (365 / 48 + 1 + 8));
+    EXPECT_LE(track.evaluations(), (365 / 32 + 1 + 8) + (365 / 56 + 1 + 8));
 }
 
 }  // namespace
