@@ -35,9 +35,9 @@ std::vector<CatalogueStar> builtInStars() {
     stars.reserve(table.size());
     for (const FieldStar& star : table) {
         CatalogueStar s;
-        s.raDeg = star.raMicroDeg * 1e-6;
-        s.decDeg = star.decMicroDeg * 1e-6;
-        s.magnitude = star.vtMilliMag * 1e-3;
+        s.raDeg = star.raMicroDeg / 1e6;
+        s.decDeg = star.decMicroDeg / 1e6;
+        s.magnitude = star.vtMilliMag / 1e3;
         s.epochYear = builtInEpoch;
         stars.push_back(s);
     }
