@@ -29,14 +29,13 @@ std::string exactText(double value) {
 }
 
 std::string dateTimeText(double julianDay, bool withSeconds) {
-    const double shifted = julianDay + 0.5;
-    double dayNumber = std::floor(shifted);
-    const long long unit = withSeconds ? 1 : 60;
-    long long seconds = std::llround((shifted - dayNumber) * 86400 / unit) * unit;
-    if (seconds >= 86400) {
-        dayNumber = dayNumber + 1;
-        seconds = 0;
-    }
+    // The second (or minute) in which the instant, taken to the nearest millisecond, falls.
+    const CivilDayTime split = civilDayTime(julianDay);
+    const double dayNumber = split.dayNumber;
+    const auto unit = withSeconds ? 1000LL : 60000LL;  // milliseconds
+    const long long seconds = std::isfinite(split.milliseconds)
+                                  ? static_cast<long long>(split.milliseconds) / unit * unit / 1000
+                                  : 0;
     const CalendarInstant date = julianDayToCalendar(dayNumber - 0.5);
     char buffer[80];
     if (withSeconds) {

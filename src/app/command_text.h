@@ -13,7 +13,8 @@ std::optional<long long> parseWholeNumber(const std::string& text);
 std::string exactText(double value);
 
 // Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD HH:MM" when withSeconds is
-// false), Universal Time rounded to the nearest second (minute), on the chart's calendar.
+// false), Universal Time: the second (minute) in which the instant, taken to the nearest
+// millisecond, falls, on the chart's calendar.
 std::string dateTimeText(double julianDay, bool withSeconds = true);
 
 }  // namespace uf

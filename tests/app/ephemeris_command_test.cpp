@@ -257,14 +257,20 @@ TEST(EphemerisCommand, TableForPeople) {
     }
 }
 
-TEST(EphemerisCommand, TimesRoundToTheNearestSecond) {
-    // A hair before midnight is shown as midnight of the next day; negative steps go back.
-    const CommandRun r = run({"--jd", "2451544.4999999", "--step-hours", "-24", "--count", "2"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = splitText(r.out, '\n');
+TEST(EphemerisCommand, TimesNameTheSecondTheyFallIn) {
+    // The instant to the nearest millisecond, then the second it falls in: 8.6 ms before
+    // midnight is still 23:59:59; 86 microseconds before it (a round-off of this era's Julian
+    // Days) is midnight of the next day. Negative steps go back.
+    const CommandRun early =
+        run({"--jd", "2451544.4999999", "--step-hours", "-24", "--count", "2"});
+    ASSERT_EQ(early.status, 0) << early.err;
+    const std::vector<std::string> lines = splitText(early.out, '\n');
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[1].substr(0, 19), "2000-01-01 00:00:00");
-    EXPECT_EQ(lines[6].substr(0, 19), "1999-12-31 00:00:00");
+    EXPECT_EQ(lines[1].substr(0, 19), "1999-12-31 23:59:59");
+    EXPECT_EQ(lines[6].substr(0, 19), "1999-12-30 23:59:59");
+    const CommandRun hair = run({"--jd", "2451544.499999999", "--count", "1"});
+    ASSERT_EQ(hair.status, 0) << hair.err;
+    EXPECT_EQ(splitText(hair.out, '\n')[1].substr(0, 19), "2000-01-01 00:00:00");
 }
 
 TEST(EphemerisCommand, CalendarDatesThatExist) {

@@ -148,9 +148,9 @@ TEST(TonightCommand, AMidNorthernWinterNight) {
     EXPECT_NE(table.out.find("Sun sets                     2026-12-24 15:34\n"), std::string::npos)
         << table.out;
     EXPECT_NE(table.out.find("altitude 58.5 deg"), std::string::npos);
-    EXPECT_NE(table.out.find("Uranus rises                 2026-12-24 13:33  azimuth 54 deg\n"),
+    EXPECT_NE(table.out.find("Uranus rises                 2026-12-24 13:32  azimuth 54 deg\n"),
               std::string::npos);
-    EXPECT_NE(table.out.find("Observing window             2026-12-24 16:59 to "),
+    EXPECT_NE(table.out.find("Observing window             2026-12-24 16:58 to "),
               std::string::npos)
         << table.out;
     EXPECT_NE(table.out.find("\nMiranda    2026-12-2"), std::string::npos);
