@@ -42,6 +42,7 @@ Stage fullRecompute(ChartRun& run) {
     s.planetComputations += 1;
     drawChart(run.console, s.view, run.data);
     drawGridIfShown(run.console, s.view, run.data);
+    forgetStarCount(s.view);
     s.centuriesJ2000 = s.centuriesJ2000 - s.stepCenturies;
     resetMoonPlots(s.view);
     drawLegend(run.console, s.view, run.data);
@@ -95,6 +96,8 @@ Stage handleKeys(ChartRun& run) {
     if (key.empty()) {
         return recomputeDecision(run);
     }
+    // Whatever the key does to the screen, the next pass writes the star count again.
+    forgetStarCount(s.view);
     // An extended key starts with the zero character and counts as an unlisted key.
     switch (asciiUpper(key[0])) {
         case 'M':

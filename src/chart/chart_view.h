@@ -83,6 +83,7 @@ struct ChartView {
     double starLimit = 17;
     std::vector<StarPlot> stars;
     std::vector<StarMark> starMarks;
+    std::string starCountText;  // the side panel's star lines as last written; "": write again
 };
 
 // The date and time the status line names.

@@ -106,16 +106,25 @@ void plotStarsAndMoons(Console& console, ChartView& chart, const ReferenceData& 
         drawMoonMarker(console, chart, data, i);
 }
 
-void drawStarCount(Console& console, const ChartView& chart) {
+void drawStarCount(Console& console, ChartView& chart) {
     std::size_t shown = 0;
     for (const StarPlot& star : chart.stars)
         shown += star.drawn ? 1 : 0;
     char limit[32];
     const auto written =
         std::to_chars(limit, limit + sizeof limit, chart.starLimit, std::chars_format::fixed, 1);
+    const std::string text = panelLine("Stars shown: " + std::to_string(shown)) +
+                             panelLine("to magnitude " + std::string(limit, written.ptr));
+    if (text == chart.starCountText)
+        return;
     console.locate(starCountRow, 1);
-    console.writeText(panelLine("Stars shown: " + std::to_string(shown)), true);
-    console.writeText(panelLine("to magnitude " + std::string(limit, written.ptr)), false);
+    console.writeText(text.substr(0, sidePanelWidth), true);
+    console.writeText(text.substr(sidePanelWidth), false);
+    chart.starCountText = text;
+}
+
+void forgetStarCount(ChartView& chart) {
+    chart.starCountText.clear();
 }
 
 }  // namespace uf

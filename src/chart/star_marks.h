@@ -24,7 +24,12 @@ std::int16_t starArm(double magnitude);
 // stars never leave any); the stars of chart.stars drawn; then the five markers, on top.
 void plotStarsAndMoons(Console& console, ChartView& chart, const ReferenceData& data);
 
-// Rows 24 and 25 of the side panel: how many stars are shown and the faintest magnitude shown.
-void drawStarCount(Console& console, const ChartView& chart);
+// Rows 24 and 25 of the side panel: how many stars are shown and the faintest magnitude shown;
+// written only when they read otherwise than last written (chart.starCountText).
+void drawStarCount(Console& console, ChartView& chart);
+
+// Makes the next drawStarCount write its rows again: after anything that may have drawn over
+// the side panel (a full redraw, any key of the animation).
+void forgetStarCount(ChartView& chart);
 
 }  // namespace uf

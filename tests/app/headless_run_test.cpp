@@ -204,7 +204,8 @@ TEST_F(HeadlessRun, StarsOnTheChartAndInTheState) {
     std::ofstream(dir_ / "mine.csv") << "RA,DEC,Gmag\n"
                                         "56.9737,19.7568,15.5\n"
                                         "56.9737,19.7568,17.5\n";
-    writeScript("state chart.json\ntext chart.txt\n");
+    // The state and text of the first pass, then of the pass after a zoom out redrew the chart.
+    writeScript("state chart.json\ntext chart.txt\nkey M\nidle 1\ntext zoomed.txt\n");
     const RunResult run =
         runProgram(dir_, "--headless script.txt --start 2460999.5 --stars mine.csv");
     EXPECT_EQ(run.status, 0) << run.stderrText;
@@ -220,6 +221,8 @@ TEST_F(HeadlessRun, StarsOnTheChartAndInTheState) {
     const std::string text = readFile(dir_ / "chart.txt");
     EXPECT_NE(text.find("Stars shown: 1 "), std::string::npos) << text;
     EXPECT_NE(text.find("to magnitude 17.0 "), std::string::npos) << text;
+    const std::string zoomed = readFile(dir_ / "zoomed.txt");
+    EXPECT_NE(zoomed.find("Stars shown: 1 "), std::string::npos) << zoomed;
     // Without --stars the state has no stars array.
     const RunResult plain = runProgram(dir_, "--headless script.txt --start 2460999.5");
     EXPECT_EQ(plain.status, 0);

@@ -224,6 +224,13 @@ TEST_F(StarFixture, TheSidePanelCountsTheStarsShown) {
     drawStarCount(console, view);
     EXPECT_EQ(screenRow(console.raster(), 24).substr(0, 22), "Stars shown: 1        ");
     EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to magnitude 15.5     ");
+    // The same lines are not written again, unless they are forgotten (after a redraw).
+    console.clearScreen();
+    drawStarCount(console, view);
+    EXPECT_EQ(screenRow(console.raster(), 24).substr(0, 22), std::string(22, ' '));
+    forgetStarCount(view);
+    drawStarCount(console, view);
+    EXPECT_EQ(screenRow(console.raster(), 24).substr(0, 22), "Stars shown: 1        ");
 }
 
 }  // namespace
