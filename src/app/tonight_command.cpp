@@ -11,6 +11,8 @@
 #include "app/command_number.h"
 #include "app/command_text.h"
 #include "app/command_words.h"
+#include "app/settings.h"
+#include "app/settings_options.h"
 #include "app/site_option.h"
 #include "app/tonight_report.h"
 #include "data/reference_data.h"
@@ -64,16 +66,30 @@ std::string dateOfComingNight(const Site& site, std::time_t now) {
     return text.substr(0, text.find(' '));
 }
 
+// The site of the settings file, for a night asked for without --site. Throws UsageError when
+// there is none, or when the file cannot be read.
+std::string siteOfSettings(bool noConfig) {
+    Settings settings;
+    std::string problem;
+    if (!runSettings(Settings{}, noConfig, settings, problem))
+        throw UsageError{problem};
+    if (!settings.site)
+        throw UsageError{"--site is required (or a site in the settings file)"};
+    return *settings.site;
+}
+
 TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t now, CLI::App& app) {
     TonightRequest request;
     std::string siteText;
     std::string dateText;
     std::string minText = "20";
-    app.add_option("--site", siteText,
-                   "the observer's latitude and longitude in degrees (north and east positive) "
-                   "and height in metres")
-        ->type_name("LAT,LON[,HEIGHT_M]")
-        ->required();
+    CLI::Option* siteOption =
+        app.add_option("--site", siteText,
+                       "the observer's latitude and longitude in degrees (north and east "
+                       "positive) and height in metres (default: the site of the settings file)")
+            ->type_name("LAT,LON[,HEIGHT_M]");
+    bool noConfig = false;
+    app.add_flag("--no-config", noConfig, "ignore the settings file");
     CLI::Option* dateOption =
         app.add_option("--date", dateText,
                        "the night that begins on the evening of this date at the site (default: "
@@ -95,6 +111,8 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         throw UsageError{wordsProblem};
     }
     std::string problem;
+    if (siteOption->count() == 0)
+        siteText = siteOfSettings(noConfig);
     const std::optional<Site> site = parseSite(siteText, problem);
     if (!site) {
         throw UsageError{"--site: '" + siteText + "' " + problem};

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -82,6 +84,35 @@ TEST(TonightCommand, BadOptionsGiveOneLineAndStatus2) {
     };
     expectUsageErrors([](const std::vector<std::string>& args) { return run(args); }, cases,
                       "uranus-finder tonight: ");
+}
+
+TEST(TonightCommand, TheSiteOfTheSettingsFileWhenNoneIsGiven) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = saved == nullptr ? "" : saved;
+    std::string folder = "/tmp/uranus-tonight-site-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    const CommandRun none = run({"--date", "2026-12-24"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("--site is required"), std::string::npos) << none.err;
+
+    std::filesystem::create_directories(folder + "/uranus-finder");
+    std::ofstream(folder + "/uranus-finder/config.toml") << "site = \"52,4.5\"\n";
+    const CommandRun fromFile = run({"--date", "2026-12-24", "--csv"});
+    const CommandRun given = run({"--site", "52,4.5", "--date", "2026-12-24", "--csv"});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, given.out);
+    // The command line over the file, and --no-config without the file.
+    EXPECT_EQ(run({"--site", "-33.9,18.4", "--date", "2026-12-24", "--csv"}).out,
+              run({"--site", "-33.9,18.4", "--date", "2026-12-24", "--csv", "--no-config"}).out);
+    EXPECT_EQ(run({"--date", "2026-12-24", "--no-config"}).status, 2);
+    std::ofstream(folder + "/uranus-finder/config.toml") << "site = \"north\"\n";
+    const CommandRun bad = run({"--date", "2026-12-24"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("config.toml:1:"), std::string::npos) << bad.err;
+
+    std::filesystem::remove_all(folder);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
 }
 
 TEST(TonightCommand, AMidNorthernWinterNight) {
