@@ -6,7 +6,7 @@ WEB_BUILD := build-web
 # Debian's emscripten finds its node modules (acorn, ...) only through NODE_PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all setup build run test test-normal test-asan web bench package clean
+.PHONY: all setup build run test test-normal test-asan web bench package clean star-data
 
 all: build
 
@@ -45,6 +45,10 @@ web: build $(WEB_BUILD)/CMakeCache.txt
 
 bench: build
 	$(BUILD)/uranus-bench
+
+# The built-in field stars, made again from Debian's Tycho-2 index package (committed).
+star-data: setup
+	tools/star-data.sh
 
 package: build
 	cd $(BUILD) && cpack -G DEB

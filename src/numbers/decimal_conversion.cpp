@@ -95,6 +95,13 @@ std::string scientificText(double v, int precision) {
     return std::string(buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
+std::string fixedText(double v, int precision) {
+    // A sign, at most 309 digits before the point, the point and the digits after it.
+    std::vector<char> buffer(static_cast<std::size_t>(precision) + 320);
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, v);
+    return std::string(buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
 std::string shortestText(double x) {
     const std::string sign = std::signbit(x) ? "-" : "";
     const double v = std::fabs(x);
@@ -140,6 +147,45 @@ DecimalValue readDecimal(const std::string& text) {
     // strtod's errno also reports subnormal results, which are in range; the value tells.
     read.outOfRange = std::isinf(read.value) || (read.value == 0 && nonZeroDigit);
     return read;
+}
+
+bool readWholeDecimal(std::string_view text, double& value) {
+    std::size_t i = 0;
+    const auto digitsFrom = [&](std::size_t& at) {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at - start;
+    };
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative)
+        ++i;
+    const std::size_t mantissaStart = i;
+    std::size_t digits = digitsFrom(i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits += digitsFrom(i);
+    }
+    if (digits == 0)
+        return false;
+    const std::string mantissa(text.substr(mantissaStart, i - mantissaStart));
+    std::string exponent;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t at = i + 1;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        if (digitsFrom(at) > 0) {  // "1e" and "1e+" end before the "e", as in from_chars
+            exponent = std::string(text.substr(i, at - i));  // "e" or "E", sign, digits
+            i = at;
+        }
+    }
+    if (i != text.size())
+        return false;
+    const DecimalValue read = readDecimal(mantissa + exponent);
+    if (read.outOfRange)
+        return false;
+    value = negative ? -read.value : read.value;
+    return true;
 }
 
 }  // namespace uf

@@ -4,6 +4,7 @@
 // program and the web page read and write the same digits (the web build's C++ library has no
 // std::to_chars with a precision and no std::from_chars for doubles).
 #include <string>
+#include <string_view>
 
 namespace uf {
 
@@ -12,6 +13,11 @@ namespace uf {
 // from the exact binary value, exact ties to even. The same text as std::to_chars with
 // std::chars_format::scientific and that precision.
 std::string scientificText(double v, int precision);
+
+// Given a finite double v and a count of digits after the point (0 to 800), returns its plain
+// text as "%.*f" writes it ("-2.5", "17.0"): the same text as std::to_chars with
+// std::chars_format::fixed and that precision.
+std::string fixedText(double v, int precision);
 
 // Given a finite double x, returns the shortest text that reads back to x, as std::to_chars(x)
 // writes it: the fewest significant digits that round-trip (the nearest such when there are
@@ -26,9 +32,15 @@ struct DecimalValue {
                               // smallest subnormal with a non-zero digit (value zero)
 };
 
-// Given digits with at most one point and an optional exponent "e" [sign] digits, no sign in
+// Given digits with at most one point and an optional exponent "e" or "E" [sign] digits, no sign in
 // front and nothing else, returns the nearest double. The same value and range report as
 // std::from_chars.
 DecimalValue readDecimal(const std::string& text);
+
+// Given a whole text of the form [-]digits[.digits][(e|E)[+|-]digits] (at least one digit before
+// the exponent; ".5" and "5." are numbers), sets value to the nearest double and returns true;
+// returns false for any other text and for a value beyond the range of a double. What
+// std::from_chars accepts for a finite double that uses the whole text.
+bool readWholeDecimal(std::string_view text, double& value);
 
 }  // namespace uf

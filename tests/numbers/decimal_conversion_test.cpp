@@ -111,6 +111,41 @@ TEST(ShortestText, SameTextAsToChars) {
     }
 }
 
+TEST(FixedText, SameTextAsToChars) {
+    std::uint64_t seed = 0x6A09E667F3BCC909u;
+    for (int i = 0; i < 20000; ++i) {
+        const double v = i % 2 == 0 ? doubleOfBits(nextBits(seed))
+                                    : static_cast<double>(nextBits(seed) % 400000) / 2000 - 100;
+        if (!std::isfinite(v))
+            continue;
+        const int precision = i % 5 == 4 ? 40 : i % 4;  // ties like 0.25 to one place among them
+        char buffer[1200];
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, precision);
+        ASSERT_EQ(fixedText(v, precision), std::string(buffer, written.ptr)) << v;
+    }
+}
+
+TEST(WholeDecimal, AcceptsWhatFromCharsReadsWhole) {
+    const char* texts[] = {"17",    "-17",     "17.5",  ".5",     "5.",       "-.5", "1e5", "1E-5",
+                           "1e+05", "0e99999", "1e400", "1e-400", "4.9e-324", "",    "-",   ".",
+                           "+1",    "1e",      "1e+",   "1.2.3",  " 1",       "1 ",  "inf", "nan",
+                           "0x10",  "1,5",     "--1",   "12abc",  "1e5.5",    "-0"};
+    for (const char* text : texts) {
+        const std::string s(text);
+        double expected = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), expected);
+        const bool fromCharsAccepts =
+            ec == std::errc() && end == s.data() + s.size() && std::isfinite(expected);
+        double value = 0;
+        ASSERT_EQ(readWholeDecimal(s, value), fromCharsAccepts) << '"' << text << '"';
+        if (fromCharsAccepts) {
+            EXPECT_EQ(value, expected) << text;
+            EXPECT_EQ(std::signbit(value), std::signbit(expected)) << text;
+        }
+    }
+}
+
 TEST(DecimalValue, SameDoublesAndRangeReportsAsFromChars) {
     const char* fixed[] = {"0",
                            "0.0",

@@ -333,6 +333,7 @@ try {
     ['', 'Q', 'The chart has ended. Reload'],
     ['?start=tomorrow', '', "--start: 'tomorrow' is not now"],
     ['?start=now&precise', '', '--precise is not available in the web page'],
+    ['?start=now&stars', '', '--stars is not available in the web page'],
   ];
   for (const [query, keys, expected] of ends) {
     page = await openPage(query);
