@@ -8,11 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/command_line_number.h"
+#include "app/instant_range.h"
+#include "app/output_check.h"
 #include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
@@ -39,20 +43,6 @@ struct UsageError {
     std::string message;
 };
 
-// Given a decimal text; returns its double when the whole text is a finite number.
-std::optional<double> parseFiniteNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // Given a decimal text; returns its whole number when the whole text is one that fits.
 std::optional<long long> parseWholeNumber(const std::string& text) {
     if (text.empty()) {
@@ -69,14 +59,19 @@ std::optional<long long> parseWholeNumber(const std::string& text) {
 
 // Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time; returns T of that instant
 // exactly as the start dialog's date entry gives it for the same date, hours, minutes and
-// seconds. Throws UsageError for a text that is not such a date.
+// seconds. Throws UsageError for a text that is not such a date, or one outside the range.
 double centuriesOfDate(const std::string& text) {
     DialogDate date;
     const DateProblem problem = parseUtDateTime(text, date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
-    return calendarToJulianDay(date.month, date.day, date.year, date.utPacked).centuries;
+    const JulianInstant instant =
+        calendarToJulianDay(date.month, date.day, date.year, date.utPacked);
+    if (!isAcceptedJulianDay(instant.julianDay)) {
+        throw UsageError{"--date: '" + text + "' is outside " + acceptedRangeText};
+    }
+    return instant.centuries;
 }
 
 // Given the words after "ephemeris"; returns the request, or throws UsageError, or
@@ -124,9 +119,12 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         throw UsageError{"give the first instant with --jd or with --date, not both"};
     }
     if (jdOption->count() > 0) {
-        const std::optional<double> jd = parseFiniteNumber(jdText);
+        const std::optional<double> jd = commandLineNumber(jdText);
         if (!jd) {
-            throw UsageError{"--jd: '" + jdText + "' is not a finite number"};
+            throw UsageError{"--jd: '" + jdText + "' " + notACommandLineNumber};
+        }
+        if (!isAcceptedJulianDay(*jd)) {
+            throw UsageError{"--jd: '" + jdText + "' is outside " + acceptedRangeText};
         }
         request.startCenturies = (*jd - julianDayJ2000) / daysPerCentury;
     } else if (dateOption->count() > 0) {
@@ -134,9 +132,9 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     } else {
         throw UsageError{"the first instant is missing: give --jd JD or --date YYYY-MM-DDTHH:MM"};
     }
-    const std::optional<double> hours = parseFiniteNumber(stepText);
+    const std::optional<double> hours = commandLineNumber(stepText);
     if (!hours) {
-        throw UsageError{"--step-hours: '" + stepText + "' is not a finite number"};
+        throw UsageError{"--step-hours: '" + stepText + "' " + notACommandLineNumber};
     }
     request.stepCenturies = *hours / hoursPerCentury;
     const std::optional<long long> count = parseWholeNumber(countText);
@@ -177,9 +175,19 @@ std::string trimmedName(const std::string& name) {
     return end == std::string::npos ? std::string() : name.substr(0, end + 1);
 }
 
-// Writes every instant of the request to standard output. Returns false (after one line on
-// standard error) when the instants run out of finite numbers.
-bool writeEphemeris(const EphemerisRequest& request) {
+// True when every number of a row is finite.
+bool allFinite(std::initializer_list<double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+// Writes every instant of the request to standard output and returns 0. Stops after one line on
+// standard error when a write fails (returns 1), when the theory gives a number that is not
+// finite (1), or when the steps leave the range of instants accepted (2).
+int writeEphemeris(const EphemerisRequest& request) {
     const ReferenceData data = loadReferenceData();
     if (request.csv) {
         std::cout << "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude\n";
@@ -194,11 +202,14 @@ bool writeEphemeris(const EphemerisRequest& request) {
         if (k > 0) {
             T = T + request.stepCenturies;
         }
+        if (!standardOutputIntact(commandName))
+            return 1;
         const double julianDay = T * daysPerCentury + julianDayJ2000;
-        if (!std::isfinite(julianDay)) {
-            std::cout.flush();
-            std::cerr << commandName << ": the instants leave the range of finite numbers\n";
-            return false;
+        if (!isAcceptedJulianDay(julianDay)) {
+            if (!flushStandardOutput(commandName))
+                return 1;
+            std::cerr << commandName << ": the instants leave " << acceptedRangeText << "\n";
+            return 2;
         }
         const PlanetGeometry planet = computePlanetGeometry(data, T);
         const auto northUp = computeMoonOffsets(data, planet, T, 0);
@@ -210,6 +221,13 @@ bool writeEphemeris(const EphemerisRequest& request) {
             const double east = -northUp[i].x * uranusSemiDiameter / planet.distance;
             const double north = northUp[i].y * uranusSemiDiameter / planet.distance;
             const double magnitude = moon.magnitudeAtUnitDistance + planet.distanceModulus;
+            if (!allFinite({chart[i].x, chart[i].y, chart[i].depth, east, north, magnitude})) {
+                if (!flushStandardOutput(commandName))
+                    return 1;
+                std::cerr << commandName << ": the theory gives no finite numbers at JD "
+                          << exactText(julianDay) << "\n";
+                return 1;
+            }
             if (request.csv) {
                 std::cout << when << ',' << trimmedName(moon.name) << ',' << exactText(chart[i].x)
                           << ',' << exactText(chart[i].y) << ',' << exactText(chart[i].depth) << ','
@@ -224,31 +242,32 @@ bool writeEphemeris(const EphemerisRequest& request) {
             }
         }
     }
-    std::cout.flush();
-    return true;
+    return flushStandardOutput(commandName) ? 0 : 1;
 }
 
 }  // namespace
 
 // Given the words after "ephemeris"; writes the table or the CSV to standard output and returns
 // 0, or writes one line naming the problem with the --help hint to standard error and returns 2.
-// --help writes the usage to standard output and returns 0.
+// --help writes the usage to standard output and returns 0. Output that cannot be written ends
+// the command with one line on standard error and status 1.
 int runEphemerisCommand(const std::vector<std::string>& args) {
     CLI::App app{
-        "The offsets of the five satellites of Uranus from the planet's centre for a "
-        "series of instants.",
+        std::string("The offsets of the five satellites of Uranus from the planet's centre for a "
+                    "series of instants. The instants accepted are those of ") +
+            acceptedRangeText + ", where the theory gives finite numbers.",
         commandName};
     EphemerisRequest request;
     try {
         request = parseRequest(args, app);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return flushStandardOutput(commandName) ? 0 : 1;
     } catch (const UsageError& e) {
         std::cerr << commandName << ": " << e.message << " (see '" << commandName << " --help')\n";
         return 2;
     }
-    return writeEphemeris(request) ? 0 : 2;
+    return writeEphemeris(request);
 }
 
 }  // namespace uf

@@ -9,6 +9,8 @@
 
 #include "app/animation.h"
 #include "app/ephemeris_command.h"
+#include "app/instant_range.h"
+#include "app/output_check.h"
 #include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/state_json.h"
@@ -73,15 +75,18 @@ int runProgram(int argc, char** argv) {
             ->type_name("SCRIPT");
     std::string when;
     StartRequest request;
-    CLI::Option* start = app.add_option("--start", when,
-                                        "Skip the first start dialog and open the chart at WHEN: "
-                                        "now (the system clock, UT), "
-                                        "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day")
-                             ->type_name("WHEN");
-    app.add_option("--step-hours", request.stepHours,
-                   "With --start: the time step in hours (default 1)")
-        ->type_name("H")
-        ->needs(start);
+    CLI::Option* start =
+        app.add_option("--start", when,
+                       std::string("Skip the first start dialog and open the chart at WHEN: "
+                                   "now (the system clock, UT), "
+                                   "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day, within ") +
+                           acceptedRangeText)
+            ->type_name("WHEN");
+    std::string stepText;
+    CLI::Option* step =
+        app.add_option("--step-hours", stepText, "With --start: the time step in hours (default 1)")
+            ->type_name("H")
+            ->needs(start);
     bool mirrored = false;
     app.add_flag("--mirror", mirrored,
                  "Mirror the chart left to right, as a telescope with a star diagonal shows it");
@@ -92,10 +97,10 @@ int runProgram(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return flushStandardOutput("uranus-finder") ? 0 : 1;
     } catch (const CLI::CallForVersion&) {
         std::cout << programVersion << "\n";
-        return 0;
+        return flushStandardOutput("uranus-finder") ? 0 : 1;
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }
@@ -104,6 +109,9 @@ int runProgram(int argc, char** argv) {
         std::string problem;
         if (!parseStartWhen(when, std::time(nullptr), request, problem)) {
             return usageError("--start: '" + when + "' " + problem);
+        }
+        if (step->count() > 0 && !parseStartStep(stepText, request, problem)) {
+            return usageError("--step-hours: '" + stepText + "' " + problem);
         }
         request.southUp = southUp ? 1 : 0;
     }

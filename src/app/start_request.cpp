@@ -1,9 +1,12 @@
 #include "app/start_request.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <optional>
 
+#include "app/command_line_number.h"
+#include "app/instant_range.h"
 #include "app/start_dialog.h"
+#include "time/julian_day.h"
 
 namespace uf {
 
@@ -22,6 +25,12 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
     }
     const DateProblem dateProblem = parseUtDateTime(when, request.date);
     if (dateProblem == DateProblem::none) {
+        const DialogDate& date = request.date;
+        if (!isAcceptedJulianDay(
+                calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay)) {
+            problem = std::string("is outside ") + acceptedRangeText;
+            return false;
+        }
         request.byJulianDay = false;
         return true;
     }
@@ -29,15 +38,27 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
         problem = dateProblemText(dateProblem);
         return false;
     }
-    const std::string text(when);
-    char* end = nullptr;
-    const double julianDay = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(julianDay)) {
+    const std::optional<double> julianDay = commandLineNumber(when);
+    if (!julianDay) {
         problem = "is not now, a date and time YYYY-MM-DDTHH:MM[:SS] or a Julian Day";
         return false;
     }
+    if (!isAcceptedJulianDay(*julianDay)) {
+        problem = std::string("is outside ") + acceptedRangeText;
+        return false;
+    }
     request.byJulianDay = true;
-    request.julianDay = julianDay;
+    request.julianDay = *julianDay;
+    return true;
+}
+
+bool parseStartStep(std::string_view hours, StartRequest& request, std::string& problem) {
+    const std::optional<double> value = commandLineNumber(hours);
+    if (!value) {
+        problem = notACommandLineNumber;
+        return false;
+    }
+    request.stepHours = *value;
     return true;
 }
 
