@@ -128,7 +128,7 @@ int runProgram(int argc, char** argv) {
             return usageError(error);
         }
         headless.setStateWriter([&state, &data] { return stateJson(state, data); });
-        return runOnBackend(headless, state, data, startRequest);
+        return headless.finishRun(runOnBackend(headless, state, data, startRequest));
     }
 
     WindowBackend screen;

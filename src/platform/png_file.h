@@ -6,7 +6,8 @@
 
 namespace uf {
 
-// Writes screen to path. Returns false with a message in error when the file cannot be written.
+// Writes screen to path, whole or not at all (platform/atomic_file.h). Returns false with a
+// message in error when the file cannot be written.
 bool writePng(const std::string& path, const Raster& screen, std::string& error);
 
 // Reads a 640x480 PNG of any colour type into screen, each pixel the index of its colour in the
