@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/json_numbers.h"
+
 namespace uf {
 
 namespace {
@@ -56,6 +58,7 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
         moons.push_back(std::move(moon));
     }
     out["moons"] = std::move(moons);
+    nonFiniteAsStrings(out);
     return out.dump(2) + "\n";
 }
 
