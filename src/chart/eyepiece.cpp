@@ -64,15 +64,6 @@ void writeMenu(Console& console, const ReferenceData& data) {
     }
 }
 
-// The next key of the menu, waiting for one.
-std::string waitForKey(Console& console) {
-    for (;;) {
-        std::string key = console.pollKey();
-        if (!key.empty())
-            return key;
-    }
-}
-
 // Menu index of a key: A ... Z (or a ... z) give 0 ... 25; other keys fall outside 0 ... 19.
 int menuIndex(const std::string& key) {
     int code = static_cast<unsigned char>(key[0]);
@@ -97,7 +88,7 @@ void eyepieceView(Console& console, ChartView& chart, const ChartClock& clock,
     double telescopeFocalLength = defaultFocalLength;  // mm
     for (;;) {
         writeMenu(console, data);
-        const std::string key = waitForKey(console);
+        const std::string key = console.waitForKey();
         if (key[0] == keyEscape) {
             // Leave the chart as it is; the markers come back on the next pass.
             clearSidePanel(console);

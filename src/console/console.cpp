@@ -195,6 +195,10 @@ std::string Console::pollKey() {
     return backend_.pollKey(raster_);
 }
 
+std::string Console::waitForKey() {
+    return backend_.waitForKey(raster_);
+}
+
 void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                        std::int16_t colour) {
     // The line's pixels, clipped or not: along the major axis every step i = 0 ... steps sets

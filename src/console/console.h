@@ -35,6 +35,16 @@ class ConsoleBackend {
     virtual std::string readKey(const Raster& screen) = 0;
     // Returns at once: the oldest waiting key press, or "" when none is waiting.
     virtual std::string pollKey(const Raster& screen) = 0;
+    // Waits for the next key press while the animation stands still (the pause, the eyepiece
+    // menu). Here: polls until one finds a key, so that each poll of the wait uses up one
+    // "no key" of a queue or script. A window overrides it to sleep on its events.
+    virtual std::string waitForKey(const Raster& screen) {
+        for (;;) {
+            std::string key = pollKey(screen);
+            if (!key.empty())
+                return key;
+        }
+    }
 };
 
 // A backend for tests: the keys are queued in advance. An empty string in the queue is one poll
@@ -97,6 +107,8 @@ class Console {
     std::string readKey();
     // The oldest waiting key press, or "" at once.
     std::string pollKey();
+    // The next key press while the animation stands still (ConsoleBackend::waitForKey).
+    std::string waitForKey();
 
     // Both end pixels and the pixels between them, clipped to the screen.
     void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

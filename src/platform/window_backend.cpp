@@ -213,6 +213,10 @@ std::string WindowBackend::readKey(const Raster& screen) {
     return key;
 }
 
+std::string WindowBackend::waitForKey(const Raster& screen) {
+    return readKey(screen);
+}
+
 std::string WindowBackend::pollKey(const Raster& screen) {
     pumpEvents();
     present(screen);

@@ -38,6 +38,9 @@ class WindowBackend : public ConsoleBackend {
     // Shows the picture, waits for the end of this pass's time slot (1 / rate seconds after the
     // previous slot), and returns the oldest waiting key or "".
     std::string pollKey(const Raster& screen) override;
+    // Shows the picture and sleeps on the window's events until a key comes, as readKey does,
+    // whatever the rate.
+    std::string waitForKey(const Raster& screen) override;
 
     // The window's pixels as last shown, 0xAARRGGBB row by row; false when they cannot be read.
     bool readWindowPixels(std::vector<std::uint32_t>& pixels, int& width, int& height);
