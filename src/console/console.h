@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,9 @@ class Console {
     // Prompted line input of count (1-3) numbers separated by commas; asks again until the line
     // is accepted ("Redo from start", "Overflow").
     std::vector<double> inputNumber(std::string_view prompt, int count);
+    // The same input, which the user may also leave: Escape (ending the line at once) or a line
+    // with nothing but blanks returns nothing.
+    std::optional<std::vector<double>> inputNumberOrLeave(std::string_view prompt, int count);
     // The next key press, waiting for it; no echo.
     std::string readKey();
     // The oldest waiting key press, or "" at once.
@@ -127,7 +131,9 @@ class Console {
   private:
     void putCharacter(unsigned char c);
     void lineBreak();
-    std::string readLine();
+    std::optional<std::string> readLine(bool escapeLeaves);
+    std::optional<std::vector<double>> promptedNumbers(std::string_view prompt, int count,
+                                                       bool mayLeave);
     void plot(double x, double y, std::uint8_t colour);
 
     ConsoleBackend& backend_;
