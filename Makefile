@@ -2,8 +2,12 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+# The fuzzers of tests/fuzz: a clang build of their own. `make fuzz SECONDS=N` runs them.
+FUZZ_BUILD := build-fuzz
+SECONDS ?= 60
 
-.PHONY: all setup build run test test-normal test-asan bench package clean
+.PHONY: all setup build run test test-normal test-asan test-fuzz fuzz-build fuzz bench package \
+	clean
 
 all: build
 
@@ -19,7 +23,7 @@ build: setup $(BUILD)/CMakeCache.txt
 run: build
 	$(BUILD)/uranus-finder $(ARGS)
 
-test: test-normal test-asan
+test: test-normal test-asan test-fuzz
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -31,6 +35,23 @@ test-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Without clang++-14 the fuzzers are skipped (tools/debian-packages.txt lists it).
+fuzz-build: setup
+	@set -e; if command -v clang++-14 >/dev/null; then \
+	  [ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DURANUS_FUZZ=ON -DURANUS_BUILD_TESTS=OFF \
+	    -DURANUS_BUILD_BENCHMARKS=OFF; \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS); \
+	else echo "clang++-14 is missing: the fuzzers are not built"; fi
+
+# Each fuzzer once over its committed corpus, under the sanitizers.
+test-fuzz: fuzz-build
+	@if [ -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
+	  cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^Fuzz\.'; fi
+
+fuzz: fuzz-build
+	tools/fuzz.sh $(FUZZ_BUILD) $(SECONDS)
+
 bench: build
 	$(BUILD)/uranus-bench
 
@@ -38,4 +59,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
