@@ -39,10 +39,7 @@ void BM_AnimationPass(benchmark::State& bench) {
     for (auto _ : bench) {
         uf::animationPass(run);
         // The marker hand-over of the key step, without the poll.
-        for (uf::MoonPlot& plot : state.view.plots) {
-            plot.previousX = plot.currentX;
-            plot.previousY = plot.currentY;
-        }
+        uf::handOverMoonPlots(state.view);
         // Keep the instant near the start so that no recompute is due.
         state.centuriesJ2000 = state.lastPlanetCenturies;
     }

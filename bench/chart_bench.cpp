@@ -10,6 +10,7 @@
 #include "chart/chart.h"
 #include "console/console.h"
 #include "data/reference_data.h"
+#include "doubles/key_queue.h"
 #include "ephemeris/planet_geometry.h"
 
 namespace {

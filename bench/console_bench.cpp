@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "doubles/key_queue.h"
 #include "platform/window_backend.h"
 #include "platform/window_frame.h"
 

@@ -8,20 +8,16 @@
 #include "chart/eyepiece.h"
 #include "chart/markers.h"
 #include "chart/redraw.h"
+#include "console/key_codes.h"
 #include "data/constants.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "numbers/ascii.h"
 #include "time/julian_day.h"
 
 namespace uf {
 
 namespace {
-
-constexpr char escapeKey = 27;
-
-char upperCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 Stage recomputeDecision(ChartRun& run) {
     AppState& s = run.state;
@@ -91,7 +87,7 @@ Stage handleKeys(ChartRun& run) {
         return recomputeDecision(run);
     }
     // An extended key starts with the zero character and counts as an unlisted key.
-    switch (upperCase(key[0])) {
+    switch (asciiUpper(key[0])) {
         case 'M':
             s.view.scale = s.view.scale / 2;
             resetMoonPlots(s.view);
@@ -111,7 +107,7 @@ Stage handleKeys(ChartRun& run) {
         case 'G':
             toggleGrid(run);
             break;
-        case escapeKey:
+        case keyEscape:
             return Stage::startDialog;
         case 'R':
             s.view.scale = defaultScale;

@@ -169,12 +169,6 @@ std::string dateTimeText(double julianDay) {
     return buffer;
 }
 
-// The satellite's name without its padding blanks.
-std::string trimmedName(const std::string& name) {
-    const std::size_t end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
 // True when every number of a row is finite.
 bool allFinite(std::initializer_list<double> values) {
     for (double value : values) {

@@ -6,16 +6,6 @@
 
 namespace uf {
 
-namespace {
-
-// The satellite's name without its padding blanks.
-std::string trimmedName(const std::string& name) {
-    const std::size_t end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
-}  // namespace
-
 std::string stateJson(const AppState& s, const ReferenceData& data) {
     nlohmann::ordered_json out;
     out["centuriesJ2000"] = s.centuriesJ2000;

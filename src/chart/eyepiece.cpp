@@ -7,6 +7,8 @@
 
 #include "chart/markers.h"
 #include "chart/redraw.h"
+#include "console/key_codes.h"
+#include "numbers/ascii.h"
 #include "numbers/number_text.h"
 
 namespace uf {
@@ -19,7 +21,6 @@ constexpr double fieldDiameter = 300;  // pixels the true field spans on the cha
 constexpr float fieldRadius = 150;     // pixels
 constexpr std::int16_t fieldColour = 9;
 constexpr std::int16_t menuRow = 7;
-constexpr char keyEscape = 27;
 const std::string focalLengthPrompt = "Focal length in inches ";
 const std::string keepFocalLengthHint = "Esc or an empty line keeps the focal length";
 
@@ -76,10 +77,7 @@ void writeMenu(Console& console, const ReferenceData& data) {
 
 // Menu index of a key: A ... Z (or a ... z) give 0 ... 25; other keys fall outside 0 ... 19.
 int menuIndex(const std::string& key) {
-    int code = static_cast<unsigned char>(key[0]);
-    if (code >= 'a' && code <= 'z')
-        code = code - 'a' + 'A';
-    return code - 'A';
+    return static_cast<unsigned char>(asciiUpper(key[0])) - 'A';
 }
 
 }  // namespace

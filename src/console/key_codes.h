@@ -12,18 +12,22 @@ inline constexpr char keyEnter = 13;
 inline constexpr char keyBackspace = 8;
 inline constexpr char keyTab = 9;
 
-// An extended key: its script name and its identifying character. The cursor block follows the
+// An extended key: its script name, its identifying character, and its usage code on the USB
+// HID keyboard page, by which a window system finds the key. The cursor block follows the
 // digits of the numeric keypad (UP 8, LEFT 4, ...), F1-F12 the shifted digit row and "-", "=".
 struct ExtendedKey {
     std::string_view name;
     char id;
+    int usbUsage;
 };
 
 inline constexpr ExtendedKey extendedKeys[] = {
-    {"UP", '8'},   {"DOWN", '2'}, {"LEFT", '4'}, {"RIGHT", '6'}, {"HOME", '7'}, {"END", '1'},
-    {"PGUP", '9'}, {"PGDN", '3'}, {"INS", '0'},  {"DEL", '.'},   {"F1", '!'},   {"F2", '@'},
-    {"F3", '#'},   {"F4", '$'},   {"F5", '%'},   {"F6", '^'},    {"F7", '&'},   {"F8", '*'},
-    {"F9", '('},   {"F10", ')'},  {"F11", '-'},  {"F12", '='},
+    {"UP", '8', 0x52},   {"DOWN", '2', 0x51}, {"LEFT", '4', 0x50}, {"RIGHT", '6', 0x4F},
+    {"HOME", '7', 0x4A}, {"END", '1', 0x4D},  {"PGUP", '9', 0x4B}, {"PGDN", '3', 0x4E},
+    {"INS", '0', 0x49},  {"DEL", '.', 0x4C},  {"F1", '!', 0x3A},   {"F2", '@', 0x3B},
+    {"F3", '#', 0x3C},   {"F4", '$', 0x3D},   {"F5", '%', 0x3E},   {"F6", '^', 0x3F},
+    {"F7", '&', 0x40},   {"F8", '*', 0x41},   {"F9", '(', 0x42},   {"F10", ')', 0x43},
+    {"F11", '-', 0x44},  {"F12", '=', 0x45},
 };
 
 // The two-character text of an extended key with identifying character id.

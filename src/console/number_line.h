@@ -1,6 +1,6 @@
 #pragma once
 // Reading the typed line of a prompted numeric input: count numbers separated by commas, each
-// read by the rules of parseNumber.
+// read by scanNumber (numbers/number_scan.h).
 #include <string_view>
 #include <vector>
 
@@ -17,7 +17,7 @@ enum class NumberLineResult {
 // after at least one digit, optionally "D" or "E" (either case), an optional sign and digits; a
 // field without digits is 0 (so an empty line with count 1 gives 0). Numbers are separated by
 // commas; after the last number only the end of the line may follow. On acceptance values holds
-// the numbers, each the parseNumber value of its field; otherwise values is empty.
+// the numbers, each the scanNumber value of its field; otherwise values is empty.
 NumberLineResult parseNumberLine(std::string_view line, int count, std::vector<double>& values);
 
 }  // namespace uf

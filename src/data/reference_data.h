@@ -41,6 +41,12 @@ struct MoonRecord {
     std::array<SeriesTerm, 2> inclinationTerms{};   // frequency in cycles per day
 };
 
+// The satellite's name without its padding blanks.
+inline std::string trimmedName(const std::string& name) {
+    const std::size_t end = name.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
 struct EyepieceRecord {
     std::string name;
     double apparentField = 0;  // degrees

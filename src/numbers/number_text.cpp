@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <string>
-#include <system_error>
 
 namespace uf {
 namespace {
@@ -287,82 +285,6 @@ std::string formatMasked(std::string_view mask, double x) {
         appendFractionDigits(text, d, places);
     }
     return text;
-}
-
-// Reads a sign, digits with at most one point and an exponent ("D" or "E", a sign, digits),
-// skipping blanks, tabs, CR and LF anywhere, and converts what was read with correct rounding.
-// A value beyond the range of a double gives +-infinity (the line input reports it as
-// "Overflow"); one below the smallest subnormal gives zero with the sign read.
-double parseNumber(std::string_view text) {
-    std::size_t i = 0;
-    // The next character that counts, in upper case, or '\0' at the end; it is not consumed.
-    auto peek = [&]() -> char {
-        while (i < text.size() &&
-               (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
-            ++i;
-        }
-        if (i >= text.size())
-            return '\0';
-        const char c = text[i];
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-
-    bool negative = false;
-    if (peek() == '+' || peek() == '-') {
-        negative = peek() == '-';
-        ++i;
-    }
-    std::string mantissa;  // the digits and the point, as read
-    bool sawDigit = false;
-    bool sawPoint = false;
-    for (char c = peek(); isDigit(c) || (c == '.' && !sawPoint); c = peek()) {
-        mantissa += c;
-        ++i;
-        if (c == '.') {
-            sawPoint = true;
-        } else {
-            sawDigit = true;
-        }
-    }
-    if (!sawDigit)
-        return 0;
-
-    // The exponent, held within a bound far beyond the double range so that it cannot overflow.
-    long exponent = 0;
-    if (peek() == 'D' || peek() == 'E') {
-        ++i;
-        bool exponentNegative = false;
-        if (peek() == '+' || peek() == '-') {
-            exponentNegative = peek() == '-';
-            ++i;
-        }
-        for (char c = peek(); isDigit(c); c = peek()) {
-            exponent = std::min(exponent * 10 + (c - '0'), 100000000L);
-            ++i;
-        }
-        if (exponentNegative)
-            exponent = -exponent;  // "1E" without digits reads as 1
-    }
-    const std::size_t firstNonZero = mantissa.find_first_of("123456789");
-    if (firstNonZero == std::string::npos)
-        return negative ? -0.0 : 0.0;
-
-    std::string number(1, '0');
-    number += mantissa;
-    number += 'e';
-    number += std::to_string(exponent);
-    double value = 0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large or too small: the power of ten of the first non-zero digit tells which.
-        const std::size_t pointAt = std::min(mantissa.find('.'), mantissa.size());
-        const long digitPower = firstNonZero < pointAt
-                                    ? static_cast<long>(pointAt - firstNonZero) - 1
-                                    : -static_cast<long>(firstNonZero - pointAt);
-        value = digitPower + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    return negative ? -value : value;
 }
 
 std::int16_t roundToInt(double x) {

@@ -1,9 +1,11 @@
 #pragma once
-// The exact text forms of numbers on the screen, the reading of typed numbers, and the rounding
-// of coordinates to pixels.
+// The exact text forms of numbers on the screen and the rounding of coordinates to pixels; the
+// reading of typed numbers is in numbers/number_scan.h.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "numbers/number_scan.h"  // parseNumber, the reading of typed numbers
 
 namespace uf {
 
@@ -14,10 +16,6 @@ std::string numberText(double x);
 // x in a fixed-width field described by a mask of "#" with at most one "." ("##.##", "###.#",
 // "####"); a field too narrow is widened and marked with a leading "%".
 std::string formatMasked(std::string_view mask, double x);
-
-// Value of the leading number of text (blanks ignored anywhere, "D" or "E" exponents); 0 when
-// there is none.
-double parseNumber(std::string_view text);
 
 // Nearest 16-bit integer, ties to even; values beyond the range are clamped, NaN gives -32768.
 std::int16_t roundToInt(double x);

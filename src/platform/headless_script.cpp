@@ -1,9 +1,9 @@
 #include "platform/headless_script.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "console/key_codes.h"
+#include "numbers/ascii.h"
 
 namespace uf {
 namespace {
@@ -16,13 +16,6 @@ std::string_view trimRight(std::string_view s) {
     while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
-}
-
-std::string upper(std::string_view s) {
-    std::string result(s);
-    for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
 }
 
 // The key of rest when it is one printable character (in UTF-8, up to U+00FF).
@@ -46,7 +39,7 @@ bool keyOf(std::string_view rest, std::string& key) {
     rest = trimRight(rest);
     if (!rest.empty() && printableKey(rest, key))
         return true;
-    const std::string name = upper(rest);
+    const std::string name = asciiUpper(rest);
     if (name == "ESC") {
         key = std::string(1, keyEscape);
     } else if (name == "ENTER") {

@@ -12,56 +12,14 @@
 namespace uf {
 namespace {
 
-// The identifying character of a key without a character, or 0 for any other key.
+// The identifying character of a key without a character, or 0 for any other key. SDL's
+// scancodes are the USB HID usages; the keymap gives the keycode of each.
 char extendedKeyId(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_UP:
-            return '8';
-        case SDLK_DOWN:
-            return '2';
-        case SDLK_LEFT:
-            return '4';
-        case SDLK_RIGHT:
-            return '6';
-        case SDLK_HOME:
-            return '7';
-        case SDLK_END:
-            return '1';
-        case SDLK_PAGEUP:
-            return '9';
-        case SDLK_PAGEDOWN:
-            return '3';
-        case SDLK_INSERT:
-            return '0';
-        case SDLK_DELETE:
-            return '.';
-        case SDLK_F1:
-            return '!';
-        case SDLK_F2:
-            return '@';
-        case SDLK_F3:
-            return '#';
-        case SDLK_F4:
-            return '$';
-        case SDLK_F5:
-            return '%';
-        case SDLK_F6:
-            return '^';
-        case SDLK_F7:
-            return '&';
-        case SDLK_F8:
-            return '*';
-        case SDLK_F9:
-            return '(';
-        case SDLK_F10:
-            return ')';
-        case SDLK_F11:
-            return '-';
-        case SDLK_F12:
-            return '=';
-        default:
-            return 0;
+    for (const ExtendedKey& extended : extendedKeys) {
+        if (key == SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(extended.usbUsage)))
+            return extended.id;
     }
+    return 0;
 }
 
 // True for SDL's video drivers that show no picture and read no keyboard.

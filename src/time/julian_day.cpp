@@ -18,6 +18,9 @@ constexpr double firstGregorianDayNumber = 2299161;  // floor(JD + 0.5) of 1582 
 constexpr double gregorianCycleOrigin = 1867216.25;  // origin of the century count, days
 constexpr double daysPerGregorianCentury = 36524.25;
 constexpr double dayOffset = 1524;
+constexpr double millisecondsPerDay = 86400000;
+constexpr double millisecondsPerHour = 3600000;
+constexpr double millisecondsPerMinute = 60000;
 
 // True from 1582 October 15 on, the first day of the Gregorian calendar; month, day and year as
 // typed.
@@ -61,11 +64,20 @@ JulianInstant calendarToJulianDay(double month, double day, double year, double 
 }
 
 // Given a Julian Day (days), returns the calendar date (whole day, astronomical year) with the
-// Universal Time in hours and whole minutes, packed, and its text.
+// Universal Time in hours and whole minutes, packed, and its text: the minute in which the
+// instant, taken to the nearest millisecond, falls.
 CalendarInstant julianDayToCalendar(double julianDay) {
     const double j = julianDay + 0.5;
-    const double dayNumber = std::floor(j);  // Z
-    const double fraction = j - dayNumber;   // F, the part of the day from midnight
+    double dayNumber = std::floor(j);  // Z
+    // The time of day from midnight to the nearest millisecond, so that an instant a round-off
+    // short of a whole minute (a Julian Day of this era resolves about 40 microseconds) names
+    // that minute; the minutes below are still truncated. Half a millisecond before midnight is
+    // the next day's 0 h.
+    double milliseconds = std::round((j - dayNumber) * millisecondsPerDay);
+    if (milliseconds >= millisecondsPerDay) {
+        dayNumber = dayNumber + 1;
+        milliseconds = milliseconds - millisecondsPerDay;
+    }
     double a = dayNumber;
     if (dayNumber >= firstGregorianDayNumber) {
         const double alpha =
@@ -79,7 +91,11 @@ CalendarInstant julianDayToCalendar(double julianDay) {
 
     CalendarInstant date;
     date.day = (b - d) - std::floor(monthFactor * e);
-    const PackedTime time = hoursToPackedTime(fraction * 24);
+    const double wholeHours = std::floor(milliseconds / millisecondsPerHour);
+    const double minutes =
+        std::floor((milliseconds - wholeHours * millisecondsPerHour) / millisecondsPerMinute);
+    const PackedTime time =
+        milliseconds == 0 ? hoursToPackedTime(0) : packWholeMinutes(wholeHours, minutes);
     date.utPacked = time.value;
     date.utText = time.text;
     // The month first: the year depends on it.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "numbers/frac_part.h"
@@ -74,18 +76,38 @@ double packedTimeToHours(double packed) {
     return negative ? -hours : hours;
 }
 
-// Given decimal hours (0 up to 24), returns hours + whole minutes / 100 and its numberText; the
+// Given decimal hours (0 up to 24), returns hours + whole minutes / 100 and its text; the
 // minutes are truncated, so the value names the minute in which the time falls.
 PackedTime hoursToPackedTime(double hours) {
-    PackedTime packed;
     if (hours == 0) {
+        PackedTime packed;
         packed.text.push_back('0');  // a lone zero, without numberText's leading blank
         return packed;
     }
-    const double wholeHours = std::floor(hours);
-    const double minutes = std::floor(60 * fracPart(hours));
+    return packWholeMinutes(std::floor(hours), std::floor(60 * fracPart(hours)));
+}
+
+PackedTime packWholeMinutes(double wholeHours, double minutes) {
+    PackedTime packed;
     packed.value = minutes / 100 + wholeHours;
-    packed.text = numberText(packed.value);
+    // Below 10^15 hours the digits are written as they are; numberText's sixteenth digit would
+    // show the error of the stored double (0 h 07 is 0.07000000000000000666,
+    // " 7.000000000000001D-02").
+    const bool plainDigits = wholeHours >= 0 && wholeHours < 1e15 && minutes >= 0 && minutes < 100;
+    if (!plainDigits) {
+        packed.text = numberText(packed.value);
+        return packed;
+    }
+    const auto whole = static_cast<long long>(wholeHours);
+    const auto mins = static_cast<int>(minutes);
+    char buffer[32];
+    if (mins == 0)
+        std::snprintf(buffer, sizeof buffer, " %lld", whole);  // " 13", and " 0" for 0 h 00
+    else if (mins % 10 == 0)
+        std::snprintf(buffer, sizeof buffer, " %.0lld.%d", whole, mins / 10);  // " 12.3"
+    else
+        std::snprintf(buffer, sizeof buffer, " %.0lld.%02d", whole, mins);  // " 3.25", " .07"
+    packed.text = buffer;
     return packed;
 }
 

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/screen_text.h"
 #include "data/reference_data.h"
+#include "doubles/key_queue.h"
 
 namespace uf::testing {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_run_harness.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {

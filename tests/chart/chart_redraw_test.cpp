@@ -12,6 +12,7 @@
 #include "chart/chart.h"
 #include "chart_literal.h"
 #include "chart_test_state.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {

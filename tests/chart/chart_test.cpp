@@ -13,6 +13,7 @@
 #include "chart/chart_disc.h"
 #include "chart_literal.h"
 #include "chart_test_state.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {

@@ -28,8 +28,4 @@ inline PlanetGeometry planetSeenAt(double longitude, double latitude, double pol
     return planet;
 }
 
-// The instant of the golden charts: 2026 December 22, 21:00 UT, in Julian centuries from J2000.
-inline constexpr double goldenJulianDay = 2461397.375;
-inline constexpr double goldenCenturies = (goldenJulianDay - 2451545) / 36525;
-
 }  // namespace uf::test

@@ -15,6 +15,7 @@
 #include "chart_test_state.h"
 #include "console/key_codes.h"
 #include "console/screen_text.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {

@@ -9,6 +9,7 @@
 #include "chart/chart.h"
 #include "chart_test_state.h"
 #include "console/screen_text.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {
@@ -34,12 +35,7 @@ struct MarkerFixture : ::testing::Test {
         state.view.scale = state.defaultScale * 8;  // the disc is some 50 pixels across
     }
     // The key step of the animation between two passes.
-    void endPass() {
-        for (MoonPlot& plot : state.view.plots) {
-            plot.previousX = plot.currentX;
-            plot.previousY = plot.currentY;
-        }
-    }
+    void endPass() { handOverMoonPlots(state.view); }
     // Puts every satellite off the chart but satellite i, at the offset (x, y) and depth.
     void place(int i, double depth, double x, double y) {
         for (MoonOffset& moon : state.view.moons)

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/screen_text.h"
 #include "data/reference_data.h"
+#include "doubles/key_queue.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "time/julian_day.h"

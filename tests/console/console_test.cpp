@@ -13,6 +13,7 @@
 
 #include "console/font.h"
 #include "console/screen_text.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {

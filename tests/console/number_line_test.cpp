@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/screen_text.h"
+#include "doubles/key_queue.h"
 #include "numbers/number_text.h"
 
 namespace uf {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/font.h"
+#include "doubles/key_queue.h"
 
 namespace uf {
 namespace {

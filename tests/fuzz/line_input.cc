@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "doubles/key_queue.h"
 
 namespace {
 

@@ -85,9 +85,12 @@ TEST(HoursToPackedTime, HoursAndTruncatedMinutes) {
         {24 - 1e-6, 59.0 / 100 + 23, " 23.59"},  // nothing rounds up into the next hour
         {13 - 1e-9, 59.0 / 100 + 12, " 12.59"},
         {18.5125, 30.0 / 100 + 18, " 18.3"},
-        // The text is numberText's, the sixteenth digit of the stored value included.
-        {0.125, 0.07, " 7.000000000000001D-02"},
-        {8.05, 3.0 / 100 + 8, " 8.029999999999999"},
+        // The text is written from the digits: the stored value's error (0.07 is
+        // 0.07000000000000000666) does not show as numberText's sixteenth digit.
+        {0.125, 0.07, " .07"},
+        {8.05, 3.0 / 100 + 8, " 8.03"},
+        {10.0 / 60, 0.1, " .1"},
+        {0.5 / 60, 0, " 0"},  // within the first minute but not 0: numberText(0) as before
     };
     for (const PackedCase& c : cases) {
         const PackedTime packed = hoursToPackedTime(c.hours);
