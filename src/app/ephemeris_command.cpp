@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line_number.h"
+#include "app/command_number.h"
 #include "app/instant_range.h"
 #include "app/output_check.h"
 #include "data/constants.h"
@@ -119,9 +119,9 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         throw UsageError{"give the first instant with --jd or with --date, not both"};
     }
     if (jdOption->count() > 0) {
-        const std::optional<double> jd = commandLineNumber(jdText);
+        const std::optional<double> jd = parseFiniteNumber(jdText);
         if (!jd) {
-            throw UsageError{"--jd: '" + jdText + "' " + notACommandLineNumber};
+            throw UsageError{"--jd: '" + jdText + "' " + notAFiniteNumber};
         }
         if (!isAcceptedJulianDay(*jd)) {
             throw UsageError{"--jd: '" + jdText + "' is outside " + acceptedRangeText};
@@ -132,9 +132,9 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     } else {
         throw UsageError{"the first instant is missing: give --jd JD or --date YYYY-MM-DDTHH:MM"};
     }
-    const std::optional<double> hours = commandLineNumber(stepText);
+    const std::optional<double> hours = parseFiniteNumber(stepText);
     if (!hours) {
-        throw UsageError{"--step-hours: '" + stepText + "' " + notACommandLineNumber};
+        throw UsageError{"--step-hours: '" + stepText + "' " + notAFiniteNumber};
     }
     request.stepCenturies = *hours / hoursPerCentury;
     const std::optional<long long> count = parseWholeNumber(countText);

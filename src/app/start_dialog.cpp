@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/date_line.h"
 #include "data/constants.h"
 #include "numbers/number_text.h"
 #include "time/julian_day.h"
@@ -40,11 +41,7 @@ void enterDate(Console& console, AppState& state, double& startCenturies) {
 void enterJulianDay(Console& console, AppState& state, double& startCenturies) {
     startCenturies = applyJulianDayEntry(state, console.inputNumber("JD: ", 1)[0]);
     console.writeText("DATE: ", false);
-    console.writeNumber(state.calMonth, false);
-    console.writeText("/", false);
-    console.writeNumber(state.calDay, false);
-    console.writeText("/", false);
-    console.writeNumber(state.calYear, true);
+    writeMonthDayYear(console, state.calMonth, state.calDay, state.calYear, true);
     console.writeText("UT: ", false);
     console.writeText(state.utText, true);
 }

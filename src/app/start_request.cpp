@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/command_line_number.h"
+#include "app/command_number.h"
 #include "app/instant_range.h"
 #include "app/start_dialog.h"
 #include "time/julian_day.h"
@@ -38,7 +38,7 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
         problem = dateProblemText(dateProblem);
         return false;
     }
-    const std::optional<double> julianDay = commandLineNumber(when);
+    const std::optional<double> julianDay = parseFiniteNumber(when);
     if (!julianDay) {
         problem = "is not now, a date and time YYYY-MM-DDTHH:MM[:SS] or a Julian Day";
         return false;
@@ -53,9 +53,9 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
 }
 
 bool parseStartStep(std::string_view hours, StartRequest& request, std::string& problem) {
-    const std::optional<double> value = commandLineNumber(hours);
+    const std::optional<double> value = parseFiniteNumber(hours);
     if (!value) {
-        problem = notACommandLineNumber;
+        problem = notAFiniteNumber;
         return false;
     }
     request.stepHours = *value;

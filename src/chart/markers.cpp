@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chart/chart_mirror.h"
+#include "console/date_line.h"
 #include "data/constants.h"
 #include "numbers/number_text.h"
 
@@ -113,11 +114,7 @@ void drawLegend(Console& console, const ChartView& chart, const ReferenceData& d
 
 void drawStatusLine(Console& console, const ChartView& chart, const ChartClock& clock) {
     console.locate(2, 1);
-    console.writeNumber(clock.month, false);
-    console.writeText("/", false);
-    console.writeNumber(clock.day, false);
-    console.writeText("/", false);
-    console.writeNumber(clock.year, false);
+    writeMonthDayYear(console, clock.month, clock.day, clock.year, false);
     console.writeText("  UT: ", false);
     console.writeText(formatMasked("##.##", clock.utPacked), false);
     console.writeText("  ", false);

@@ -8,15 +8,18 @@ namespace uf {
 inline constexpr double pi = 3.14159265;      // not the full-precision value: every angle uses it
 inline constexpr double degToRad = pi / 180;  // radians per degree
 inline constexpr double twoPi = 2 * pi;
-inline constexpr double obliquity = 0.409092809;  // rad, mean obliquity of J2000.0
+inline constexpr double obliquity = 0.409092809;                    // rad, mean obliquity of J2000
 inline constexpr double defaultScale = static_cast<double>(0.18f);  // pixels per chart unit
 inline constexpr double uranusSemiDiameter = 35.02;                 // arc seconds at 1 AU
 inline constexpr double ringRadius = 70.0829;                       // arc seconds at 1 AU
 inline constexpr double polarRatio = 1.0235;                        // equatorial over polar radius
 inline constexpr std::int16_t ringColour = 15;
-inline constexpr double poleRA = 4.493073947;    // rad, north pole of Uranus
+// North pole of Uranus in the mean equator and equinox of J2000: 257.43 and -15.10 degrees.
+inline constexpr double poleRA = 4.493073947;    // rad
 inline constexpr double poleDec = -0.263515475;  // rad
-// Pole of the satellite theory's reference plane, single-precision degrees times degToRad.
+// The planet's north pole as the satellite theory places it, in the mean equator and equinox of
+// B1950: single-precision degrees times degToRad. The theory's planet equator has its z axis the
+// other way (moon_theory.cpp).
 inline constexpr double theoryPoleRA = static_cast<double>(256.6067f) * degToRad;
 inline constexpr double theoryPoleDec = static_cast<double>(-15.0322f) * degToRad;
 // Julian centuries the instant may drift from the last planet computation (about 91.31 days).

@@ -11,7 +11,8 @@ namespace {
 
 // clang-format off
 constexpr const char* dataBlock[] = {
-    // 1. Planet elements: Earth then Uranus; elements a, e, L, i, Node, Perihelion; c0..c3.
+    // 1. Planet elements in the ecliptic of J2000: Earth then Uranus; elements a (AU), e, L, i,
+    // Node, Perihelion (degrees); coefficients of T^0..T^3, T in Julian centuries.
     "1.000001018", "0", "0", "0",
     "0.01670862", "-0.000042037", "-0.0000001236", "0.00000000004",
     "100.466449", "35999.3728519", "-0.00000568", "0",
@@ -24,7 +25,8 @@ constexpr const char* dataBlock[] = {
     "0.773196", "-0.0016869", "0.00000349", "0.000000016",
     "74.005947", "0.0741461", "0.0004054", "0.000000104",
     "173.005159", "0.0893206", "-0.0000947", "0.000000413",
-    // 2. Satellite constants: names, magnitudes, colours, orbit sizes.
+    // 2. Satellite constants: names, magnitudes at 1 AU, palette colours, orbit sizes (arc
+    // seconds at 1 AU).
     "Ariel    ", "Umbriel  ", "Titania  ", "Oberon   ", "Miranda  ",
     "1.45", "2.1", "1.02", "1.23", "3.6",
     "9", "2", "4", "15", "14",
@@ -37,7 +39,10 @@ constexpr const char* dataBlock[] = {
     "0.85635879", "0.72171851",
     "-0.91559180", "0.46669212",
     "-0.23805158", "4.44519055",
-    // Mean-longitude terms: amplitude, frequency (rad/day), phase.
+    // Mean-longitude terms: amplitude (rad), rate (rad/day), phase (rad). The rates are used as
+    // written, in radians per day, though they read as cycles per day: the first rate of Ariel,
+    // Umbriel and Miranda, -2.18167e-04, times 2 pi is n(Miranda) - 3 n(Ariel) + 2 n(Umbriel)
+    // of the mean motions above, the rate in rad/day of the theory's resonant argument.
     "-1.86050e-03", "-2.18167e-04", "1.32",
     "2.1999e-04", "-4.36336e-04", "2.64",
     "-9.007e-05", "3.10559e-01", "1.63",
@@ -53,7 +58,7 @@ constexpr const char* dataBlock[] = {
     "0.02547217", "-2.18167e-04", "1.32",
     "-0.00308831", "-4.36336e-04", "2.64",
     "-3.181e-04", "-6.54502e-04", "3.97",
-    // Eccentricity terms: amplitude, frequency (cycles/day), phase.
+    // Eccentricity terms (k, h): amplitude, rate (cycles/day), phase (rad).
     "1.18763e-03", "4.727824e-05", "2.41",
     "8.6159e-04", "2.179132e-05", "2.07",
     "7.15e-05", "1.5800524e-05", "0.74",
@@ -79,7 +84,8 @@ constexpr const char* dataBlock[] = {
     "-1.9410e-04", "0.709", "6.04",
     "7.181e-05", "4.728239e-05", "2.41",
     "6.977e-05", "2.1791315e-05", "2.07",
-    // Inclination terms: amplitude, frequency (cycles/day), phase.
+    // Inclination terms (q, p): amplitude (sine of half the inclination), rate (cycles/day),
+    // phase (rad).
     "3.5825e-04", "-4.782474e-05", "0.40",
     "2.9008e-04", "-2.156628e-05", "0.59",
     "1.11336e-03", "-2.156628e-05", "0.59",
@@ -132,9 +138,15 @@ class DataReader {
     std::size_t next_ = 0;
 };
 
-void readTerm(DataReader& in, SeriesTerm& term) {
+void readTerm(DataReader& in, LongitudeTerm& term) {
     term.amplitude = in.number();
-    term.frequency = in.number();
+    term.radiansPerDay = in.number();
+    term.phase = in.number();
+}
+
+void readTerm(DataReader& in, VectorTerm& term) {
+    term.amplitude = in.number();
+    term.cyclesPerDay = in.number();
     term.phase = in.number();
 }
 

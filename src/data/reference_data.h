@@ -17,28 +17,41 @@ enum Element : int {
     perihelion = 5,     // degrees (longitude of perihelion)
 };
 
-// Mean orbital elements referred to the ecliptic and equinox of J2000.0: coeff[el][k] is the
-// coefficient of T^k, T in Julian centuries from JD 2451545.0.
+// Mean orbital elements in the ecliptic of J2000: coeff[el][k] is the coefficient of T^k, T in
+// Julian centuries from JD 2451545.0; the unit of each element is that of the Element above.
+//
+// Reference:
+//    Meeus, J., 1998, Astronomical Algorithms, 2nd ed., Willmann-Bell, chapter 31: the mean
+//    elements referred to the standard equinox of J2000.0.
 struct PlanetElements {
     std::array<std::array<double, 4>, 6> coeff{};
 };
 
-struct SeriesTerm {
-    double amplitude = 0;
-    double frequency = 0;
-    double phase = 0;  // radians
+// One term of a mean-longitude series: amplitude x sin(radiansPerDay x t + phase), t in days.
+struct LongitudeTerm {
+    double amplitude = 0;      // radians
+    double radiansPerDay = 0;  // rate of the argument, radians per day
+    double phase = 0;          // radians
+};
+
+// One term of an eccentricity- or inclination-vector series: amplitude x (cos a, sin a) with
+// a = 2 pi x cyclesPerDay x t + phase, t in days.
+struct VectorTerm {
+    double amplitude = 0;     // eccentricity, or sine of half the inclination
+    double cyclesPerDay = 0;  // rate of the argument, cycles (2 pi radians) per day
+    double phase = 0;         // radians
 };
 
 struct MoonRecord {
-    std::string name;                            // exactly 9 characters, padded with blanks
-    double magnitudeAtUnitDistance = 0;          // visual magnitude at 1 AU from Sun and observer
-    std::int16_t colour = 0;                     // palette index of the markers
-    double orbitSize = 0;                        // semi-major axis, arc seconds at 1 AU
-    double meanLongitudeAtEpoch = 0;             // radians at t = 0 (JD 2444239.5)
-    double meanMotion = 0;                       // radians per day
-    std::array<SeriesTerm, 3> longitudeTerms{};  // frequency in radians per day
-    std::array<SeriesTerm, 5> eccentricityTerms{};  // frequency in cycles per day
-    std::array<SeriesTerm, 2> inclinationTerms{};   // frequency in cycles per day
+    std::string name;                    // exactly 9 characters, padded with blanks
+    double magnitudeAtUnitDistance = 0;  // visual magnitude at 1 AU from Sun and observer
+    std::int16_t colour = 0;             // palette index of the markers
+    double orbitSize = 0;                // semi-major axis, arc seconds at 1 AU
+    double meanLongitudeAtEpoch = 0;     // radians at t = 0 (JD 2444239.5)
+    double meanMotion = 0;               // radians per day
+    std::array<LongitudeTerm, 3> longitudeTerms{};
+    std::array<VectorTerm, 5> eccentricityTerms{};  // (k, h)
+    std::array<VectorTerm, 2> inclinationTerms{};   // (q, p)
 };
 
 // The satellite's name without its padding blanks.

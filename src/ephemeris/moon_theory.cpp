@@ -1,6 +1,12 @@
-// The periodic-series theory of the five satellites: mean longitude, eccentricity and
-// inclination vectors referred to the planet's equator, the orbit placed with Kepler's equation,
-// turned onto the Earth's equator of 1950 and precessed; then the projection on the sky.
+// The satellite theory: periodic series in the manner of GUST86, cut to 3 mean-longitude, 5
+// eccentricity and 2 inclination terms per satellite, with GUST86's epoch (JD 2444239.5) and
+// pole. The series give each orbit in the theory's planet equator; the orbit is placed with
+// Kepler's equation, turned onto the mean equator and equinox of B1950 and put through the
+// precession step; then it is carried into the planet frame and the sky frame.
+//
+// Reference:
+//    Laskar, J. & Jacobson, R.A., 1987, GUST86: an analytical ephemeris of the Uranian
+//    satellites, Astron. Astrophys. 188, 212-224.
 #include "ephemeris/moon_theory.h"
 
 #include <cmath>
@@ -37,11 +43,15 @@ Mat3 rotationX(double phi) {
 }
 
 // The fixed matrices of the theory, built once; the numbers are those of every fresh build.
+// The theory's planet equator to the mean equator and equinox of B1950 is nodeTurn x
+// equatorTilt; the extra pi in the tilt makes the frame's z axis the reverse of
+// (theoryPoleRA, theoryPoleDec), the pole about which the satellites revolve counter-clockwise.
 struct TheoryFrames {
     Mat3 equatorTilt;  // Rx(B + pi), B = pi/2 - theoryPoleDec: tilts the planet's equator
     Mat3 nodeTurn;     // Rz(A), A = pi/2 + theoryPoleRA: turns it to the theory pole's node
-    Mat3 precession;   // precessionMatrix(-0.5), applied without transposition
-    Mat3 pole;         // poleMatrix(): Earth-equatorial frame to the planet frame
+    Mat3 precession;   // precessionMatrix(-0.5): mean equator and equinox of J2000 to those of
+                       // 1950 (T = -0.5), applied as it stands
+    Mat3 pole;         // poleMatrix(): mean equator and equinox of J2000 to the planet frame
 };
 
 const TheoryFrames& theoryFrames() {
@@ -51,13 +61,14 @@ const TheoryFrames& theoryFrames() {
     return frames;
 }
 
-// Given series terms whose frequencies are cycles per day and t (days); returns the sums
-// (A cos a + ..., sin a A + ...) with a = wrapTwoPi(2 pi f t + phase), added term by term.
+// Given the terms of an eccentricity or inclination series and t (days); returns the sums
+// (A cos a + ..., sin a A + ...) with a = wrapTwoPi(2 pi f t + phase), f in cycles per day,
+// added term by term.
 template <std::size_t count>
-Pair periodicVector(const std::array<SeriesTerm, count>& terms, double t) {
+Pair periodicVector(const std::array<VectorTerm, count>& terms, double t) {
     Pair sum;
-    for (const SeriesTerm& term : terms) {
-        const double a = wrapTwoPi(((term.frequency * 2) * pi) * t + term.phase);
+    for (const VectorTerm& term : terms) {
+        const double a = wrapTwoPi(((term.cyclesPerDay * 2) * pi) * t + term.phase);
         sum.x = term.amplitude * std::cos(a) + sum.x;
         sum.y = std::sin(a) * term.amplitude + sum.y;
     }
@@ -74,12 +85,14 @@ double satelliteDays(double T, double lightTime) {
 }
 
 // Given one satellite's record and t (days since JD 2444239.5); returns its position relative to
-// the planet's centre in arc seconds at 1 AU, on the Earth's equator after the precession step.
+// the planet's centre in arc seconds at 1 AU: the orbit in the mean equator and equinox of B1950
+// after the precession step (precessionMatrix(-0.5) as it stands), which the planet frame then
+// takes as the mean equator and equinox of J2000.
 Vec3 moonVector(const MoonRecord& moon, double t) {
-    // Mean longitude; these frequencies are radians per day.
+    // Mean longitude; these rates are radians per day.
     double longitude = moon.meanLongitudeAtEpoch + moon.meanMotion * t;
-    for (const SeriesTerm& term : moon.longitudeTerms) {
-        longitude = term.amplitude * std::sin(term.frequency * t + term.phase) + longitude;
+    for (const LongitudeTerm& term : moon.longitudeTerms) {
+        longitude = term.amplitude * std::sin(term.radiansPerDay * t + term.phase) + longitude;
     }
     longitude = wrapTwoPi(longitude);
 
@@ -101,8 +114,9 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
     const double meanAnomaly = longitude - periapsis;
     const double eccentricAnomaly = solveKepler(meanAnomaly, e);
 
-    // The orbit on the planet's equator, then turned onto the Earth's equator by two plain
-    // rotations (no spherical-triangle branch to lose), then precessed.
+    // The orbit in the theory's planet equator, then turned onto the mean equator and equinox of
+    // B1950 by two plain rotations (no spherical-triangle branch to lose), then the precession
+    // step.
     const TheoryFrames& frames = theoryFrames();
     Vec3 r =
         orbitToVector(moon.orbitSize, e, eccentricAnomaly, periapsis - node, node, inclination);
@@ -113,7 +127,8 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
 
 namespace {
 
-// The sky projection with the sky matrix of the instant already built.
+// The sky projection with the sky matrix of the instant already built: planet frame, sky frame,
+// then the chart axes.
 MoonOffset projectWithSky(const Vec3& v, const Mat3& sky, double poleAngle, std::int16_t southUp) {
     const Vec3 w = mulMatVec(theoryFrames().pole, v, false);
     const Vec3 u = mulMatVec(sky, w, false);

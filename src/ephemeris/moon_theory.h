@@ -1,6 +1,6 @@
 #pragma once
-// The five satellites relative to the planet's centre on the sky, from the periodic-series
-// satellite theory.
+// The five satellites relative to the planet's centre on the sky, from the satellite theory
+// (periodic series in the manner of GUST86, moon_theory.cpp).
 #include <array>
 #include <cstdint>
 
@@ -10,7 +10,8 @@
 
 namespace uf {
 
-// One satellite at one instant, in planet equatorial radii (35.02 arc seconds at 1 AU).
+// One satellite at one instant on the chart axes, in planet equatorial radii (35.02 arc seconds
+// at 1 AU).
 struct MoonOffset {
     double depth = 0;  // toward the observer; negative: beyond the planet's centre
     double x = 0;      // right on the chart: west when north is up, east when south is up
@@ -20,8 +21,9 @@ struct MoonOffset {
 // Days since JD 2444239.5 at T less the light time (both in Julian centuries).
 double satelliteDays(double T, double lightTime);
 
-// Position of the satellite relative to the planet's centre, arc seconds at 1 AU, in the
-// Earth-equatorial frame of the theory after its precession step; t in days (satelliteDays).
+// Position of the satellite relative to the planet's centre, arc seconds at 1 AU: mean equator
+// and equinox of B1950 after the theory's precession step (read as mean equator and equinox of
+// J2000 by the planet frame); t in days (satelliteDays).
 Vec3 moonVector(const MoonRecord& moon, double t);
 
 // The sky projection of a moonVector result for the planet geometry and orientation.

@@ -17,7 +17,7 @@ constexpr double lightCenturiesPerAu = 1.5812229e-07;
 constexpr double magnitudesPerLn = 2.171472409;
 
 // Given the tables, a planet index and T (Julian centuries from J2000.0); returns the planet's
-// heliocentric position in the ecliptic frame of J2000.0, in AU.
+// heliocentric position in the ecliptic of J2000, in AU.
 Vec3 heliocentricPosition(const ReferenceData& data, int planet, double T) {
     double el[6];
     for (int k = 0; k < 6; ++k) {
@@ -56,6 +56,8 @@ double elementValue(const ReferenceData& data, int planet, int element, double T
 PlanetGeometry computePlanetGeometry(const ReferenceData& data, double T) {
     const Vec3 earth = heliocentricPosition(data, earthIndex, T);
     const Vec3 uranus = heliocentricPosition(data, uranusIndex, T);
+    // The geocentric vector of Uranus in the ecliptic of J2000, then in the mean equator and
+    // equinox of J2000.
     const Vec3 ecliptic{uranus.x - earth.x, uranus.y - earth.y, uranus.z - earth.z};
     const Vec3 g = eclipticToEquatorial(ecliptic);
 

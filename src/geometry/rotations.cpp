@@ -1,5 +1,6 @@
-// Rotation matrices between the chart's frames, the obliquity rotation and the placing of a body
-// on its Kepler orbit. Every matrix is applied as M x v (mulMatVec, transpose false).
+// Rotation matrices between the program's frames (named in rotations.h), the obliquity rotation
+// and the placing of a body on its Kepler orbit. Every matrix is applied as M x v (mulMatVec,
+// transpose false).
 #include "geometry/rotations.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ Mat3 orbitMatrix(double omega, double node, double inclination) {
     return r;
 }
 
-// Returns the matrix from the Earth-equatorial frame to the planet frame of Uranus, built from
+// Returns the matrix from the mean equator and equinox of J2000 to the planet frame, built from
 // the pole's right ascension poleRA and declination poleDec (radians) through the
 // co-declination; its row 2 is the pole's unit vector. The same on every call.
 Mat3 poleMatrix() {
@@ -74,12 +75,17 @@ Mat3 skyMatrix(double longitude, double latitude) {
 }
 
 // Given T in Julian centuries from J2000.0; returns the matrix from the mean equator and equinox
-// of J2000.0 to those of epoch T. The angles are those of the IAU 1976 precession, in arc
-// seconds:
+// of J2000 to those of date T, R3(-z) R2(theta) R3(-zeta) (rotations of the axes). The angles are
+// those of the IAU 1976 precession, in arc seconds, with J2000.0 as the fixed epoch:
 //   zeta  = 2306.2181 T + 0.30188 T^2 + 0.017998 T^3
 //   z     = 2306.2181 T + 1.09468 T^2 + 0.018203 T^3
 //   theta = 2004.3109 T - 0.42665 T^2 - 0.041833 T^3
 // turned into radians with the chart's degToRad / 3600.
+//
+// Reference:
+//    Lieske, J.H., Lederle, T., Fricke, W. & Morando, B., 1977, Expressions for the precession
+//    quantities based upon the IAU (1976) system of astronomical constants, Astron. Astrophys.
+//    58, 1-16.
 Mat3 precessionMatrix(double T) {
     const double radPerArcsec = degToRad / 3600;
     const double t2 = T * T;
@@ -106,8 +112,8 @@ Mat3 precessionMatrix(double T) {
     return r;
 }
 
-// Given a vector in the ecliptic frame; returns it in the Earth-equatorial frame: x unchanged,
-// (y, z) turned by +obliquity through the polar form.
+// Given a vector in the ecliptic of J2000; returns it in the mean equator and equinox of J2000:
+// x unchanged, (y, z) turned by +obliquity through the polar form.
 Vec3 eclipticToEquatorial(const Vec3& v) {
     const Pair yz = rotatePair(v.y, v.z, obliquity);
     return {v.x, yz.x, yz.y};

@@ -39,20 +39,20 @@ TEST(ReferenceData, SatelliteConstants) {
 TEST(ReferenceData, SeriesTermsKeepTheirDistinctValues) {
     const ReferenceData data = loadReferenceData();
     EXPECT_EQ(data.moons[0].longitudeTerms[0].amplitude, -1.86050e-03);
-    EXPECT_EQ(data.moons[2].longitudeTerms[2].frequency, 0.006917064);
-    EXPECT_EQ(data.moons[3].longitudeTerms[2].frequency, 0.00697064);
+    EXPECT_EQ(data.moons[2].longitudeTerms[2].radiansPerDay, 0.006917064);
+    EXPECT_EQ(data.moons[3].longitudeTerms[2].radiansPerDay, 0.00697064);
     EXPECT_EQ(data.moons[4].longitudeTerms[2].phase, 3.97);
-    EXPECT_EQ(data.moons[3].eccentricityTerms[1].frequency, 2.936068e-06);
-    EXPECT_EQ(data.moons[0].eccentricityTerms[3].frequency, 2.9363067e-06);
-    EXPECT_EQ(data.moons[1].eccentricityTerms[3].frequency, 2.9363068e-06);
-    EXPECT_EQ(data.moons[2].eccentricityTerms[1].frequency, 2.9363068e-06);
-    EXPECT_EQ(data.moons[4].eccentricityTerms[3].frequency, 4.728239e-05);
-    EXPECT_EQ(data.moons[4].eccentricityTerms[4].frequency, 2.1791315e-05);
+    EXPECT_EQ(data.moons[3].eccentricityTerms[1].cyclesPerDay, 2.936068e-06);
+    EXPECT_EQ(data.moons[0].eccentricityTerms[3].cyclesPerDay, 2.9363067e-06);
+    EXPECT_EQ(data.moons[1].eccentricityTerms[3].cyclesPerDay, 2.9363068e-06);
+    EXPECT_EQ(data.moons[2].eccentricityTerms[1].cyclesPerDay, 2.9363068e-06);
+    EXPECT_EQ(data.moons[4].eccentricityTerms[3].cyclesPerDay, 4.728239e-05);
+    EXPECT_EQ(data.moons[4].eccentricityTerms[4].cyclesPerDay, 2.1791315e-05);
     EXPECT_EQ(data.moons[3].eccentricityTerms[4].phase, 0.05);
     EXPECT_EQ(data.moons[0].inclinationTerms[0].phase, 0.40);
     EXPECT_EQ(data.moons[4].inclinationTerms[0].amplitude, 0.03787171);
     EXPECT_EQ(data.moons[4].inclinationTerms[1].amplitude, 0);
-    EXPECT_EQ(data.moons[4].inclinationTerms[1].frequency, 0);
+    EXPECT_EQ(data.moons[4].inclinationTerms[1].cyclesPerDay, 0);
     EXPECT_EQ(data.moons[4].inclinationTerms[1].phase, 0);
 }
 

@@ -112,8 +112,8 @@ TEST(MoonTheory, EccentricityAndInclinationFrequenciesAreCyclesPerDay) {
     for (bool inclinationTable : {false, true}) {
         MoonRecord moving = bareRecord(0.3, 0);
         MoonRecord fixed = bareRecord(0.3, 0);
-        SeriesTerm& m = inclinationTable ? moving.inclinationTerms[0] : moving.eccentricityTerms[0];
-        SeriesTerm& f = inclinationTable ? fixed.inclinationTerms[0] : fixed.eccentricityTerms[0];
+        VectorTerm& m = inclinationTable ? moving.inclinationTerms[0] : moving.eccentricityTerms[0];
+        VectorTerm& f = inclinationTable ? fixed.inclinationTerms[0] : fixed.eccentricityTerms[0];
         m = {0.01, 0.25, 0};
         f = {0.01, 0, pi / 2};
         expectSameVector(moonVector(moving, t), moonVector(fixed, t));
@@ -151,12 +151,12 @@ TEST(MoonTheory, SumsAtTheEpochAreTheTermsAtTheirPhases) {
     // of its phase, added in table order.
     const MoonRecord& ariel = data.moons[0];
     double longitude = ariel.meanLongitudeAtEpoch;
-    for (const SeriesTerm& term : ariel.longitudeTerms) {
+    for (const LongitudeTerm& term : ariel.longitudeTerms) {
         longitude = term.amplitude * std::sin(term.phase) + longitude;
     }
     MoonRecord folded = ariel;
     folded.meanLongitudeAtEpoch = longitude;
-    for (SeriesTerm& term : folded.longitudeTerms)
+    for (LongitudeTerm& term : folded.longitudeTerms)
         term = {};
     expectSameVector(moonVector(ariel, 0), moonVector(folded, 0));
 

@@ -3,7 +3,7 @@
 // parseNumber (the console's line input) ignores blanks anywhere and takes "D" as an exponent
 // letter; once blanks are dropped and "D" read as "E", a text of the plain decimal form must give
 // exactly strtod's double (the same bits, infinities for overflow and zeros or subnormals for
-// underflow included). commandLineNumber (the command line) must give strtod's double for the
+// underflow included). parseFiniteNumber (the command line) must give strtod's double for the
 // plain decimal form when it is finite, and nothing for every other text.
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_line_number.h"
+#include "app/command_number.h"
 #include "numbers/number_text.h"
 
 namespace {
@@ -83,15 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             mismatch("parseNumber", text, value, expected);
     }
 
-    const std::optional<double> command = uf::commandLineNumber(text);
+    const std::optional<double> command = uf::parseFiniteNumber(text);
     if (text.find('\0') == std::string::npos && isPlainDecimal(text)) {
         const double expected = std::strtod(text.c_str(), nullptr);
         if (std::isfinite(expected) != command.has_value())
-            mismatch("commandLineNumber", text, command.value_or(NAN), expected);
+            mismatch("parseFiniteNumber", text, command.value_or(NAN), expected);
         if (command && !sameBits(*command, expected))
-            mismatch("commandLineNumber", text, *command, expected);
+            mismatch("parseFiniteNumber", text, *command, expected);
     } else if (command) {
-        mismatch("commandLineNumber", text, *command, NAN);
+        mismatch("parseFiniteNumber", text, *command, NAN);
     }
     return 0;
 }

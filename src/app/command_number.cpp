@@ -1,4 +1,4 @@
-#include "app/command_line_number.h"
+#include "app/command_number.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,7 +47,7 @@ bool isDecimalForm(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> commandLineNumber(std::string_view text) {
+std::optional<double> parseFiniteNumber(std::string_view text) {
     if (!isDecimalForm(text))
         return std::nullopt;
     // strtod rounds correctly; past the largest double it gives infinity, below the smallest
