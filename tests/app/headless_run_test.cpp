@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,25 +28,13 @@ struct RunResult {
 };
 
 std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return uf::testing::fileText(path);
 }
 
 // Runs the program with the arguments in the directory dir.
 RunResult runProgram(const fs::path& dir, const std::string& arguments) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && '" + URANUS_PROGRAM + "' " +
-                                arguments + " >'" + out.string() + "' 2>'" + err.string() +
-                                "' </dev/null";
-    const int raw = std::system(command.c_str());
-    RunResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.stdoutText = readFile(out);
-    result.stderrText = readFile(err);
-    return result;
+    const uf::testing::ProgramRun run = uf::testing::runInShell(dir, arguments);
+    return {run.status, run.out, run.err};
 }
 
 class HeadlessRun : public ::testing::Test {

@@ -13,15 +13,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "doubles/key_queue.h"
-
-namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "line input: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+#include "fuzz/fuzz_failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
@@ -45,20 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (mayLeave) {
                 const auto values = console.inputNumberOrLeave("N", count);
                 if (values && static_cast<int>(values->size()) != count)
-                    fail("wrong count of numbers");
+                    uf::fuzz::failure("line input", "wrong count of numbers");
             } else if (static_cast<int>(console.inputNumber("N", count).size()) != count) {
-                fail("wrong count of numbers");
+                uf::fuzz::failure("line input", "wrong count of numbers");
             }
             if (console.cursorRow() < 1 || console.cursorRow() > uf::textRows ||
                 console.cursorColumn() < 1 || console.cursorColumn() > uf::textColumns)
-                fail("cursor off the text layer");
+                uf::fuzz::failure("line input", "cursor off the text layer");
         }
     } catch (const uf::ProgramExit&) {
         // The keys ran out.
     }
     for (std::uint8_t pixel : console.raster()) {
         if (pixel > 15)
-            fail("pixel outside the palette");
+            uf::fuzz::failure("line input", "pixel outside the palette");
     }
     return 0;
 }

@@ -23,16 +23,12 @@
 #include "app/start_up.h"
 #include "app/state_json.h"
 #include "console/key_codes.h"
+#include "fuzz/fuzz_failure.h"
 #include "platform/headless_backend.h"
 
 namespace {
 
 constexpr std::string_view scriptMark = "#!script\n";
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "program: %s\n", what);
-    std::abort();
-}
 
 // The script line of one event byte.
 std::string eventLine(std::uint8_t byte) {
@@ -66,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.southUp = (data[0] & 16) != 0 ? 1 : 0;
         std::string problem;
         if (!uf::parseStartWhen("2026-12-22T21:00", 0, request, problem))
-            fail("the start instant is refused");
+            uf::fuzz::failure("program", "the start instant is refused");
         for (std::size_t i = 1; i < size; ++i)
             script += eventLine(data[i]);
     }
@@ -95,10 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const nlohmann::json json = nlohmann::json::parse(uf::stateJson(state, data_), nullptr, false);
     if (json.is_discarded() || !json.is_object())
-        fail("the state is no JSON object");
+        uf::fuzz::failure("program", "the state is no JSON object");
     for (std::uint8_t pixel : console.raster()) {
         if (pixel > 15)
-            fail("pixel outside the palette");
+            uf::fuzz::failure("program", "pixel outside the palette");
     }
     return 0;
 }

@@ -8,16 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_failure.h"
 #include "platform/headless_script.h"
-
-namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "script parser: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
@@ -25,37 +17,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!uf::parseScript(in, "fuzz.txt", "/start", events, error)) {
         if (error.rfind("fuzz.txt line ", 0) != 0 || error.find('\n') != std::string::npos)
-            fail("an error that names no line, or more than one line");
+            uf::fuzz::failure("script parser",
+                              "an error that names no line, or more than one line");
         return 0;
     }
     std::size_t textBytes = 0;
     int line = 0;
     for (const uf::ScriptEvent& event : events) {
         if (event.line <= line)
-            fail("events out of line order");
+            uf::fuzz::failure("script parser", "events out of line order");
         line = event.line;
         textBytes += event.text.size();
         switch (event.kind) {
             case uf::ScriptEvent::Kind::key:
                 if (event.text.empty() || event.text.size() > 2)
-                    fail("a key that is no key");
+                    uf::fuzz::failure("script parser", "a key that is no key");
                 break;
             case uf::ScriptEvent::Kind::typed:
                 if (event.text.empty() || event.text.back() != '\r')
-                    fail("a typed line without its Enter");
+                    uf::fuzz::failure("script parser", "a typed line without its Enter");
                 break;
             case uf::ScriptEvent::Kind::idle:
                 if (event.count <= 0)
-                    fail("an idle event without polls");
+                    uf::fuzz::failure("script parser", "an idle event without polls");
                 break;
             default:
                 if (event.text.rfind("/", 0) != 0)
-                    fail("an output file that is not absolute");
+                    uf::fuzz::failure("script parser", "an output file that is not absolute");
                 break;
         }
     }
     // Key presses take no more bytes than the script; file names gain the start directory.
     if (textBytes > 2 * size + events.size() * 8)
-        fail("events out of proportion to the script");
+        uf::fuzz::failure("script parser", "events out of proportion to the script");
     return 0;
 }
