@@ -1,7 +1,8 @@
 // Cost of a full chart redraw at the default scale and after 10, 20 and 40 presses of Z, for the
 // planet of 2026 December 22 (ring open some 40 degrees) and for a ring seen exactly edge-on,
-// which crosses the screen at every zoom. The zoomed redraws should cost about as much as the
-// default one: the work follows what is on the screen, not the scale.
+// which crosses the screen at every zoom, also with the chart turned by 30 degrees (--rotate). The
+// zoomed redraws should cost about as much as the default one: the work follows what is on the
+// screen, not the scale.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,7 +16,7 @@
 
 namespace {
 
-uf::AppState benchState(bool edgeOn, int zooms) {
+uf::AppState benchState(bool edgeOn, int zooms, double rotation) {
     const uf::ReferenceData data = uf::loadReferenceData();
     uf::AppState state = uf::startUpState();
     state.view.frame.centreX = 416.0;
@@ -25,12 +26,13 @@ uf::AppState benchState(bool edgeOn, int zooms) {
     if (edgeOn)
         state.view.planet.subEarthLatitude = 0;
     state.view.scale = std::ldexp(state.defaultScale, zooms);
+    state.view.rotation = rotation;
     return state;
 }
 
-void chartRedraw(benchmark::State& bench, bool edgeOn) {
+void chartRedraw(benchmark::State& bench, bool edgeOn, double rotation = 0) {
     const uf::ReferenceData data = uf::loadReferenceData();
-    const uf::AppState state = benchState(edgeOn, static_cast<int>(bench.range(0)));
+    const uf::AppState state = benchState(edgeOn, static_cast<int>(bench.range(0)), rotation);
     uf::KeyQueue keys;
     uf::Console console(keys);
     for (auto _ : bench) {
@@ -45,8 +47,18 @@ void chartRedrawOpenRing(benchmark::State& bench) {
 void chartRedrawEdgeOnRing(benchmark::State& bench) {
     chartRedraw(bench, true);
 }
+void chartRedrawEdgeOnRingTurned(benchmark::State& bench) {
+    chartRedraw(bench, true, 30);
+}
 
 BENCHMARK(chartRedrawOpenRing)->ArgName("zooms")->Arg(0)->Arg(10)->Arg(20)->Arg(40);
 BENCHMARK(chartRedrawEdgeOnRing)->ArgName("zooms")->Arg(0)->Arg(10)->Arg(20)->Arg(40)->Arg(60);
+BENCHMARK(chartRedrawEdgeOnRingTurned)
+    ->ArgName("zooms")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(60);
 
 }  // namespace

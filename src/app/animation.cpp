@@ -7,6 +7,7 @@
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
 #include "chart/markers.h"
+#include "chart/orientation.h"
 #include "chart/redraw.h"
 #include "console/key_codes.h"
 #include "data/constants.h"
@@ -57,7 +58,9 @@ Stage animationPass(ChartRun& run) {
     s.calYear = calendar.year;
     s.utPacked = calendar.utPacked;
     s.utText = std::move(calendar.utText);
-    s.view.moons = computeMoonOffsets(run.data, s.view.planet, s.centuriesJ2000, s.view.southUp);
+    // The offsets take the half turn of the chart's orientation; any further turn is the chart's.
+    s.view.moons =
+        computeMoonOffsets(run.data, s.view.planet, s.centuriesJ2000, chartHalfTurn(s.view));
     plotMoons(run.console, s.view, run.data);
     drawStatusLine(run.console, s.view, chartClockOf(s));
     s.passes += 1;

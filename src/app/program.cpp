@@ -1,7 +1,9 @@
 #include "app/program.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -11,10 +13,13 @@
 #include "app/ephemeris_command.h"
 #include "app/instant_range.h"
 #include "app/output_check.h"
+#include "app/settings.h"
+#include "app/settings_options.h"
 #include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/state_json.h"
 #include "console/console.h"
+#include "console/palette.h"
 #include "platform/headless_backend.h"
 #include "platform/window_backend.h"
 
@@ -62,13 +67,6 @@ int runProgram(int argc, char** argv) {
     WindowOptions window;
     std::string script;
     app.add_flag("--fullscreen", window.fullscreen, "Show the chart full screen");
-    app.add_option("--window-scale", window.windowScale,
-                   "Scale the 640x480 picture by this whole number (default: largest that fits)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 16));
-    app.add_option("--rate", window.rate, "Animation passes per second in the window (default 60)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 10000));
     CLI::Option* headlessOption =
         app.add_option("--headless", script,
                        "Run on an off-screen console fed by the events of SCRIPT")
@@ -87,11 +85,17 @@ int runProgram(int argc, char** argv) {
         app.add_option("--step-hours", stepText, "With --start: the time step in hours (default 1)")
             ->type_name("H")
             ->needs(start);
-    bool mirrored = false;
-    app.add_flag("--mirror", mirrored,
-                 "Mirror the chart left to right, as a telescope with a star diagonal shows it");
-    bool southUp = false;
-    app.add_flag("--south-up", southUp, "With --start: south up")->needs(start);
+    Settings given;
+    addSettingOptions(app, given, start);
+    bool noConfig = false;
+    app.add_flag("--no-config", noConfig, "Ignore the settings file");
+    bool writeConfig = false;
+    app.add_flag("--write-config", writeConfig,
+                 "Write the settings of this command line (over those of the settings file) "
+                 "into the settings file, with comments, and exit");
+    app.footer(
+        "Settings file: $XDG_CONFIG_HOME/uranus-finder/config.toml (by default "
+        "~/.config/uranus-finder/config.toml); the command line overrides it.");
     app.set_version_flag("--version", programVersion);
     try {
         app.parse(argc, argv);
@@ -113,13 +117,21 @@ int runProgram(int argc, char** argv) {
         if (step->count() > 0 && !parseStartStep(stepText, request, problem)) {
             return usageError("--step-hours: '" + stepText + "' " + problem);
         }
-        request.southUp = southUp ? 1 : 0;
     }
     const StartRequest* startRequest = start->count() > 0 ? &request : nullptr;
 
+    Settings settings;
+    std::string problem;
+    if (!runSettings(given, noConfig, settings, problem)) {
+        std::cerr << "uranus-finder: " << problem << " (--no-config ignores the file)\n";
+        return 2;
+    }
+    if (writeConfig)
+        return writeConfigCommand(settings);
+
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
-    state.view.mirrored = mirrored ? 1 : 0;
+    applySettings(settings, state, window, request);
 
     if (headlessOption->count() > 0) {
         HeadlessBackend headless;
@@ -128,6 +140,7 @@ int runProgram(int argc, char** argv) {
             return usageError(error);
         }
         headless.setStateWriter([&state, &data] { return stateJson(state, data); });
+        headless.setPalette(paletteFor(window.night));
         return headless.finishRun(runOnBackend(headless, state, data, startRequest));
     }
 

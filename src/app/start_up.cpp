@@ -17,6 +17,7 @@ AppState startUpState() {
     state.view.uranusSemiDiameter = uranusSemiDiameter;
     state.view.ringRadius = ringRadius;
     state.view.polarRatio = polarRatio;
+    state.view.telescopeFocalLength = defaultTelescopeFocalLength;
     state.view.frame.left = 191;
     state.view.frame.right = 639;
     state.view.frame.top = 80;

@@ -6,7 +6,6 @@
 #include <numbers>
 #include <vector>
 
-#include "chart/chart_mirror.h"
 #include "chart/chart_running_sum.h"
 #include "console/console.h"
 #include "geometry/rotations.h"
@@ -65,13 +64,15 @@ double outside(double x, double low, double high) {
 class RingReach {
   public:
     RingReach(const RingView& view, double start, double end, double step) {
-        const double s = view.scale;
-        const double k = s * view.yAspect;
+        const SkyToPixel& pixels = view.toPixel;
+        const double s = pixels.scale;
+        const double k = s * pixels.yAspect;
         radius_ = view.radius;
+        turned_ = pixels.turn.turned;
         // Columns -4 ... 643 and rows -4 ... 483 as chart coordinates.
-        uLow_ = (-screenMargin - view.centreX) / s;
-        uHigh_ = (screenWidth - 1 + screenMargin - view.centreX) / s;
-        if (view.mirrored == 1) {
+        uLow_ = (-screenMargin - pixels.centreX) / s;
+        uHigh_ = (screenWidth - 1 + screenMargin - pixels.centreX) / s;
+        if (pixels.mirrored == 1) {
             // Column centreX - u x scale is on the widened screen for the reflected interval.
             const double low = uLow_;
             uLow_ = -uHigh_;
@@ -79,13 +80,13 @@ class RingReach {
         }
         vLow_ = -infinity;
         vHigh_ = infinity;
-        conversionError_ = (std::fabs(view.centreX) + 1024) / s;
+        conversionError_ = (std::fabs(pixels.centreX) + 1024) / s;
         if (k > 0 || k < 0) {
-            const double a = (view.centreY - (screenHeight - 1 + screenMargin)) / k;
-            const double b = (view.centreY + screenMargin) / k;
+            const double a = (pixels.centreY - (screenHeight - 1 + screenMargin)) / k;
+            const double b = (pixels.centreY + screenMargin) / k;
             vLow_ = std::min(a, b);
             vHigh_ = std::max(a, b);
-            conversionError_ += (std::fabs(view.centreY) + 1024) / std::fabs(k);
+            conversionError_ += (std::fabs(pixels.centreY) + 1024) / std::fabs(k);
         }
         conversionError_ = pixelError * conversionError_;
         // Sizes of the matrix entries that multiply the circle's x and y in the sky coordinates.
@@ -110,10 +111,15 @@ class RingReach {
         const double circleX = std::fabs(at.circleX);
         const double circleY = std::fabs(at.circleY);
         // Error bounds at t and anywhere within reach of it (no farther than d from t's point).
-        const double here = conversionError_ + radialError * centreDistance +
-                            productError * (xWeight_ * circleX + yWeight_ * circleY);
-        const double around = conversionError_ + radialError * (centreDistance + d) +
-                              productError * (xWeight_ * (circleX + d) + yWeight_ * (circleY + d));
+        const double here =
+            conversionError_ + turned(radialError * centreDistance +
+                                          productError * (xWeight_ * circleX + yWeight_ * circleY),
+                                      centreDistance);
+        const double around =
+            conversionError_ +
+            turned(radialError * (centreDistance + d) +
+                       productError * (xWeight_ * (circleX + d) + yWeight_ * (circleY + d)),
+                   centreDistance + d);
         const double gap = chord_ + here + 3 * around;
         if (!(d > gap))
             return t;
@@ -134,6 +140,16 @@ class RingReach {
     }
 
   private:
+    // Given an error bound of each coordinate before the turn of the chart and the point's
+    // distance from the centre; returns the bound after the turn: a turned error is at most the
+    // length of the error vector, under twice the bound, and the turn itself rounds by a few
+    // units in the last place of the distance, well within radialError of it.
+    double turned(double error, double distance) const {
+        if (!turned_)
+            return error;
+        return 2 * error + radialError * distance;
+    }
+
     // t + delta, pulled back by more than its rounding: never beyond the exact sum.
     static double shortened(double t, double delta) {
         const double sum = t + delta * (1 - 0x1p-20);
@@ -176,6 +192,7 @@ class RingReach {
     double chord_;                        // longest chord of one segment of the exact curve
     std::vector<double> windows_;         // centres of the sign changes, sorted
     bool everywhere_ = false;
+    bool turned_ = false;  // the chart is turned by other than a whole or a half turn
 };
 
 }  // namespace
@@ -185,13 +202,9 @@ RingView ringViewOf(const ChartView& chart) {
     view.sky = skyMatrix(chart.planet.subEarthLongitude, chart.planet.subEarthLatitude);
     view.radius = chart.ringRadius;
     view.poleAngle = chart.planet.poleAngle;
-    view.southUp = chart.southUp;
+    view.southUp = chartHalfTurn(chart);
     view.pi = chart.pi;
-    view.scale = chart.scale;
-    view.centreX = chart.frame.centreX;
-    view.centreY = chart.frame.centreY;
-    view.yAspect = chart.frame.yAspect;
-    view.mirrored = chart.mirrored;
+    view.toPixel = skyToPixelOf(chart);
     return view;
 }
 
@@ -203,15 +216,15 @@ RingPoint ringPoint(const RingView& view, double t) {
     if (view.southUp == 1)
         angle = angle - view.pi;
     const Pair uv = fromPolar(polar.radius, angle);
+    // In chart units: the unit of the conversion is 1, and multiplying by it changes nothing.
+    const ChartPlace place = placeOnChart(view.toPixel, uv.x, uv.y, 1);
     RingPoint point;
     point.circleX = circle.x;
     point.circleY = circle.y;
-    point.u = uv.x;
-    point.v = uv.y;
-    point.column = uv.x * view.scale + view.centreX;
-    if (view.mirrored == 1)
-        point.column = mirroredColumn(point.column, view.centreX);
-    point.row = view.centreY - uv.y * view.scale * view.yAspect;
+    point.u = place.across;
+    point.v = place.up;
+    point.column = place.column;
+    point.row = place.row;
     return point;
 }
 

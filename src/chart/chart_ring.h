@@ -5,36 +5,34 @@
 #include <functional>
 
 #include "chart/chart_view.h"
+#include "chart/orientation.h"
 #include "geometry/vectors.h"
 
 namespace uf {
 
 // What a ring point depends on, taken from the chart view at the start of a redraw.
 struct RingView {
-    Mat3 sky;              // planet frame to sky frame, skyMatrix(subEarthLongitude, Latitude)
-    double radius = 0;     // ringRadius, chart units
-    double poleAngle = 0;  // rad
-    std::int16_t southUp = 0;
-    double pi = 0;       // the chart's pi, 3.14159265
-    double scale = 0;    // pixels per chart unit
-    double centreX = 0;  // pixels
-    double centreY = 0;  // pixels
-    double yAspect = 0;
-    std::int16_t mirrored = 0;  // 1: columns reflected about centreX (a star diagonal's view)
+    Mat3 sky;                  // planet frame to sky frame, skyMatrix(subEarthLongitude, Latitude)
+    double radius = 0;         // ringRadius, chart units
+    double poleAngle = 0;      // rad
+    std::int16_t southUp = 0;  // 1: the half turn of a south-up chart (chartHalfTurn)
+    double pi = 0;             // the chart's pi, 3.14159265
+    SkyToPixel toPixel;        // the turn, mirror, scale and frame
 };
 
 // One point of the ring outline.
 struct RingPoint {
     double circleX = 0;  // the point on the ring's circle in the planet frame, chart units
     double circleY = 0;
-    double u = 0;       // chart units right of the planet's centre
-    double v = 0;       // chart units above it
+    double u = 0;       // chart units right of the planet's centre on the screen, after the turn
+    double v = 0;       // chart units above it (both before the mirror)
     double column = 0;  // pixel column before rounding: u x scale + centreX (reflected about
                         // centreX when the chart is mirrored)
     double row = 0;     // pixel row before rounding: centreY - v x scale x yAspect
 };
 
-// The ring view of the chart view's current planet geometry, scale, orientation and frame.
+// The ring view of the chart view's current planet geometry, scale, orientation, mirror and
+// frame.
 RingView ringViewOf(const ChartView& chart);
 
 // The point of the ring outline at angle t (radians), computed through the polar forms exactly

@@ -37,7 +37,10 @@ struct ChartView {
     std::int16_t southUp = 0;
     double trailsOn = 0;  // 0 or 1
     std::int16_t gridShown = 0;
-    std::int16_t mirrored = 0;  // 1: ring and markers reflected left to right (star diagonal)
+    std::int16_t mirrored = 0;        // 1: ring and markers reflected left to right (star diagonal)
+    double telescopeFocalLength = 0;  // mm, where each visit of the eyepiece view starts
+    double rotation = 0;  // degrees: the direction this far from north through east points up,
+                          // before the half turn of a south-up chart (chart/orientation.h)
     ChartFrame frame;
 
     // The chart's constants, set once at start-up.

@@ -14,7 +14,6 @@
 namespace uf {
 namespace {
 
-constexpr double defaultFocalLength = 2032.0;              // mm, the telescope's own
 constexpr double millimetresPerInch = 25.399999618530273;  // 25.4 in single precision, widened
 constexpr double arcSecondsPerDegree = 3600;
 constexpr double fieldDiameter = 300;  // pixels the true field spans on the chart
@@ -93,7 +92,7 @@ void clearSidePanel(Console& console) {
 
 void eyepieceView(Console& console, ChartView& chart, const ChartClock& clock,
                   const ReferenceData& data) {
-    double telescopeFocalLength = defaultFocalLength;  // mm
+    double telescopeFocalLength = chart.telescopeFocalLength;  // mm
     for (;;) {
         writeMenu(console, data);
         const std::string key = console.waitForKey();

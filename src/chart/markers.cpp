@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chart/chart_mirror.h"
+#include "chart/orientation.h"
 #include "console/date_line.h"
 #include "data/constants.h"
 #include "numbers/number_text.h"
@@ -46,16 +46,14 @@ void handOverMoonPlots(ChartView& chart) {
 }
 
 void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
-    const ChartFrame& frame = chart.frame;
+    const SkyToPixel toPixel = skyToPixelOf(chart);
     for (int i = 0; i < moonCount; ++i) {
         const MoonOffset& moon = chart.moons[i];
         MoonPlot& plot = chart.plots[i];
-        double column = moon.x * chart.scale * chart.uranusSemiDiameter + frame.centreX;
-        if (chart.mirrored == 1)
-            column = mirroredColumn(column, frame.centreX);
-        plot.currentX = roundToInt(column);
-        plot.currentY = roundToInt(frame.centreY -
-                                   moon.y * chart.scale * frame.yAspect * chart.uranusSemiDiameter);
+        // Offsets in planet radii, so the unit is the planet's semi-diameter in chart units.
+        const ChartPixel pixel = pixelOnChart(toPixel, moon.x, moon.y, chart.uranusSemiDiameter);
+        plot.currentX = pixel.x;
+        plot.currentY = pixel.y;
     }
     for (int i = 0; i < moonCount; ++i)
         plotMoonMarker(console, chart, data, i);
@@ -118,10 +116,7 @@ void drawStatusLine(Console& console, const ChartView& chart, const ChartClock& 
     console.writeText("  UT: ", false);
     console.writeText(formatMasked("##.##", clock.utPacked), false);
     console.writeText("  ", false);
-    const int orientation = chart.southUp == 1 ? 1 : 0;
-    console.writeText(chart.mirrored == 1 ? mirroredOrientationText[orientation]
-                                          : chart.orientationText[orientation],
-                      false);
+    console.writeText(orientationLabel(chart), false);
     console.writeText("   ", false);
     console.writeText("GRID SIZE: ", false);
     // The 50-pixel spacing of the grid in arc seconds at the planet's distance.

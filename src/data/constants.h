@@ -28,6 +28,10 @@ inline constexpr const char* orientationText[2] = {"NORTH IS UP", "SOUTH IS UP"}
 // The status line's orientation when the chart is mirrored left to right (a star diagonal).
 inline constexpr const char* mirroredOrientationText[2] = {"NORTH UP, MIRROR", "SOUTH UP, MIRROR"};
 
+// The telescope's focal length (mm) where each visit of the eyepiece view starts, unless the
+// settings file gives another.
+inline constexpr double defaultTelescopeFocalLength = 2032.0;
+
 inline constexpr double julianDayJ2000 = 2451545;
 inline constexpr double daysPerCentury = 36525;
 inline constexpr double hoursPerCentury = 876600;  // 24 x 36525

@@ -64,7 +64,7 @@ void HeadlessBackend::writeOutput(const Event& event, const Raster& screen) {
     std::string error;
     bool written = true;
     if (event.kind == Event::Kind::shot) {
-        written = writePng(event.text, screen, error);
+        written = writePng(event.text, screen, error, *palette_);
     } else {
         std::string content;
         if (event.kind == Event::Kind::screenText) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/palette.h"
 #include "platform/headless_script.h"
 
 namespace uf {
@@ -35,6 +36,8 @@ class HeadlessBackend : public ConsoleBackend {
     bool loadText(std::string_view script, const std::string& name, std::string& error);
     // Supplies the JSON text that a state event writes.
     void setStateWriter(std::function<std::string()> stateJson);
+    // The colours of the shots (the standard palette unless set).
+    void setPalette(const Palette& palette) { palette_ = &palette; }
 
     std::string readKey(const Raster& screen) override;
     std::string pollKey(const Raster& screen) override;
@@ -58,6 +61,7 @@ class HeadlessBackend : public ConsoleBackend {
     std::vector<Event> events_;
     std::size_t next_ = 0;  // the first event not yet used
     std::function<std::string()> stateJson_;
+    const Palette* palette_ = &standardPalette;
 };
 
 }  // namespace uf

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "console/palette.h"
 #include "platform/atomic_file.h"
 
 namespace uf {
@@ -25,7 +24,8 @@ void pngError(png_structp png, png_const_charp message) {
 void pngWarning(png_structp, png_const_charp) {}
 
 // The libpng part of writePng, kept free of C++ objects with destructors because of longjmp.
-bool writePngStream(std::FILE* file, const Raster& screen, std::string* error) {
+bool writePngStream(std::FILE* file, const Raster& screen, const Palette& colours,
+                    std::string* error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, pngError, pngWarning);
     if (png == nullptr)
         return false;
@@ -39,9 +39,9 @@ bool writePngStream(std::FILE* file, const Raster& screen, std::string* error) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < 16; ++i) {
-        palette[i].red = standardPalette[i].red;
-        palette[i].green = standardPalette[i].green;
-        palette[i].blue = standardPalette[i].blue;
+        palette[i].red = colours[i].red;
+        palette[i].green = colours[i].green;
+        palette[i].blue = colours[i].blue;
     }
     png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
@@ -59,17 +59,18 @@ bool writePngStream(std::FILE* file, const Raster& screen, std::string* error) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const Raster& screen, std::string& error) {
+bool writePng(const std::string& path, const Raster& screen, std::string& error,
+              const Palette& palette) {
     return writeFileAtomically(
         path,
-        [&screen](std::FILE* file, std::string& reason) {
+        [&screen, &palette](std::FILE* file, std::string& reason) {
             reason = "libpng failed";
-            return writePngStream(file, screen, &reason);
+            return writePngStream(file, screen, palette, &reason);
         },
         error);
 }
 
-bool readPng(const std::string& path, Raster& screen, std::string& error) {
+bool readPng(const std::string& path, Raster& screen, std::string& error, const Palette& palette) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -94,8 +95,8 @@ bool readPng(const std::string& path, Raster& screen, std::string& error) {
         const png_byte* pixel = rgb.data() + 3 * i;
         int found = -1;
         for (int c = 0; c < 16 && found < 0; ++c) {
-            if (pixel[0] == standardPalette[c].red && pixel[1] == standardPalette[c].green &&
-                pixel[2] == standardPalette[c].blue) {
+            if (pixel[0] == palette[c].red && pixel[1] == palette[c].green &&
+                pixel[2] == palette[c].blue) {
                 found = c;
             }
         }

@@ -89,6 +89,7 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
     const int rate = std::clamp(options.rate, 1, 10000);
     period_ =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    palette_ = &paletteFor(options.night);
     mustPresent_ = true;
     paced_ = false;
     return true;
@@ -98,7 +99,7 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
 void WindowBackend::present(const Raster& screen) {
     if (!mustPresent_ && std::memcmp(screen.data(), shown_.data(), screen.size()) == 0)
         return;
-    rasterToArgb(screen, pixels_.data());
+    rasterToArgb(screen, pixels_.data(), *palette_);
     SDL_UpdateTexture(texture_, nullptr, pixels_.data(), screenWidth * 4);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/palette.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,6 +21,7 @@ struct WindowOptions {
     bool fullscreen = false;
     int windowScale = 0;  // 0: the largest whole factor that fits the screen
     int rate = 60;        // animation passes per second
+    bool night = false;   // the night palette of pure reds
 };
 
 class WindowBackend : public ConsoleBackend {
@@ -55,6 +57,7 @@ class WindowBackend : public ConsoleBackend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool sdlStarted_ = false;
+    const Palette* palette_ = &standardPalette;
     std::vector<std::uint32_t> pixels_;  // the picture in true colour
     Raster shown_{};                     // the raster last presented
     bool mustPresent_ = true;            // the window needs a new present (exposed, resized)

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "console/palette.h"
-
 namespace uf {
 
-void rasterToArgb(const Raster& screen, std::uint32_t* pixels) {
-    static constexpr std::array<std::uint32_t, 16> argb = [] {
-        std::array<std::uint32_t, 16> table{};
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            table[i] = 0xFF000000u | (std::uint32_t{standardPalette[i].red} << 16) |
-                       (std::uint32_t{standardPalette[i].green} << 8) | standardPalette[i].blue;
-        }
-        return table;
-    }();
+void rasterToArgb(const Raster& screen, std::uint32_t* pixels, const Palette& palette) {
+    std::array<std::uint32_t, 16> argb{};
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        argb[i] = 0xFF000000u | (std::uint32_t{palette[i].red} << 16) |
+                  (std::uint32_t{palette[i].green} << 8) | palette[i].blue;
+    }
     for (std::size_t i = 0; i < screen.size(); ++i)
         pixels[i] = argb[screen[i] & 0x0F];
 }

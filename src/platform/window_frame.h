@@ -4,12 +4,14 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/palette.h"
 
 namespace uf {
 
-// Writes the 640x480 pixels of screen, row by row, as 0xAARRGGBB values of the standard palette
-// into pixels (640 * 480 values).
-void rasterToArgb(const Raster& screen, std::uint32_t* pixels);
+// Writes the 640x480 pixels of screen, row by row, as 0xAARRGGBB values of palette into pixels
+// (640 * 480 values).
+void rasterToArgb(const Raster& screen, std::uint32_t* pixels,
+                  const Palette& palette = standardPalette);
 
 // Where the picture goes in an output of outputWidth x outputHeight pixels.
 struct FramePlacement {

@@ -51,7 +51,7 @@ class FullOutput : public std::streambuf {
 
 struct CommandRun {
     int status = 0;
-    std::string err;
+    std::string stderrText;
 };
 
 // Runs the command in this process with standard output sent to `out`.
@@ -64,7 +64,7 @@ CommandRun runInto(std::streambuf* out, const std::vector<std::string>& args) {
     std::cout.rdbuf(oldOut);
     std::cout.clear();
     std::cerr.rdbuf(oldErr);
-    result.err = err.str();
+    result.stderrText = err.str();
     return result;
 }
 
@@ -111,8 +111,9 @@ TEST(EphemerisRange, InstantsOutsideTheRangeAreRefused) {
         const CommandRun r = runInto(out.rdbuf(), args);
         EXPECT_EQ(r.status, 2) << args[1];
         EXPECT_EQ(out.str(), "") << args[1];
-        EXPECT_EQ(lineCount(r.err), 1) << r.err;
-        EXPECT_NE(r.err.find("is outside the years -99999 to 99999"), std::string::npos) << r.err;
+        EXPECT_EQ(lineCount(r.stderrText), 1) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("is outside the years -99999 to 99999"), std::string::npos)
+            << r.stderrText;
     }
     for (const char* jd : {"38245309.4", "-34803576.5", "1e-320", "-0"}) {
         std::ostringstream out;
@@ -129,7 +130,7 @@ TEST(EphemerisRange, AStepThatLeavesTheRangeStopsTheTable) {
         runInto(out.rdbuf(), {"--jd", "2451545", "--step-hours", "1e308", "--count", "3"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(lineCount(out.str()), 1 + 5);  // the header and the first instant only
-    EXPECT_EQ(r.err,
+    EXPECT_EQ(r.stderrText,
               "uranus-finder ephemeris: the instants leave the years -99999 to 99999 "
               "(JD -34803576.5 to 38245309.5)\n");
     // Tiny steps are steps: a subnormal number of hours is no error.
@@ -145,9 +146,10 @@ TEST(EphemerisOutput, AFailedWriteStopsTheCommandWithStatus1) {
         FullOutput full(room);
         const CommandRun r = runInto(&full, {"--jd", "2451545", "--count", "100000", "--csv"});
         EXPECT_EQ(r.status, 1) << room;
-        EXPECT_EQ(r.err.rfind("uranus-finder ephemeris: cannot write to standard output", 0), 0u)
-            << r.err;
-        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.stderrText.rfind("uranus-finder ephemeris: cannot write to standard output", 0),
+                  0u)
+            << r.stderrText;
+        EXPECT_EQ(lineCount(r.stderrText), 1) << r.stderrText;
         // Nothing more is offered once a write failed: the rest of the table is not computed.
         EXPECT_EQ(full.offeredAfterFailure, 1u) << room;
     }
@@ -156,8 +158,8 @@ TEST(EphemerisOutput, AFailedWriteStopsTheCommandWithStatus1) {
 }
 
 struct EphemerisOutputRun : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("uranus-output-" + std::to_string(::getpid()));
-    void SetUp() override { fs::create_directories(dir); }
+    fs::path dir;
+    void SetUp() override { dir = program_run::freshTestFolder("uranus-output-"); }
     void TearDown() override { fs::remove_all(dir); }
 };
 
@@ -175,19 +177,21 @@ TEST_F(EphemerisOutputRun, LostOutputIsOneLineAndStatus1) {
         {"--version", ">/dev/full", "No space left on device"},
     };
     for (const Case& c : cases) {
-        const testing::ProgramRun run = testing::runInShell(dir, c.arguments, c.redirection);
+        const program_run::RunResult run =
+            program_run::runProgramWith(dir, c.arguments, "", c.redirection, "");
         EXPECT_EQ(run.status, 1) << c.arguments << c.redirection;
-        EXPECT_EQ(lineCount(run.err), 1) << run.err;
-        EXPECT_NE(run.err.find(std::string("cannot write to standard output: ") + c.reason),
+        EXPECT_EQ(lineCount(run.stderrText), 1) << run.stderrText;
+        EXPECT_NE(run.stderrText.find(std::string("cannot write to standard output: ") + c.reason),
                   std::string::npos)
-            << run.err;
+            << run.stderrText;
     }
     // A reader that goes away, with SIGPIPE ignored: the broken pipe stops the table.
-    const testing::ProgramRun piped =
-        testing::runInShell(dir, "ephemeris --jd 2451545 --count 200000 --csv",
-                            "| head -1 >/dev/null", "trap '' PIPE;");
-    EXPECT_NE(piped.err.find("cannot write to standard output: Broken pipe"), std::string::npos)
-        << piped.err;
+    const program_run::RunResult piped =
+        program_run::runProgramWith(dir, "ephemeris --jd 2451545 --count 200000 --csv", "",
+                                    "| head -1 >/dev/null", "trap '' PIPE;");
+    EXPECT_NE(piped.stderrText.find("cannot write to standard output: Broken pipe"),
+              std::string::npos)
+        << piped.stderrText;
 }
 
 }  // namespace

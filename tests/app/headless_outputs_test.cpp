@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct HeadlessOutputs : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("uranus-outputs-" + std::to_string(::getpid()));
-    void SetUp() override { fs::create_directories(dir); }
+    fs::path dir;
+    void SetUp() override { dir = program_run::freshTestFolder("uranus-outputs-"); }
     void TearDown() override { fs::remove_all(dir); }
     void writeScript(const std::string& text) { std::ofstream(dir / "script.txt") << text; }
     // The names of the files in dir.
@@ -32,17 +32,17 @@ struct HeadlessOutputs : ::testing::Test {
 
 TEST_F(HeadlessOutputs, EventsLeftWhenTheProgramEndsAreAnError) {
     writeScript("key Q\nstate q.json\nshot q.png\n");
-    const testing::ProgramRun run = testing::runInShell(dir, "--headless script.txt");
+    const program_run::RunResult run = program_run::runProgram(dir, "--headless script.txt");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
+    EXPECT_EQ(run.stderrText,
               "uranus-finder: script.txt line 2: the program ended before this event (events "
               "left unused: 2)\n");
     EXPECT_FALSE(fs::exists(dir / "q.json"));
     // Part of a typed line counts too; a script used up to its end is no error.
     writeScript("type Q1\n");
-    EXPECT_EQ(testing::runInShell(dir, "--headless script.txt").status, 1);
+    EXPECT_EQ(program_run::runProgram(dir, "--headless script.txt").status, 1);
     writeScript("key Q\n");
-    EXPECT_EQ(testing::runInShell(dir, "--headless script.txt").status, 0);
+    EXPECT_EQ(program_run::runProgram(dir, "--headless script.txt").status, 0);
 }
 
 TEST_F(HeadlessOutputs, AFailedWriteLeavesTheFileAsItWas) {
@@ -53,13 +53,13 @@ TEST_F(HeadlessOutputs, AFailedWriteLeavesTheFileAsItWas) {
         std::ofstream(dir / "out.txt") << "old";
         std::ofstream(dir / "out.json") << "old";
         writeScript(std::string("key D\ntype 12,22,2026\ntype 21\ntype 1\nkey N\n") + event + "\n");
-        const testing::ProgramRun run =
-            testing::runInShell(dir, "--headless script.txt", "", "trap '' XFSZ; ulimit -f 2;");
+        const program_run::RunResult run = program_run::runProgramWith(
+            dir, "--headless script.txt", "", "", "trap '' XFSZ; ulimit -f 2;");
         EXPECT_EQ(run.status, 1) << event;
-        EXPECT_NE(run.err.find("cannot write " + (dir / "out.").string()), std::string::npos)
-            << run.err;
+        EXPECT_NE(run.stderrText.find("cannot write " + (dir / "out.").string()), std::string::npos)
+            << run.stderrText;
         for (const char* name : {"out.png", "out.txt", "out.json"})
-            EXPECT_EQ(testing::fileText(dir / name), "old") << event << " " << name;
+            EXPECT_EQ(program_run::readFile(dir / name), "old") << event << " " << name;
         const std::vector<std::string> expected = {"out.json",   "out.png",    "out.txt",
                                                    "script.txt", "stderr.txt", "stdout.txt"};
         EXPECT_EQ(files(), expected) << event;
@@ -67,12 +67,12 @@ TEST_F(HeadlessOutputs, AFailedWriteLeavesTheFileAsItWas) {
 }
 
 TEST_F(HeadlessOutputs, AScriptWithoutLineEndsIsRefused) {
-    const testing::ProgramRun run = testing::runInShell(dir, "--headless /dev/zero");
+    const program_run::RunResult run = program_run::runProgram(dir, "--headless /dev/zero");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err,
+    EXPECT_EQ(run.stderrText,
               "uranus-finder: /dev/zero line 1: longer than 4096 bytes (see uranus-finder "
               "--help)\n");
-    EXPECT_EQ(testing::runInShell(dir, "--headless /tmp").status, 2);
+    EXPECT_EQ(program_run::runProgram(dir, "--headless /tmp").status, 2);
 }
 
 }  // namespace

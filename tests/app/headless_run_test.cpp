@@ -21,31 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string stdoutText;
-    std::string stderrText;
-};
-
-std::string readFile(const fs::path& path) {
-    return uf::testing::fileText(path);
-}
-
-// Runs the program with the arguments in the directory dir.
-RunResult runProgram(const fs::path& dir, const std::string& arguments) {
-    const uf::testing::ProgramRun run = uf::testing::runInShell(dir, arguments);
-    return {run.status, run.out, run.err};
-}
+using program_run::readFile;
+using program_run::runProgram;
+using program_run::RunResult;
 
 class HeadlessRun : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("uranus-headless-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = program_run::freshTestFolder("uranus-headless-"); }
     void TearDown() override { fs::remove_all(dir_); }
     void writeScript(const std::string& text) { std::ofstream(dir_ / "script.txt") << text; }
     fs::path dir_;
@@ -101,6 +83,31 @@ TEST_F(HeadlessRun, MirrorOptionShowsTheDiagonalView) {
     EXPECT_NE(readFile(dir_ / "mirror.txt").find("NORTH UP, MIRROR"), std::string::npos);
 }
 
+// The screen of a run opened at the golden instant with the given options, as PNG bytes.
+std::string shotWith(const fs::path& dir, const std::string& options) {
+    std::ofstream(dir / "shot-script.txt") << "idle 1\nshot shot.png\ntext shot.txt\n";
+    fs::remove(dir / "shot.png");
+    const RunResult run =
+        runProgram(dir, options + " --start 2026-12-22T21:00 --headless shot-script.txt");
+    EXPECT_EQ(run.status, 0) << options << ": " << run.stderrText;
+    return readFile(dir / "shot.png");
+}
+
+TEST_F(HeadlessRun, RotationsOfWholeAndHalfTurnsShowTheChartsOfNorthAndSouthUp) {
+    const std::string northUp = shotWith(dir_, "");
+    const std::string southUp = shotWith(dir_, "--south-up");
+    ASSERT_FALSE(northUp.empty());
+    EXPECT_NE(northUp, southUp);
+    EXPECT_EQ(shotWith(dir_, "--rotate 0"), northUp);
+    EXPECT_EQ(shotWith(dir_, "--rotate 180"), southUp);
+    EXPECT_EQ(shotWith(dir_, "--rotate -180 --south-up"), northUp);
+    EXPECT_EQ(shotWith(dir_, "--rotate 900"), southUp);
+    const std::string turned = shotWith(dir_, "--rotate 30 --mirror");
+    EXPECT_NE(turned, northUp);
+    EXPECT_NE(readFile(dir_ / "shot.txt").find("  PA 30 UP, MIRROR   GRID SIZE:"),
+              std::string::npos);
+}
+
 TEST_F(HeadlessRun, QuitInTheDialogEndsWithStatusZero) {
     writeScript("# the dialog only\nkey Q\n");
     const RunResult run = runProgram(dir_, "--headless script.txt");
@@ -117,7 +124,11 @@ TEST_F(HeadlessRun, CommandLineErrorsAreOneLineWithStatusTwo) {
                          "--start tomorrow",
                          "--start 2026-12-22T25:00",
                          "--step-hours 2",
-                         "--start now --step-hours x"};
+                         "--start now --step-hours x",
+                         "--rotate",
+                         "--rotate north",
+                         "--rotate nan",
+                         "--rotate 1e999"};
     for (const char* arguments : bad) {
         const RunResult run = runProgram(dir_, arguments);
         EXPECT_EQ(run.status, 2) << arguments;

@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct StartOption : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("uranus-start-" + std::to_string(::getpid()));
+    fs::path dir;
     void SetUp() override {
-        fs::create_directories(dir);
+        dir = program_run::freshTestFolder("uranus-start-");
         std::ofstream(dir / "script.txt") << "idle 1\nstate start.json\n";
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -41,10 +41,11 @@ TEST_F(StartOption, BadStepsAndInstantsGiveOneLineAndStatus2) {
         "--start 38245309.5",
     };
     for (const char* arguments : refused) {
-        const testing::ProgramRun run =
-            testing::runInShell(dir, std::string(arguments) + " --headless script.txt");
-        EXPECT_EQ(run.status, 2) << arguments << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        const program_run::RunResult run =
+            program_run::runProgram(dir, std::string(arguments) + " --headless script.txt");
+        EXPECT_EQ(run.status, 2) << arguments << ": " << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1)
+            << run.stderrText;
         EXPECT_FALSE(fs::exists(dir / "start.json")) << arguments;
     }
 }
@@ -60,10 +61,11 @@ TEST_F(StartOption, TinyNumbersAreNumbers) {
         {"--start 2451545 --step-hours 1e-320", 0, 1e-320 / 876600},
     };
     for (const Case& c : cases) {
-        const testing::ProgramRun run =
-            testing::runInShell(dir, std::string(c.arguments) + " --headless script.txt");
-        ASSERT_EQ(run.status, 0) << c.arguments << ": " << run.err;
-        const nlohmann::json state = nlohmann::json::parse(testing::fileText(dir / "start.json"));
+        const program_run::RunResult run =
+            program_run::runProgram(dir, std::string(c.arguments) + " --headless script.txt");
+        ASSERT_EQ(run.status, 0) << c.arguments << ": " << run.stderrText;
+        const nlohmann::json state =
+            nlohmann::json::parse(program_run::readFile(dir / "start.json"));
         EXPECT_EQ(state["centuriesJ2000"].get<double>(), c.centuries) << c.arguments;
         EXPECT_EQ(state["stepCenturies"].get<double>(), c.step) << c.arguments;
     }

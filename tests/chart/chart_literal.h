@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "chart/chart_running_sum.h"
+#include "chart/orientation.h"
 #include "console/console.h"
 #include "data/reference_data.h"
 #include "geometry/rotations.h"
@@ -77,19 +78,19 @@ struct LiteralPixel {
     bool drawable = true;  // false for a NaN coordinate (a scale of 0 or infinity)
 };
 
-// The ring point at angle t as the chart's description gives it.
+// The ring point at angle t as the chart's description gives it, turned and mirrored by the
+// chart's conversion to pixels.
 inline LiteralPixel literalRingPoint(const AppState& state, const Mat3& sky, double t) {
     const Pair circle = fromPolar(state.view.ringRadius, t);
     const Vec3 d = mulMatVec(sky, Vec3{circle.x, circle.y, 0}, false);
     const Polar polar = toPolar(d.y, d.z);
     double phi = polar.angle + state.view.planet.poleAngle;
-    if (state.view.southUp == 1)
+    if (chartHalfTurn(state.view) == 1)
         phi = phi - state.view.pi;
     const Pair uv = fromPolar(polar.radius, phi);
-    const double column = uv.x * state.view.scale + state.view.frame.centreX;
-    const double row =
-        state.view.frame.centreY - uv.y * state.view.scale * state.view.frame.yAspect;
-    return {roundToInt(column), roundToInt(row), !std::isnan(column) && !std::isnan(row)};
+    const ChartPlace place = placeOnChart(skyToPixelOf(state.view), uv.x, uv.y, 1);
+    return {roundToInt(place.column), roundToInt(place.row),
+            !std::isnan(place.column) && !std::isnan(place.row)};
 }
 
 inline void literalRingHalf(Console& console, const AppState& state, double start, double end,

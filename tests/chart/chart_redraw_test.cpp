@@ -1,5 +1,6 @@
 // drawChart against the loops as written: the same pixels at every scale where those loops end,
-// and, where they would never end, what they would have drawn, at any scale.
+// and, where they would never end, what they would have drawn, at any scale, for charts north
+// and south up, turned and mirrored.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +36,29 @@ constexpr Geometry geometries[] = {
     {"PoleOnSouth", 3.0, -std::numbers::pi / 2, 2.2},
 };
 
+// How the chart lies: north or south up, turned and mirrored.
+struct Orientation {
+    const char* name;
+    std::int16_t southUp;
+    double rotation;  // degrees
+    std::int16_t mirrored;
+};
+
+constexpr Orientation orientations[] = {
+    {"NorthUp", 0, 0, 0},
+    {"SouthUp", 1, 0, 0},
+    {"Turned30", 0, 30, 0},
+    {"SouthUpTurned90Mirrored", 1, 90, 1},
+    {"Turned333Mirrored", 0, 333, 1},
+};
+
+void orient(AppState& state, int orientation) {
+    const Orientation& o = orientations[orientation];
+    state.view.southUp = o.southUp;
+    state.view.rotation = o.rotation;
+    state.view.mirrored = o.mirrored;
+}
+
 ::testing::AssertionResult sameRaster(const Raster& actual, const Raster& expected) {
     int differing = 0, first = -1;
     for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -62,7 +86,7 @@ class LiteralRedraw : public ::testing::TestWithParam<std::tuple<int, int>> {
     void SetUp() override {
         const Geometry& g = geometries[std::get<0>(GetParam())];
         state.view.planet = planetSeenAt(g.longitude, g.latitude, g.poleAngle);
-        state.view.southUp = static_cast<std::int16_t>(std::get<1>(GetParam()));
+        orient(state, std::get<1>(GetParam()));
     }
 };
 
@@ -80,11 +104,11 @@ TEST_P(LiteralRedraw, SamePixelsAsTheLoopsAsWritten) {
 
 std::string geometryName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
     return std::string(geometries[std::get<0>(info.param)].name) +
-           (std::get<1>(info.param) == 1 ? "SouthUp" : "NorthUp");
+           orientations[std::get<1>(info.param)].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometries, LiteralRedraw,
-                         ::testing::Combine(::testing::Range(0, 6), ::testing::Values(0, 1)),
+                         ::testing::Combine(::testing::Range(0, 6), ::testing::Range(0, 5)),
                          geometryName);
 
 // Beyond 2^16 the literal loops take too long (and from about 2^50 on never end), so the
@@ -111,7 +135,7 @@ TEST_P(HighZoomRedraw, WhatTheLoopsWouldHaveDrawn) {
     const HighZoomCase& c = highZoomCases[std::get<0>(GetParam())];
     const ReferenceData data = loadReferenceData();
     AppState state = chartState();
-    state.view.southUp = static_cast<std::int16_t>(std::get<1>(GetParam()));
+    orient(state, std::get<1>(GetParam()));
     KeyQueue keys;
     Console console{keys}, expected{keys};
     for (int exponent : {17, 20, 26, 30, 36, 40, 44, 48, 50, 52, 56, 60, 80, 200, 500}) {
@@ -136,11 +160,11 @@ TEST_P(HighZoomRedraw, WhatTheLoopsWouldHaveDrawn) {
 
 std::string highZoomName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
     return std::string(highZoomCases[std::get<0>(info.param)].name) +
-           (std::get<1>(info.param) == 1 ? "SouthUp" : "NorthUp");
+           orientations[std::get<1>(info.param)].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, HighZoomRedraw,
-                         ::testing::Combine(::testing::Range(0, 5), ::testing::Values(0, 1)),
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::Range(0, 5)),
                          highZoomName);
 
 // A ring that never comes near the screen at a high zoom: nothing of it is drawn, and the disc,

@@ -10,54 +10,18 @@
 #include <vector>
 
 #include "data/constants.h"
+#include "ephemeris/satellite_fixture.h"
 #include "geometry/rotations.h"
 
 namespace uf {
 namespace {
 
-// One row of the independent ephemeris: offsets east and north of the planet's centre, arc
-// seconds on the sky.
-struct FixtureRow {
-    double julianDay = 0;
-    std::string moon;
-    double east = 0;
-    double north = 0;
-};
-
-std::vector<FixtureRow> readFixture() {
-    std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/satellite-offsets.csv");
-    std::vector<FixtureRow> rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string jd, moon, east, north;
-        std::getline(fields, jd, ',');
-        std::getline(fields, moon, ',');
-        std::getline(fields, east, ',');
-        std::getline(fields, north, ',');
-        rows.push_back({std::stod(jd), moon, std::stod(east), std::stod(north)});
-    }
-    return rows;
-}
-
-int moonIndex(const ReferenceData& data, const std::string& name) {
-    for (int i = 0; i < moonCount; ++i) {
-        if (data.moons[i].name.substr(0, name.size()) == name)
-            return i;
-    }
-    return -1;
-}
+using test::FixtureRow;
+using test::moonIndex;
 
 TEST(MoonTheory, AgreesWithAnIndependentEphemeris) {
     const ReferenceData data = loadReferenceData();
-    const std::vector<FixtureRow> rows = readFixture();
+    const std::vector<FixtureRow> rows = test::readSatelliteFixture();
     ASSERT_EQ(rows.size(), 150u);
     for (const FixtureRow& row : rows) {
         const int i = moonIndex(data, row.moon);

@@ -1,4 +1,5 @@
-// Screenshots: 640x480, 8-bit indexed PNG files with the standard palette, read back exactly.
+// Screenshots: 640x480, 8-bit indexed PNG files with the standard or the night palette, read
+// back exactly.
 #include "platform/png_file.h"
 
 #include <gtest/gtest.h>
@@ -21,33 +22,36 @@ std::string scratchFile(const char* name) {
         .string();
 }
 
+// With either palette: the standard one, and the night one of a --night run.
 TEST(PngFile, RoundTripKeepsEveryPixelAndTheFileIsIndexed) {
     Raster screen{};
     for (std::size_t i = 0; i < screen.size(); ++i)
         screen[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
-    const std::string path = scratchFile("round.png");
-    std::string error;
-    ASSERT_TRUE(writePng(path, screen, error)) << error;
-    Raster back{};
-    ASSERT_TRUE(readPng(path, back, error)) << error;
-    EXPECT_EQ(back, screen);
+    for (const Palette* palette : {&standardPalette, &nightPalette}) {
+        const std::string path = scratchFile("round.png");
+        std::string error;
+        ASSERT_TRUE(writePng(path, screen, error, *palette)) << error;
+        Raster back{};
+        ASSERT_TRUE(readPng(path, back, error, *palette)) << error;
+        EXPECT_EQ(back, screen);
 
-    // The header: 640x480, bit depth 8, colour type 3 (palette); the palette of 16 entries.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    unsigned char head[33 + 8 + 48];
-    ASSERT_EQ(std::fread(head, 1, sizeof head, file), sizeof head);
-    std::fclose(file);
-    const unsigned char ihdr[] = {0, 0, 0x02, 0x80, 0, 0, 0x01, 0xe0, 8, 3};
-    EXPECT_EQ(std::memcmp(head + 16, ihdr, sizeof ihdr), 0);
-    EXPECT_EQ(std::memcmp(head + 33 + 4, "PLTE", 4), 0);
-    EXPECT_EQ(head[33 + 3], 48);  // 16 entries of 3 bytes
-    for (int c = 0; c < 16; ++c) {
-        EXPECT_EQ(head[41 + 3 * c], standardPalette[c].red);
-        EXPECT_EQ(head[41 + 3 * c + 1], standardPalette[c].green);
-        EXPECT_EQ(head[41 + 3 * c + 2], standardPalette[c].blue);
+        // The header: 640x480, bit depth 8, colour type 3 (palette); the palette of 16 entries.
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        unsigned char head[33 + 8 + 48];
+        ASSERT_EQ(std::fread(head, 1, sizeof head, file), sizeof head);
+        std::fclose(file);
+        const unsigned char ihdr[] = {0, 0, 0x02, 0x80, 0, 0, 0x01, 0xe0, 8, 3};
+        EXPECT_EQ(std::memcmp(head + 16, ihdr, sizeof ihdr), 0);
+        EXPECT_EQ(std::memcmp(head + 33 + 4, "PLTE", 4), 0);
+        EXPECT_EQ(head[33 + 3], 48);  // 16 entries of 3 bytes
+        for (int c = 0; c < 16; ++c) {
+            EXPECT_EQ(head[41 + 3 * c], (*palette)[c].red);
+            EXPECT_EQ(head[41 + 3 * c + 1], (*palette)[c].green);
+            EXPECT_EQ(head[41 + 3 * c + 2], (*palette)[c].blue);
+        }
+        std::filesystem::remove(path);
     }
-    std::filesystem::remove(path);
 }
 
 TEST(PngFile, ReadsOtherColourTypesAndRejectsForeignPictures) {

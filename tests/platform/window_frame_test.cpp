@@ -21,6 +21,12 @@ TEST(WindowFrame, PixelsTakeThePaletteColours) {
     EXPECT_EQ(pixels[2], 0xFF000000u);
     EXPECT_EQ(pixels[639], 0xFF5555FFu);
     EXPECT_EQ(pixels[640 * 479 + 639], 0xFF555555u);
+    rasterToArgb(screen, pixels.data(), nightPalette);
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);  // white: the brightest red
+    EXPECT_EQ(pixels[1], 0xFF660000u);  // brown: 6 x 17
+    EXPECT_EQ(pixels[2], 0xFF000000u);
+    EXPECT_EQ(pixels[639], 0xFF770000u);              // light blue: 7 x 17
+    EXPECT_EQ(pixels[640 * 479 + 639], 0xFF440000u);  // dark grey: 4 x 17
 }
 
 TEST(WindowFrame, LargestWholeScaleCentredOnBlack) {

@@ -2,12 +2,14 @@
 // then single keys through the Console, paces a few animation passes, and writes what it
 // received and showed into files of the directory given on its command line.
 //
-//   window-probe DIR [SCALE]
+//   window-probe DIR [SCALE] [night]
 //
 // DIR/ready      written once the window shows its first picture
 // DIR/keys.txt   the codes of the keys received after the line input, one key a line
 // DIR/screen.txt the screen's text when q was pressed
-// DIR/frame.txt  "frame ok" when the window's pixels are the picture scaled and centred
+// DIR/frame.txt  "frame ok" when the window's pixels are the picture scaled and centred (in the
+//                night palette with "night"; then "red only" follows when no pixel has green
+//                or blue)
 // DIR/exit.txt   "exit N" when the run ended through ProgramExit (the window was closed)
 // (This file is not named .cpp so that the test executable's glob leaves it out: it has a main.)
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/palette.h"
 #include "console/screen_text.h"
 #include "platform/window_backend.h"
 #include "platform/window_frame.h"
@@ -25,13 +28,14 @@ namespace {
 using namespace uf;
 
 // "frame ok", or where the window's pixels differ from the scaled and centred picture.
-std::string checkFrame(WindowBackend& window, const Raster& screen) {
+std::string checkFrame(WindowBackend& window, const Raster& screen, bool night) {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     if (!window.readWindowPixels(pixels, width, height))
         return "cannot read the window";
     std::vector<std::uint32_t> picture(screen.size());
-    rasterToArgb(screen, picture.data());
+    rasterToArgb(screen, picture.data(), paletteFor(night));
+    bool redOnly = true;
     const FramePlacement place = placeFrame(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -40,6 +44,7 @@ std::string checkFrame(WindowBackend& window, const Raster& screen) {
                                 sy < screenHeight * place.scale;
             const std::uint32_t expected =
                 inside ? picture[(sy / place.scale) * screenWidth + sx / place.scale] : 0xFF000000u;
+            redOnly = redOnly && (pixels[y * width + x] & 0x0000FFFFu) == 0;
             if ((pixels[y * width + x] | 0xFF000000u) != expected) {
                 return "frame differs at " + std::to_string(x) + "," + std::to_string(y) + " in " +
                        std::to_string(width) + "x" + std::to_string(height);
@@ -47,7 +52,7 @@ std::string checkFrame(WindowBackend& window, const Raster& screen) {
         }
     }
     return "frame ok " + std::to_string(width) + "x" + std::to_string(height) + " scale " +
-           std::to_string(place.scale);
+           std::to_string(place.scale) + (redOnly ? " red only" : "");
 }
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -68,13 +73,14 @@ std::string keyCodes(const std::string& key) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window-probe DIR [SCALE]\n");
+        std::fprintf(stderr, "usage: window-probe DIR [SCALE] [night]\n");
         return 2;
     }
     const std::string dir = argv[1];
     WindowOptions options;
     if (argc > 2)
         options.windowScale = std::stoi(argv[2]);
+    options.night = argc > 3 && std::string(argv[3]) == "night";
     WindowBackend window;
     std::string error;
     if (!window.open(options, error)) {
@@ -118,7 +124,7 @@ int main(int argc, char** argv) {
         writeFile(dir + "/keys.txt", log);
         writeFile(dir + "/screen.txt", screenText(console.raster()));
         console.pollKey();  // shows the last picture
-        writeFile(dir + "/frame.txt", checkFrame(window, console.raster()) + "\n");
+        writeFile(dir + "/frame.txt", checkFrame(window, console.raster(), options.night) + "\n");
     } catch (const ProgramExit& exit) {
         writeFile(dir + "/exit.txt", "exit " + std::to_string(exit.status) + "\n");
         return exit.status;

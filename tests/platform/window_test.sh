@@ -2,7 +2,7 @@
 # The window test: starts a virtual X server, runs window-probe in a real SDL window, types keys
 # into it with xdotool, and checks what the program received and showed. A second run checks
 # that the end of the window (SDL's quit event, here raised by SIGTERM) ends the program with
-# status 0.
+# status 0; a third checks the night palette of pure reds.
 #
 # Usage: window_test.sh PATH/TO/window-probe
 set -u
@@ -82,6 +82,20 @@ sed -n 3p "$screen" | grep -q '^SUM 7   ' || fail "row 3 (the sum) is wrong"
 sed -n 4p "$screen" | grep -q '^<0 56><0 33><27><9><8><97><37>   ' || fail "row 4 (the keys) is wrong"
 # The screen of 1400x1100 fits the picture twice: 1280x960.
 grep -q '^frame ok 1280x960 scale 2$' "$work/run1/frame.txt" || fail "the window's pixels are wrong"
+
+# Run 3: the night palette, the picture (text, yellow line, blue circle) in pure reds.
+mkdir "$work/run3"
+"$probe" "$work/run3" 0 night >"$work/probe3.log" 2>&1 &
+probe_pid=$!
+wait_for_file "$work/run3/ready" 20 || fail "the night window did not open"
+xdotool type --delay 20 "1,2"
+xdotool key --delay 20 Return
+xdotool type --delay 20 "q"
+wait_for_exit "$probe_pid" 30 || fail "the night probe did not end after q"
+probe_pid=
+[ "$probe_status" -eq 0 ] || fail "the night probe ended with status $probe_status"
+grep -q '^frame ok 1280x960 scale 2 red only$' "$work/run3/frame.txt" ||
+    fail "the night window's pixels are wrong"
 
 # Run 2: the quit event while the program waits for a line ends it with status 0.
 mkdir "$work/run2"

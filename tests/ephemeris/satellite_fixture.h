@@ -1,0 +1,53 @@
+#pragma once
+// The independent ephemeris of tests/data/satellite-offsets.csv: offsets of the five satellites
+// east and north of the centre of Uranus, arc seconds on the sky, at 30 instants of 2000-2036.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/reference_data.h"
+
+namespace uf::test {
+
+// One row of the independent ephemeris.
+struct FixtureRow {
+    double julianDay = 0;
+    std::string moon;
+    double east = 0;   // arc seconds on the sky
+    double north = 0;  // arc seconds on the sky
+};
+
+inline std::vector<FixtureRow> readSatelliteFixture() {
+    std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/satellite-offsets.csv");
+    std::vector<FixtureRow> rows;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string jd, moon, east, north;
+        std::getline(fields, jd, ',');
+        std::getline(fields, moon, ',');
+        std::getline(fields, east, ',');
+        std::getline(fields, north, ',');
+        rows.push_back({std::stod(jd), moon, std::stod(east), std::stod(north)});
+    }
+    return rows;
+}
+
+// The index of the satellite a fixture row names, -1 for none.
+inline int moonIndex(const ReferenceData& data, const std::string& name) {
+    for (int i = 0; i < moonCount; ++i) {
+        if (data.moons[i].name.substr(0, name.size()) == name)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace uf::test
