@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +93,55 @@ void BM_FrameConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameConversion);
 
+// A backend that watches the console's record of written pixels and never has a key.
+struct DamageKeeper : ConsoleBackend {
+    RasterDamage* watched = nullptr;
+    void watchDamage(RasterDamage* damage) override { watched = damage; }
+    std::string readKey(const Raster&) override { return ""; }
+    std::string pollKey(const Raster&) override { return ""; }
+};
+
+// The off-screen work of presenting one animation pass at window scale 1, 2, 3: a status line
+// written again with its clock one step on and five markers moved one pixel, narrowed to the
+// pixels that changed, cut into rectangles and painted scaled into a 32-bit frame. Compare with
+// BM_SinCall.
+void BM_PresentOnePass(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    DamageKeeper keeper;
+    Console console(keeper);
+    console.setGraphicsMode();
+    console.drawCircle(320, 240, 100, 9);
+    Raster shown = console.raster();
+    const FramePlacement place = placeFrame(screenWidth * scale, screenHeight * scale);
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(screenWidth) * screenHeight * scale *
+                                     scale);
+    const FrameTarget target{frame.data(), screenWidth * scale, screenHeight * scale,
+                             screenWidth * scale * 4};
+    std::array<std::uint32_t, 16> colours{};
+    for (std::uint32_t c = 0; c < 16; ++c)
+        colours[c] = 0xFF000000u | c * 0x111111u;
+    int pass = 0;
+    for (auto _ : state) {
+        console.locate(2, 1);
+        console.writeText("12/22/2026   UT: 21." + std::to_string(10 + pass % 80) +
+                              "  NORTH UP   GRID SIZE: 12.3 ARC SEC  ",
+                          false);
+        for (int m = 0; m < 5; ++m) {
+            const auto x = static_cast<std::int16_t>(200 + 40 * m + pass % 100);
+            console.setPixel(static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(200 + m),
+                             0);
+            console.setPixel(x, static_cast<std::int16_t>(200 + m), 14);
+        }
+        const RasterDamage changed = takeChanges(console.raster(), shown, *keeper.watched);
+        keeper.watched->clear();
+        for (const RasterRect& rect : damageRectangles(changed))
+            benchmark::DoNotOptimize(
+                paintFrameRect(console.raster(), rect, place, colours, target));
+        ++pass;
+    }
+}
+BENCHMARK(BM_PresentOnePass)->Arg(1)->Arg(2)->Arg(3);
+
 // One present of the window, at scale 1 and 2, when a display can be had (DISPLAY set): each
 // pass changes one pixel so that the picture is really shown, and the pacing is set out of the
 // way (a rate of 10000 passes per second).
@@ -106,9 +156,12 @@ void BM_WindowPresent(benchmark::State& state) {
         return;
     }
     Raster screen{};
+    RasterDamage written;  // as a console marks what it writes
+    window.watchDamage(&written);
     std::size_t i = 0;
     for (auto _ : state) {
         screen[i] = static_cast<std::uint8_t>((screen[i] + 1) & 15);
+        written.markPixel(static_cast<int>(i % screenWidth), static_cast<int>(i / screenWidth));
         i = (i + 4099) % screen.size();
         benchmark::DoNotOptimize(window.pollKey(screen));
     }

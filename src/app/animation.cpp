@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/chart_records.h"
 #include "app/start_dialog.h"
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
@@ -11,8 +12,6 @@
 #include "chart/redraw.h"
 #include "console/key_codes.h"
 #include "data/constants.h"
-#include "ephemeris/moon_theory.h"
-#include "ephemeris/planet_geometry.h"
 #include "numbers/ascii.h"
 #include "time/julian_day.h"
 
@@ -37,14 +36,14 @@ Stage startDialogStage(ChartRun& run) {
 
 Stage fullRecompute(ChartRun& run) {
     AppState& s = run.state;
-    s.view.planet = computePlanetGeometry(run.data, s.centuriesJ2000);
+    recomputePlanet(s, run.data);
     s.planetComputations += 1;
     drawChart(run.console, s.view, run.data);
     drawGridIfShown(run.console, s.view, run.data);
     s.centuriesJ2000 = s.centuriesJ2000 - s.stepCenturies;
     resetMoonPlots(s.view);
     drawLegend(run.console, s.view, run.data);
-    drawKeyHelp(run.console);
+    drawKeyHelp(run.console, s.view);
     return Stage::animationPass;
 }
 
@@ -58,9 +57,7 @@ Stage animationPass(ChartRun& run) {
     s.calYear = calendar.year;
     s.utPacked = calendar.utPacked;
     s.utText = std::move(calendar.utText);
-    // The offsets take the half turn of the chart's orientation; any further turn is the chart's.
-    s.view.moons =
-        computeMoonOffsets(run.data, s.view.planet, s.centuriesJ2000, chartHalfTurn(s.view));
+    computePassMoons(s, run.data);
     plotMoons(run.console, s.view, run.data);
     drawStatusLine(run.console, s.view, chartClockOf(s));
     s.passes += 1;
@@ -105,7 +102,7 @@ Stage handleKeys(ChartRun& run) {
             clearSidePanel(run.console);
             eyepieceView(run.console, s.view, chartClockOf(s), run.data);
             drawStatusLine(run.console, s.view, chartClockOf(s));
-            drawKeyHelp(run.console);
+            drawKeyHelp(run.console, s.view);
             break;
         case 'G':
             toggleGrid(run);

@@ -7,6 +7,8 @@
 
 #include "chart/chart_view.h"
 #include "data/reference_data.h"
+#include "ephemeris/precise_planet.h"
+#include "sky/planet_track.h"
 
 namespace uf {
 
@@ -34,6 +36,12 @@ struct AppState {
     double poleDec = 0;
     double theoryPoleRA = 0;
     double theoryPoleDec = 0;
+
+    // The precise chart (--precise): the planet from VSOP87, fresh every pass, and the mended
+    // satellite theory. view.precise says so on the screen.
+    bool precise = false;
+    PlanetTrack planetTrack;      // interpolated Earth and Uranus
+    PrecisePlanet precisePlanet;  // the record of the current pass
 
     // Counts for the state dump.
     long long passes = 0;              // animation passes run so far

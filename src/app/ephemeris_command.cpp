@@ -4,6 +4,7 @@
 #include "app/ephemeris_command.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,12 +16,19 @@
 #include <vector>
 
 #include "app/command_number.h"
+#include "app/command_text.h"
+#include "app/command_words.h"
+#include "app/ephemeris_sky_columns.h"
 #include "app/instant_range.h"
 #include "app/output_check.h"
+#include "app/site_option.h"
+#include "app/start_request.h"
 #include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/precise_moons.h"
+#include "sky/planet_place.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -36,33 +44,22 @@ struct EphemerisRequest {
     long long count = 1;        // number of instants
     std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
     bool csv = false;
+    bool precise = false;      // the planet from VSOP87 and the mended satellite theory
+    std::optional<Site> site;  // --site: the planet's altitude and azimuth there
 };
 
-// A problem with the command line, as one line of text.
-struct UsageError {
-    std::string message;
-};
-
-// Given a decimal text; returns its whole number when the whole text is one that fits.
-std::optional<long long> parseWholeNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size() || errno == ERANGE) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time; returns T of that instant
-// exactly as the start dialog's date entry gives it for the same date, hours, minutes and
-// seconds. Throws UsageError for a text that is not such a date, or one outside the range.
+// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time or "now" (the system clock
+// to the second); returns T of that instant exactly as the start dialog's date entry gives it for
+// the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date,
+// or one outside the range of instants accepted.
 double centuriesOfDate(const std::string& text) {
     DialogDate date;
-    const DateProblem problem = parseUtDateTime(text, date);
+    StartRequest now;
+    std::string nowProblem;
+    const DateProblem problem =
+        text == "now" && parseStartWhen(text, std::time(nullptr), now, nowProblem)
+            ? (date = now.date, DateProblem::none)
+            : parseUtDateTime(text, date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
@@ -87,8 +84,9 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         app.add_option("--jd", jdText, "the first instant as a Julian Day, Universal Time")
             ->type_name("JD");
     CLI::Option* dateOption =
-        app.add_option("--date", dateText, "the first instant as a calendar date, Universal Time")
-            ->type_name("YYYY-MM-DDTHH:MM[:SS]");
+        app.add_option("--date", dateText,
+                       "the first instant as a calendar date, Universal Time, or now")
+            ->type_name("YYYY-MM-DDTHH:MM[:SS]|now");
     app.add_option("--step-hours", stepText, "hours between instants; negative goes backwards")
         ->type_name("H")
         ->capture_default_str();
@@ -96,25 +94,27 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         ->type_name("N")
         ->capture_default_str();
     app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
+    std::string siteText;
+    CLI::Option* siteOption =
+        app.add_option("--site", siteText,
+                       "also the planet's altitude and azimuth from this site: latitude and "
+                       "longitude in degrees (north and east positive), height in metres")
+            ->type_name("LAT,LON[,HEIGHT_M]");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
+    bool precise = false;
+    app.add_flag("--precise", precise,
+                 "the satellites where the sky puts them: the planet from VSOP87 and the mended "
+                 "satellite theory");
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        throw;
-    } catch (const CLI::ParseError& e) {
-        std::string message = e.what();
-        for (char& c : message) {
-            if (c == '\n')
-                c = ' ';
-        }
-        throw UsageError{message};
+    const std::string wordsProblem = parseCommandWords(app, args);
+    if (!wordsProblem.empty()) {
+        throw UsageError{wordsProblem};
     }
 
     EphemerisRequest request;
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
+    request.precise = precise;
     if (jdOption->count() > 0 && dateOption->count() > 0) {
         throw UsageError{"give the first instant with --jd or with --date, not both"};
     }
@@ -142,31 +142,89 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         throw UsageError{"--count: '" + countText + "' is not a whole number of at least 1"};
     }
     request.count = *count;
+    if (siteOption->count() > 0) {
+        std::string problem;
+        request.site = parseSite(siteText, problem);
+        if (!request.site) {
+            throw UsageError{"--site: '" + siteText + "' " + problem};
+        }
+    }
     return request;
 }
 
-// A double in its shortest-safe form: 17 significant digits read back to the same value.
-std::string exactText(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
+// The columns of the CSV, in order; csvFields gives a row's texts in the same order.
+const std::vector<std::string> csvColumns = {"jd",
+                                             "moon",
+                                             "x",
+                                             "y",
+                                             "depth",
+                                             "east_arcsec",
+                                             "north_arcsec",
+                                             "magnitude",
+                                             "planet_ra_deg",
+                                             "planet_dec_deg"};
+
+// One satellite at one instant, as a row of the table or of the CSV.
+struct EphemerisRow {
+    const std::string& when;  // the date's text
+    const std::string& name;  // the satellite's name, padded
+    const MoonOffset& chart;  // the chart's offsets (turned for south up when asked)
+    double east = 0;          // arc seconds on the sky, never turned
+    double north = 0;
+    double magnitude = 0;
+    const PlanetGeometry& planet;  // the planet at the instant
+};
+
+// The texts of one CSV row, in the order of csvColumns.
+std::vector<std::string> csvFields(const EphemerisRow& row) {
+    return {row.when,
+            trimmedName(row.name),
+            exactText(row.chart.x),
+            exactText(row.chart.y),
+            exactText(row.chart.depth),
+            exactText(row.east),
+            exactText(row.north),
+            exactText(row.magnitude),
+            exactText(row.planet.raDeg),
+            exactText(row.planet.decDeg)};
 }
 
-// Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS", Universal Time to the nearest second, on
-// the chart's calendar.
-std::string dateTimeText(double julianDay) {
-    const double shifted = julianDay + 0.5;
-    double dayNumber = std::floor(shifted);
-    long long seconds = std::llround((shifted - dayNumber) * 86400);
-    if (seconds >= 86400) {
-        dayNumber = dayNumber + 1;
-        seconds = 0;
+// The texts joined by commas.
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0) {
+            line += ',';
+        }
+        line += fields[k];
     }
-    const CalendarInstant date = julianDayToCalendar(dayNumber - 0.5);
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld:%02lld", date.year,
-                  date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return buffer;
+    return line;
+}
+
+// The planet and the north-up and chart offsets at T: from the mean elements and the satellite
+// theory as the chart computes them, or for --precise from VSOP87 evaluated directly and the
+// mended theory.
+struct InstantRecords {
+    PlanetGeometry planet;
+    std::array<MoonOffset, moonCount> northUp{};
+    std::array<MoonOffset, moonCount> chart{};
+};
+
+InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& request, double T) {
+    InstantRecords records;
+    if (request.precise) {
+        const PrecisePlanet planet = precisePlanetAt(T);
+        records.planet = planet.geometry;
+        records.northUp = computePreciseMoonOffsets(data, planet, 0);
+        records.chart =
+            request.southUp == 1 ? computePreciseMoonOffsets(data, planet, 1) : records.northUp;
+    } else {
+        records.planet = computePlanetGeometry(data, T);
+        records.northUp = computeMoonOffsets(data, records.planet, T, 0);
+        records.chart =
+            request.southUp == 1 ? computeMoonOffsets(data, records.planet, T, 1) : records.northUp;
+    }
+    return records;
 }
 
 // True when every number of a row is finite.
@@ -184,12 +242,12 @@ bool allFinite(std::initializer_list<double> values) {
 int writeEphemeris(const EphemerisRequest& request) {
     const ReferenceData data = loadReferenceData();
     if (request.csv) {
-        std::cout << "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude\n";
+        std::cout << csvLine(csvColumns) << skyColumnsCsvHeader(request.site.has_value()) << '\n';
     } else {
         char header[160];
-        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s\n", "Date", "UT",
+        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date", "UT",
                       "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
-        std::cout << header;
+        std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
     }
     double T = request.startCenturies;
     for (long long k = 0; k < request.count; ++k) {
@@ -205,9 +263,14 @@ int writeEphemeris(const EphemerisRequest& request) {
             std::cerr << commandName << ": the instants leave " << acceptedRangeText << "\n";
             return 2;
         }
-        const PlanetGeometry planet = computePlanetGeometry(data, T);
-        const auto northUp = computeMoonOffsets(data, planet, T, 0);
-        const auto chart = request.southUp == 1 ? computeMoonOffsets(data, planet, T, 1) : northUp;
+        const InstantRecords records = recordsAt(data, request, T);
+        const PlanetGeometry& planet = records.planet;
+        const auto& northUp = records.northUp;
+        const auto& chart = records.chart;
+        std::optional<HorizontalPlace> planetPlace;
+        if (request.site) {
+            planetPlace = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
+        }
         const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
         for (int i = 0; i < moonCount; ++i) {
             const MoonRecord& moon = data.moons[i];
@@ -223,16 +286,15 @@ int writeEphemeris(const EphemerisRequest& request) {
                 return 1;
             }
             if (request.csv) {
-                std::cout << when << ',' << trimmedName(moon.name) << ',' << exactText(chart[i].x)
-                          << ',' << exactText(chart[i].y) << ',' << exactText(chart[i].depth) << ','
-                          << exactText(east) << ',' << exactText(north) << ','
-                          << exactText(magnitude) << '\n';
+                const EphemerisRow row{when, moon.name, chart[i], east, north, magnitude, planet};
+                std::cout << csvLine(csvFields(row)) << skyColumnsCsv(east, north, planetPlace)
+                          << '\n';
             } else {
                 char row[160];
-                std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f\n", when.c_str(),
+                std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
                               moon.name.c_str(), east, north,
                               chart[i].depth < 0 ? "behind" : "front", magnitude);
-                std::cout << row;
+                std::cout << row << skyColumnsTable(east, north, planetPlace) << '\n';
             }
         }
     }
@@ -252,14 +314,9 @@ int runEphemerisCommand(const std::vector<std::string>& args) {
             acceptedRangeText + ", where the theory gives finite numbers.",
         commandName};
     EphemerisRequest request;
-    try {
-        request = parseRequest(args, app);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return flushStandardOutput(commandName) ? 0 : 1;
-    } catch (const UsageError& e) {
-        std::cerr << commandName << ": " << e.message << " (see '" << commandName << " --help')\n";
-        return 2;
+    if (const std::optional<int> status =
+            readCommandRequest(app, commandName, [&] { request = parseRequest(args, app); })) {
+        return *status;
     }
     return writeEphemeris(request);
 }

@@ -18,6 +18,7 @@
 #include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/state_json.h"
+#include "app/tonight_command.h"
 #include "console/console.h"
 #include "console/palette.h"
 #include "platform/headless_backend.h"
@@ -59,10 +60,15 @@ int runProgram(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "ephemeris") {
         return runEphemerisCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
+    if (argc > 1 && std::string(argv[1]) == "tonight") {
+        return runTonightCommand(std::vector<std::string>(argv + 2, argv + argc),
+                                 std::time(nullptr));
+    }
 
     CLI::App app{
         "uranus-finder: a finder chart for the five major satellites of Uranus.\n"
-        "Also: uranus-finder ephemeris --help, a table of the satellites' offsets.",
+        "Also: uranus-finder ephemeris --help, a table of the satellites' offsets;\n"
+        "uranus-finder tonight --help, the night at a site and the satellites in it.",
         "uranus-finder"};
     WindowOptions window;
     std::string script;

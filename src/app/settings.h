@@ -72,8 +72,8 @@ inline constexpr std::array<SettingKey, 11> settingKeys = {{
 // The settings of `file` with every value that `commandLine` holds put in its place.
 Settings overlaid(const Settings& file, const Settings& commandLine);
 
-// Checks a site "LAT,LON[,HEIGHT_M]": latitude -90 ... 90, longitude -180 ... 360, height
-// finite. Returns "" when it is one, otherwise the problem.
+// Checks a site "LAT,LON[,HEIGHT_M]" as --site reads it (parseSite: latitude -90 ... 90, longitude
+// -180 ... 360, height -500 ... 10000 m). Returns "" when it is one, otherwise the problem.
 std::string siteProblem(std::string_view site);
 
 }  // namespace uf

@@ -49,6 +49,10 @@ void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start) {
     app.add_flag_callback(
         "--night", [&given] { given.night = true; },
         "A palette of pure reds, in the window and in screenshots, for dark-adapted eyes");
+    app.add_flag_callback(
+        "--precise", [&given] { given.precise = true; },
+        "The satellites where the sky puts them: the planet from VSOP87, fresh every pass, and "
+        "the mended satellite theory");
 }
 
 bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::string& problem) {
@@ -91,6 +95,8 @@ void applySettings(const Settings& settings, AppState& state, WindowOptions& win
     state.view.rotation = settings.rotate.value_or(0);
     state.view.telescopeFocalLength = settings.focalLength.value_or(defaultTelescopeFocalLength);
     request.southUp = settings.southUp.value_or(false) ? 1 : 0;
+    state.precise = settings.precise.value_or(false);
+    state.view.precise = state.precise ? 1 : 0;
 }
 
 }  // namespace uf

@@ -23,6 +23,7 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
     out["gridShown"] = s.view.gridShown;
     out["passes"] = s.passes;
     out["planetComputations"] = s.planetComputations;
+    out["precise"] = s.precise;
     out["planet"] = {
         {"distance", s.view.planet.distance},
         {"lightTime", s.view.planet.lightTime},
@@ -30,6 +31,8 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
         {"subEarthLatitude", s.view.planet.subEarthLatitude},
         {"poleAngle", s.view.planet.poleAngle},
         {"distanceModulus", s.view.planet.distanceModulus},
+        {"raDeg", s.view.planet.raDeg},
+        {"decDeg", s.view.planet.decDeg},
     };
     nlohmann::ordered_json moons = nlohmann::ordered_json::array();
     for (int i = 0; i < moonCount; ++i) {

@@ -38,6 +38,7 @@ struct ChartView {
     double trailsOn = 0;  // 0 or 1
     std::int16_t gridShown = 0;
     std::int16_t mirrored = 0;        // 1: ring and markers reflected left to right (star diagonal)
+    std::int16_t precise = 0;         // 1: the precise chart, named in the side panel
     double telescopeFocalLength = 0;  // mm, where each visit of the eyepiece view starts
     double rotation = 0;  // degrees: the direction this far from north through east points up,
                           // before the half turn of a south-up chart (chart/orientation.h)

@@ -28,6 +28,10 @@ constexpr std::array<const char*, 11> keyHelpLines = {
     "<Z> Zoom in",     "<M> Zoom out",      "<T> Moon trails",    "<R> Resets Scale",
     "<G> Grid Toggle", "<E> Eyepiece View", "Any other key stops"};
 
+// The precise chart's line in the side panel, below the eyepiece view's three result lines.
+constexpr std::int16_t preciseNoteRow = 22;
+constexpr const char* preciseNote = "PRECISE POSITIONS";
+
 }  // namespace
 
 void resetMoonPlots(ChartView& chart) {
@@ -128,6 +132,15 @@ void drawKeyHelp(Console& console) {
     console.locate(7, 1);
     for (const char* line : keyHelpLines)
         console.writeText(line, true);
+}
+
+void drawKeyHelp(Console& console, const ChartView& chart) {
+    drawKeyHelp(console);
+    if (chart.precise == 1) {
+        console.locate(preciseNoteRow, 1);
+        console.writeText(preciseNote, false);
+        console.locate(18, 1);
+    }
 }
 
 }  // namespace uf

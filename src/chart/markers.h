@@ -25,5 +25,8 @@ void drawLegend(Console& console, const ChartView& chart, const ReferenceData& d
 void drawStatusLine(Console& console, const ChartView& chart, const ChartClock& clock);
 // Rows 7 to 17: the keys of the animation; leaves the cursor at row 18, column 1.
 void drawKeyHelp(Console& console);
+// The key help, and on the precise chart the line that says so (row 22, below the eyepiece
+// view's result lines); leaves the cursor at row 18, column 1.
+void drawKeyHelp(Console& console, const ChartView& chart);
 
 }  // namespace uf

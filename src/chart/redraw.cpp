@@ -14,7 +14,7 @@ void drawChartTexts(Console& console, const ChartView& chart, const ChartClock& 
                     const ReferenceData& data) {
     drawStatusLine(console, chart, clock);
     drawLegend(console, chart, data);
-    drawKeyHelp(console);
+    drawKeyHelp(console, chart);
 }
 
 void redrawChart(Console& console, const ChartView& chart, const ChartClock& clock,

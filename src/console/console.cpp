@@ -72,7 +72,13 @@ bool minorRange(long long steps, long long minorSpan, long long lower, long long
 
 }  // namespace
 
-Console::Console(ConsoleBackend& backend) : backend_(backend) {}
+Console::Console(ConsoleBackend& backend) : backend_(backend) {
+    backend_.watchDamage(&damage_);
+}
+
+Console::~Console() {
+    backend_.watchDamage(nullptr);
+}
 
 void Console::setGraphicsMode() {
     clearScreen();
@@ -80,6 +86,7 @@ void Console::setGraphicsMode() {
 
 void Console::clearScreen() {
     raster_.fill(0);
+    damage_.markAll();
     row_ = 1;
     column_ = 1;
 }
@@ -99,6 +106,8 @@ void Console::putCharacter(unsigned char c) {
     for (int y = 0; y < cellHeight; ++y) {
         std::memcpy(cell + y * screenWidth, glyphRowPixels[glyph[y]].data(), cellWidth);
     }
+    const int left = (column_ - 1) * cellWidth, top = (row_ - 1) * cellHeight;
+    damage_.markRect(left, top, left + cellWidth - 1, top + cellHeight - 1);
     if (++column_ > textColumns)
         lineBreak();
 }
@@ -114,6 +123,7 @@ void Console::lineBreak() {
     constexpr std::size_t rowBytes = std::size_t{screenWidth} * cellHeight;
     std::memmove(raster_.data(), raster_.data() + rowBytes, raster_.size() - rowBytes);
     std::fill(raster_.end() - rowBytes, raster_.end(), std::uint8_t{0});
+    damage_.markAll();
 }
 
 void Console::writeText(std::string_view s, bool newline) {
@@ -243,6 +253,7 @@ void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
             return;
         std::uint8_t* rowStart = raster_.data() + static_cast<std::size_t>(y1) * screenWidth;
         std::fill(rowStart + from, rowStart + to + 1, index);
+        damage_.markRect(static_cast<int>(from), y1, static_cast<int>(to), y1);
         return;
     }
     const bool xMajor = adx >= ady;
@@ -285,6 +296,16 @@ void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
     long long remainder = numerator % denominator;
     const long long major = majorStart + majorSign * first;
     const long long minor = minorStart + minorSign * offset;
+    {
+        // The box from the first visible pixel to the last holds them all.
+        const long long majorEnd = majorStart + majorSign * last;
+        const long long minorEnd =
+            minorStart + minorSign * ((2 * last * span + steps) / denominator);
+        const long long xa = xMajor ? major : minor, xb = xMajor ? majorEnd : minorEnd;
+        const long long ya = xMajor ? minor : major, yb = xMajor ? minorEnd : majorEnd;
+        damage_.markRect(static_cast<int>(std::min(xa, xb)), static_cast<int>(std::min(ya, yb)),
+                         static_cast<int>(std::max(xa, xb)), static_cast<int>(std::max(ya, yb)));
+    }
     const long long majorStride = xMajor ? majorSign : majorSign * screenWidth;
     const long long minorStride = xMajor ? minorSign * screenWidth : minorSign;
     std::uint8_t* pixel =
@@ -306,6 +327,7 @@ void Console::setPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
     if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight)
         return;
     raster_[static_cast<std::size_t>(y) * screenWidth + x] = colourIndex(colour);
+    damage_.markPixel(x, y);
 }
 
 std::int16_t Console::getPixel(std::int16_t x, std::int16_t y) const {
@@ -318,7 +340,10 @@ std::int16_t Console::getPixel(std::int16_t x, std::int16_t y) const {
 void Console::plot(double x, double y, std::uint8_t colour) {
     if (!(x >= 0 && x < screenWidth && y >= 0 && y < screenHeight))
         return;
-    raster_[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)] = colour;
+    const int column = static_cast<int>(x), row = static_cast<int>(y);
+    raster_[static_cast<std::size_t>(row) * screenWidth + static_cast<std::size_t>(column)] =
+        colour;
+    damage_.markPixel(column, row);
 }
 
 void Console::drawCircle(float x, float y, float r, std::int16_t colour) {

@@ -10,15 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "console/raster.h"
+#include "console/raster_damage.h"
+
 namespace uf {
 
-inline constexpr int screenWidth = 640;
-inline constexpr int screenHeight = 480;
 inline constexpr int textRows = 30;
 inline constexpr int textColumns = 80;
-
-// Colour index of every pixel, row by row from the top left.
-using Raster = std::array<std::uint8_t, screenWidth * screenHeight>;
 
 // Thrown by a backend when the run must end without a choice of the program's own: the window
 // was closed, or the script of a headless run has no events left. main catches it.
@@ -45,11 +43,18 @@ class ConsoleBackend {
                 return key;
         }
     }
+    // Given by a console when it is made (and nullptr when it goes): the record in which each of
+    // its writes marks the pixels it wrote. A backend that shows the picture may take the marks
+    // when it presents (and clear them), to redraw only those pixels. The default ignores it.
+    virtual void watchDamage(RasterDamage* damage) { static_cast<void>(damage); }
 };
 
 class Console {
   public:
     explicit Console(ConsoleBackend& backend);
+    ~Console();
+    Console(const Console&) = delete;  // the backend watches this console's damage record
+    Console& operator=(const Console&) = delete;
 
     // 640x480, 16 colours, 80x30 text; all pixels colour 0; cursor at row 1, column 1.
     void setGraphicsMode();
@@ -98,7 +103,10 @@ class Console {
     void plot(double x, double y, std::uint8_t colour);
 
     ConsoleBackend& backend_;
+    // Every write to raster_ marks its pixels in damage_ (a superset is fine, a miss is not: the
+    // window would go on showing the old pixels).
     Raster raster_{};
+    RasterDamage damage_;
     int row_ = 1;
     int column_ = 1;
 };

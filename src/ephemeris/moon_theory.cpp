@@ -89,10 +89,21 @@ double satelliteDays(double T, double lightTime) {
 // after the precession step (precessionMatrix(-0.5) as it stands), which the planet frame then
 // takes as the mean equator and equinox of J2000.
 Vec3 moonVector(const MoonRecord& moon, double t) {
-    // Mean longitude; these rates are radians per day.
+    return moonVectorRead(moon, t, TheoryReading{false, false, moon.orbitSize});
+}
+
+// Given one satellite's record, t (days since JD 2444239.5) and the reading of the theory;
+// returns the position relative to the planet's centre in arc seconds at 1 AU, as moonVector
+// describes it (in J2000 when the precession step is transposed).
+Vec3 moonVectorRead(const MoonRecord& moon, double t, const TheoryReading& reading) {
+    // Mean longitude; as the chart reads them, these rates are radians per day; the mended
+    // reading takes the same numbers as cycles per day.
     double longitude = moon.meanLongitudeAtEpoch + moon.meanMotion * t;
     for (const LongitudeTerm& term : moon.longitudeTerms) {
-        longitude = term.amplitude * std::sin(term.radiansPerDay * t + term.phase) + longitude;
+        const double argument = reading.longitudeInCycles
+                                    ? ((term.radiansPerDay * 2) * pi) * t + term.phase
+                                    : term.radiansPerDay * t + term.phase;
+        longitude = term.amplitude * std::sin(argument) + longitude;
     }
     longitude = wrapTwoPi(longitude);
 
@@ -119,10 +130,10 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
     // step.
     const TheoryFrames& frames = theoryFrames();
     Vec3 r =
-        orbitToVector(moon.orbitSize, e, eccentricAnomaly, periapsis - node, node, inclination);
+        orbitToVector(reading.orbitSize, e, eccentricAnomaly, periapsis - node, node, inclination);
     r = mulMatVec(frames.equatorTilt, r, false);
     r = mulMatVec(frames.nodeTurn, r, false);
-    return mulMatVec(frames.precession, r, false);
+    return mulMatVec(frames.precession, r, reading.precessionTransposed);
 }
 
 namespace {

@@ -26,6 +26,17 @@ double satelliteDays(double T, double lightTime);
 // J2000 by the planet frame); t in days (satelliteDays).
 Vec3 moonVector(const MoonRecord& moon, double t);
 
+// How the series and the frames of the theory are read: as the chart reads them (moonVector), or
+// mended for the precise chart (preciseMoonVector).
+struct TheoryReading {
+    bool longitudeInCycles = false;     // longitude-term frequencies in cycles per day (times 2 pi)
+    bool precessionTransposed = false;  // precessionMatrix(-0.5) transposed: 1950.0 to J2000.0
+    double orbitSize = 0;               // semi-major axis, arc seconds at 1 AU
+};
+
+// moonVector with the given reading of the theory.
+Vec3 moonVectorRead(const MoonRecord& moon, double t, const TheoryReading& reading);
+
 // The sky projection of a moonVector result for the planet geometry and orientation.
 MoonOffset projectOnSky(const Vec3& v, const PlanetGeometry& planet, std::int16_t southUp);
 

@@ -3,6 +3,7 @@
 #include "ephemeris/planet_geometry.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "data/constants.h"
 #include "geometry/rotations.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr double lightCenturiesPerAu = 1.5812229e-07;
 // 5 / ln 10: turns a natural logarithm into five common logarithms (magnitudes).
 constexpr double magnitudesPerLn = 2.171472409;
+
+}  // namespace
 
 // Given the tables, a planet index and T (Julian centuries from J2000.0); returns the planet's
 // heliocentric position in the ecliptic of J2000, in AU.
@@ -29,8 +32,6 @@ Vec3 heliocentricPosition(const ReferenceData& data, int planet, double T) {
     return orbitToVector(el[semiMajorAxis], el[eccentricity], eccentricAnomaly, omega,
                          el[ascendingNode], el[inclination]);
 }
-
-}  // namespace
 
 // Given the tables, a planet index (0 Earth, 1 Uranus), an element index and T in Julian
 // centuries from J2000.0; returns the element's cubic polynomial at T by Horner's rule. The
@@ -65,6 +66,29 @@ PlanetGeometry computePlanetGeometry(const ReferenceData& data, double T) {
     result.distance = std::sqrt((g.x * g.x + g.y * g.y) + g.z * g.z);
     result.lightTime = result.distance * lightCenturiesPerAu;
 
+    const PoleView view = poleViewOf(g, {0, 0, 1});
+    result.subEarthLongitude = view.subEarthLongitude;
+    result.subEarthLatitude = view.subEarthLatitude;
+    result.poleAngle = view.poleAngle;
+
+    const double sunDistance =
+        std::sqrt((uranus.x * uranus.x + uranus.y * uranus.y) + uranus.z * uranus.z);
+    result.distanceModulus = distanceModulusOf(sunDistance, result.distance);
+
+    // The place: the planet where it was when the light now arriving left it.
+    const Vec3 emitted = heliocentricPosition(data, uranusIndex, T - result.lightTime);
+    const EquatorialPlace place = equatorialPlaceOf(
+        eclipticToEquatorial({emitted.x - earth.x, emitted.y - earth.y, emitted.z - earth.z}));
+    result.raDeg = place.raDeg;
+    result.decDeg = place.decDeg;
+    return result;
+}
+
+// Given the geocentric vector g and the direction of celestial north (same equatorial frame);
+// returns the sub-Earth longitude and latitude in the planet frame of poleMatrix and the position
+// angle of the planet's pole from the projected north.
+PoleView poleViewOf(const Vec3& g, const Vec3& north) {
+    PoleView view;
     // The Earth as seen from Uranus, in the planet frame.
     const Mat3 pole = poleMatrix();
     const Vec3 u = mulMatVec(pole, {-g.x, -g.y, -g.z}, false);
@@ -72,22 +96,36 @@ PlanetGeometry computePlanetGeometry(const ReferenceData& data, double T) {
     if (horizontal == 0) {
         // The Earth on the pole axis (no real date comes there): latitude +-pi/2 by the side of
         // the equator, longitude 0 as toPolar gives it for (0, 0).
-        result.subEarthLatitude = u.z < 0 ? -pi / 2 : pi / 2;
+        view.subEarthLatitude = u.z < 0 ? -pi / 2 : pi / 2;
     } else {
-        result.subEarthLatitude = std::atan(u.z / horizontal);
+        view.subEarthLatitude = std::atan(u.z / horizontal);
     }
-    result.subEarthLongitude = toPolar(u.x, u.y).angle;
+    view.subEarthLongitude = toPolar(u.x, u.y).angle;
 
     // Celestial north carried into the sky frame; its direction from the projected planet pole.
-    const Vec3 north = mulMatVec(pole, {0, 0, 1}, false);
-    const Vec3 s =
-        mulMatVec(skyMatrix(result.subEarthLongitude, result.subEarthLatitude), north, false);
-    result.poleAngle = toPolar(s.z, s.y).angle;
+    const Vec3 n = mulMatVec(pole, north, false);
+    const Vec3 s = mulMatVec(skyMatrix(view.subEarthLongitude, view.subEarthLatitude), n, false);
+    view.poleAngle = toPolar(s.z, s.y).angle;
+    return view;
+}
 
-    const double sunDistance =
-        std::sqrt((uranus.x * uranus.x + uranus.y * uranus.y) + uranus.z * uranus.z);
-    result.distanceModulus = std::log(sunDistance * result.distance) * magnitudesPerLn;
-    return result;
+// Given an equatorial vector; returns its right ascension and declination in degrees, with the
+// full-precision pi (these are outputs for the world, not the chart's arithmetic).
+EquatorialPlace equatorialPlaceOf(const Vec3& v) {
+    constexpr double degPerRad = 180 / std::numbers::pi;
+    EquatorialPlace place;
+    double ra = std::atan2(v.y, v.x) * degPerRad;
+    if (ra < 0) {
+        ra = ra + 360;
+    }
+    place.raDeg = ra >= 360 ? 0 : ra;
+    place.decDeg = std::atan2(v.z, std::hypot(v.x, v.y)) * degPerRad;
+    return place;
+}
+
+// Given the distances (AU); returns ln(r x distance) x 5 / ln 10.
+double distanceModulusOf(double sunDistance, double distance) {
+    return std::log(sunDistance * distance) * magnitudesPerLn;
 }
 
 }  // namespace uf

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "console/key_codes.h"
+#include "console/palette.h"
 #include "platform/window_frame.h"
 
 namespace uf {
@@ -29,11 +30,11 @@ bool isInvisibleDriver(const char* driver) {
 
 }  // namespace
 
+WindowBackend::WindowBackend() = default;
+
 WindowBackend::~WindowBackend() {
-    if (texture_ != nullptr)
-        SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr)
-        SDL_DestroyRenderer(renderer_);
+    if (canvas_ != nullptr)
+        SDL_FreeSurface(canvas_);
     if (window_ != nullptr)
         SDL_DestroyWindow(window_);
     if (sdlStarted_)
@@ -41,11 +42,10 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::open(const WindowOptions& options, std::string& error) {
-    // The software renderer on a plain framebuffer: the OpenGL one runs on a software GL under
-    // virtual X servers and costs a large part of a core for a 640x480 picture.
+    // The window's own framebuffer (shared memory with the X server where it can), painted
+    // here and updated by rectangles: no renderer, no OpenGL (a software GL under virtual X
+    // servers costs a large part of a core for a 640x480 picture).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: square pixels
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
@@ -74,18 +74,11 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("uranus-finder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screenWidth * scale, screenHeight * scale, flags);
-    if (window_ != nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ != nullptr) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
-    }
-    if (texture_ == nullptr) {
+    if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         error = SDL_GetError();
         return false;
     }
     SDL_StartTextInput();
-    pixels_.assign(static_cast<std::size_t>(screenWidth) * screenHeight, 0);
     const int rate = std::clamp(options.rate, 1, 10000);
     period_ =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
@@ -95,22 +88,111 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
     return true;
 }
 
-// Shows screen when it differs from the picture last shown or the window needs it.
+// Shows screen: the pixels written since the last present that differ from what the window
+// system has, or the whole picture when the window needs it or the screen was redrawn whole.
+// Without a console's record of written pixels, the whole picture whenever it differs.
 void WindowBackend::present(const Raster& screen) {
-    if (!mustPresent_ && std::memcmp(screen.data(), shown_.data(), screen.size()) == 0)
+    if (!mustPresent_) {
+        if (damage_ != nullptr ? damage_->empty()
+                               : std::memcmp(screen.data(), shown_.data(), screen.size()) == 0) {
+            return;
+        }
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (surface == nullptr)
+        return;  // the marks stay for the next present
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        mustPresent_ = true;
+    }
+    if (mustPresent_ || damage_ == nullptr || damage_->wholeScreen()) {
+        presentWhole(screen, surface);
+    } else {
+        presentChanges(screen, surface, *damage_);
+    }
+    if (damage_ != nullptr)
+        damage_->clear();
+}
+
+// The surface to paint: the window's own when it has 32 bits a pixel, else a 32-bit canvas of
+// its size. Sets colours_ to the palette in the painted surface's format.
+SDL_Surface* WindowBackend::paintTarget(SDL_Surface* surface) {
+    SDL_Surface* target = surface;
+    if (surface->format->BytesPerPixel != 4) {
+        if (canvas_ == nullptr || canvas_->w != surface->w || canvas_->h != surface->h) {
+            if (canvas_ != nullptr)
+                SDL_FreeSurface(canvas_);
+            canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+        }
+        target = canvas_;
+    }
+    if (target != nullptr) {
+        for (std::size_t i = 0; i < colours_.size(); ++i) {
+            const PaletteColour& colour = (*palette_)[i];
+            colours_[i] = SDL_MapRGB(target->format, colour.red, colour.green, colour.blue);
+        }
+    }
+    return target;
+}
+
+// Paints the whole window, black around the picture, and hands all of it over.
+void WindowBackend::presentWhole(const Raster& screen, SDL_Surface* surface) {
+    SDL_Surface* target = paintTarget(surface);
+    if (target == nullptr)
         return;
-    rasterToArgb(screen, pixels_.data(), *palette_);
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), screenWidth * 4);
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const FramePlacement place = placeFrame(width, height);
-    const SDL_Rect target{place.x, place.y, screenWidth * place.scale, screenHeight * place.scale};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the borders
+    const FrameTarget frame{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+                            target->pitch};
+    paintFrameRect(screen, RasterRect{0, 0, screenWidth, screenHeight},
+                   placeFrame(target->w, target->h), colours_, frame);
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    if (target != surface)
+        SDL_BlitSurface(target, nullptr, surface, nullptr);
+    if (SDL_UpdateWindowSurface(window_) != 0)
+        return;  // tried again at the next present
     shown_ = screen;
     mustPresent_ = false;
+    ++wholePresents_;
+}
+
+// Paints the pixels that changed since the last present and hands over only their rectangles.
+void WindowBackend::presentChanges(const Raster& screen, SDL_Surface* surface,
+                                   const RasterDamage& written) {
+    const RasterDamage changed = takeChanges(screen, shown_, written);
+    if (changed.empty())
+        return;
+    SDL_Surface* target = paintTarget(surface);
+    if (target == nullptr || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
+        mustPresent_ = true;  // shown_ already holds the new pixels
+        return;
+    }
+    const FrameTarget frame{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+                            target->pitch};
+    const FramePlacement place = placeFrame(target->w, target->h);
+    updates_.clear();
+    for (const RasterRect& rect : damageRectangles(changed)) {
+        const RasterRect out = paintFrameRect(screen, rect, place, colours_, frame);
+        if (out.width > 0 && out.height > 0)
+            updates_.push_back(SDL_Rect{out.x, out.y, out.width, out.height});
+    }
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    if (target != surface) {
+        for (SDL_Rect& rect : updates_) {
+            SDL_Rect to = rect;
+            SDL_BlitSurface(target, &rect, surface, &to);
+        }
+    }
+    if (!updates_.empty() && SDL_UpdateWindowSurfaceRects(window_, updates_.data(),
+                                                          static_cast<int>(updates_.size())) != 0) {
+        mustPresent_ = true;
+    }
 }
 
 void WindowBackend::handleEvent(const SDL_Event& event) {
@@ -118,11 +200,20 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             throw ProgramExit{0};
         case SDL_WINDOWEVENT:
-            mustPresent_ = true;  // exposed, resized, shown: draw the picture again
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            mustPresent_ = true;
+            // Exposed, resized, shown, restored: the whole picture again. The pointer or the
+            // focus coming and going, or a move, leave the pixels as they are.
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_TAKE_FOCUS:
+                case SDL_WINDOWEVENT_MOVED:
+                    break;
+                default:
+                    mustPresent_ = true;
+                    break;
+            }
             break;
         case SDL_TEXTINPUT:
             for (std::string& key : keysOfText(event.text.text))
@@ -177,7 +268,7 @@ std::string WindowBackend::waitForKey(const Raster& screen) {
 }
 
 std::string WindowBackend::pollKey(const Raster& screen) {
-    pumpEvents();
+    // The events that came since the previous pass are taken at the end of this one.
     present(screen);
     // This pass's slot ends one period after the previous one; a pass that fell behind by more
     // than a period starts a new series of slots instead of hurrying to catch up.
@@ -186,16 +277,14 @@ std::string WindowBackend::pollKey(const Raster& screen) {
         deadline_ = now;
     deadline_ += period_;
     paced_ = true;
+    // One sleep to the end of the slot wakes the processor once a pass; the events that came
+    // meanwhile are taken after it, as a key is returned only then. A long slot (a low rate) is
+    // slept in pieces, so that the closing of the window is seen soon.
+    constexpr auto longestSleep = std::chrono::milliseconds(50);
     for (Clock::time_point t = Clock::now(); t < deadline_; t = Clock::now()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - t);
-        if (left.count() >= 2) {
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()) - 1) != 0) {
-                handleEvent(event);
-            }
-        } else {
-            std::this_thread::sleep_until(deadline_);
-        }
+        std::this_thread::sleep_until(std::min(deadline_, t + longestSleep));
+        if (Clock::now() < deadline_)
+            pumpEvents();
     }
     pumpEvents();
     if (keys_.empty())
@@ -205,13 +294,9 @@ std::string WindowBackend::pollKey(const Raster& screen) {
     return key;
 }
 
-bool WindowBackend::readWindowPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) {
-    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
-        return false;
-    }
-    pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                width * 4) == 0;
+void WindowBackend::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    mustPresent_ = true;
 }
 
 }  // namespace uf

@@ -1,6 +1,9 @@
 #pragma once
 // The console in a window (SDL2): the picture scaled by a whole number with square pixels,
 // centred on black; keys from the keyboard; the animation paced to a rate of passes per second.
+// Each present converts, scales and hands to the window system only the pixels that changed
+// since the previous one; the whole picture after a full redraw, a resize or an expose.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -11,8 +14,8 @@
 #include "console/palette.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace uf {
@@ -26,7 +29,7 @@ struct WindowOptions {
 
 class WindowBackend : public ConsoleBackend {
   public:
-    WindowBackend() = default;
+    WindowBackend();  // (out of line: SDL's types are complete only there)
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
     ~WindowBackend() override;
@@ -43,24 +46,37 @@ class WindowBackend : public ConsoleBackend {
     // Shows the picture and sleeps on the window's events until a key comes, as readKey does,
     // whatever the rate.
     std::string waitForKey(const Raster& screen) override;
+    // The console's record of written pixels: each present takes the marks and clears them.
+    void watchDamage(RasterDamage* damage) override { damage_ = damage; }
 
-    // The window's pixels as last shown, 0xAARRGGBB row by row; false when they cannot be read.
-    bool readWindowPixels(std::vector<std::uint32_t>& pixels, int& width, int& height);
+    // Full screen (on the whole display) or back to a window, as the window manager allows.
+    void setFullscreen(bool on);
+    // How many presents so far handed the whole picture to the window system.
+    long wholePresents() const { return wholePresents_; }
 
   private:
     using Clock = std::chrono::steady_clock;
     void present(const Raster& screen);
+    void presentWhole(const Raster& screen, SDL_Surface* surface);
+    void presentChanges(const Raster& screen, SDL_Surface* surface, const RasterDamage& written);
+    SDL_Surface* paintTarget(SDL_Surface* surface);
     void handleEvent(const SDL_Event& event);
     void pumpEvents();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool sdlStarted_ = false;
-    const Palette* palette_ = &standardPalette;
-    std::vector<std::uint32_t> pixels_;  // the picture in true colour
-    Raster shown_{};                     // the raster last presented
-    bool mustPresent_ = true;            // the window needs a new present (exposed, resized)
+    SDL_Surface* surface_ = nullptr;            // the window's surface at the last present
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;  // its size in pixels
+    // Where pixels are painted when the window's surface is not 32 bits a pixel: a 32-bit copy
+    // of it, blitted to it.
+    SDL_Surface* canvas_ = nullptr;
+    const Palette* palette_ = &standardPalette;  // the colours of the picture
+    std::array<std::uint32_t, 16> colours_{};    // palette_ in the painted surface's format
+    Raster shown_{};                             // the raster as the window system has it
+    RasterDamage* damage_ = nullptr;  // the console's record of written pixels, if it keeps one
+    bool mustPresent_ = true;  // the whole picture must go again (exposed, resized, new surface)
+    std::vector<SDL_Rect> updates_;  // the rectangles of one present, in window pixels
+    long wholePresents_ = 0;
     std::deque<std::string> keys_;
     Clock::duration period_ = std::chrono::microseconds(16667);
     Clock::time_point deadline_{};  // end of the current pass's time slot

@@ -1,10 +1,12 @@
 #pragma once
 // The picture of the window: the raster turned into true-colour pixels, and its place in a
 // window of any size (scaled by a whole number, square pixels, centred on black).
+#include <array>
 #include <cstdint>
 
-#include "console/console.h"
 #include "console/palette.h"
+#include "console/raster.h"
+#include "console/raster_damage.h"
 
 namespace uf {
 
@@ -22,5 +24,23 @@ struct FramePlacement {
 
 // The largest whole scale (at least 1) at which 640x480 fits in the output, centred.
 FramePlacement placeFrame(int outputWidth, int outputHeight);
+
+// The output pixels (same rectangle type, output coordinates) that show the screen pixels of
+// rect at place in an output of outputWidth x outputHeight, cut to the output; width or height
+// 0 when none of them is visible.
+RasterRect frameRect(const RasterRect& rect, const FramePlacement& place, int outputWidth,
+                     int outputHeight);
+
+// A 32-bit output picture: width x height pixels, pitch bytes from one row to the next.
+struct FrameTarget {
+    std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+
+// Paints the screen pixels of rect into target at place: each is a square of place.scale x
+// place.scale output pixels of colours[its index], cut to the output. Returns the output
+// rectangle painted, as frameRect gives it.
+RasterRect paintFrameRect(const Raster& screen, const RasterRect& rect, const FramePlacement& place,
+                          const std::array<std::uint32_t, 16>& colours, const FrameTarget& target);
 
 }  // namespace uf

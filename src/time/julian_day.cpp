@@ -63,21 +63,27 @@ JulianInstant calendarToJulianDay(double month, double day, double year, double 
     return instant;
 }
 
+CivilDayTime civilDayTime(double julianDay) {
+    const double j = julianDay + 0.5;
+    CivilDayTime split;
+    split.dayNumber = std::floor(j);
+    split.milliseconds = std::round((j - split.dayNumber) * millisecondsPerDay);
+    if (split.milliseconds >= millisecondsPerDay) {
+        split.dayNumber = split.dayNumber + 1;
+        split.milliseconds = split.milliseconds - millisecondsPerDay;
+    }
+    return split;
+}
+
 // Given a Julian Day (days), returns the calendar date (whole day, astronomical year) with the
 // Universal Time in hours and whole minutes, packed, and its text: the minute in which the
 // instant, taken to the nearest millisecond, falls.
 CalendarInstant julianDayToCalendar(double julianDay) {
-    const double j = julianDay + 0.5;
-    double dayNumber = std::floor(j);  // Z
-    // The time of day from midnight to the nearest millisecond, so that an instant a round-off
-    // short of a whole minute (a Julian Day of this era resolves about 40 microseconds) names
-    // that minute; the minutes below are still truncated. Half a millisecond before midnight is
-    // the next day's 0 h.
-    double milliseconds = std::round((j - dayNumber) * millisecondsPerDay);
-    if (milliseconds >= millisecondsPerDay) {
-        dayNumber = dayNumber + 1;
-        milliseconds = milliseconds - millisecondsPerDay;
-    }
+    // The time of day to the nearest millisecond (a Julian Day of this era resolves about 40
+    // microseconds); the minutes below are still truncated.
+    const CivilDayTime split = civilDayTime(julianDay);
+    const double dayNumber = split.dayNumber;  // Z
+    const double milliseconds = split.milliseconds;
     double a = dayNumber;
     if (dayNumber >= firstGregorianDayNumber) {
         const double alpha =

@@ -23,4 +23,15 @@ struct CalendarInstant {
 
 CalendarInstant julianDayToCalendar(double julianDay);
 
+// A Julian Day split into the number of its civil day, floor(JD + 0.5), and the time from that
+// day's midnight to the nearest millisecond, 0 to 86,399,999 (whole numbers as doubles; NaN for
+// a NaN or infinite day). Half a millisecond or less before midnight is the next day's 0. Every
+// time of day shown is taken from this, then truncated to the minute (or second) it names, so
+// that an instant a round-off short of a whole minute names that minute.
+struct CivilDayTime {
+    double dayNumber = 0;     // floor(JD + 0.5) of the day the time falls in
+    double milliseconds = 0;  // from that day's midnight
+};
+CivilDayTime civilDayTime(double julianDay);
+
 }  // namespace uf

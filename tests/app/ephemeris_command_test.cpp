@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_capture.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
@@ -17,34 +22,8 @@
 namespace uf {
 namespace {
 
-// One run of the command in this process, with what it wrote.
-struct CommandRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
 CommandRun run(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-    CommandRun result;
-    result.status = runEphemerisCommand(args);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
+    return captureCommand([&] { return runEphemerisCommand(args); });
 }
 
 // A CSV row of the command, its numbers read back.
@@ -52,6 +31,9 @@ struct CsvRow {
     double jd = 0;
     std::string moon;
     double x = 0, y = 0, depth = 0, east = 0, north = 0, magnitude = 0;
+    double sep = 0, pa = 0;
+    double planetRa = 0, planetDec = 0;  // degrees
+    std::optional<double> alt, az;       // with --site
 };
 
 // Reads a number and checks that its text is the 17-digit text of the value read.
@@ -63,18 +45,47 @@ double readExact(const std::string& text) {
     return value;
 }
 
+// Reads the CSV by the names of its header, which starts with the chart's columns.
 std::vector<CsvRow> parseCsv(const std::string& text) {
-    std::vector<std::string> lines = split(text, '\n');
+    std::vector<std::string> lines = splitText(text, '\n');
     EXPECT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude");
+    // The chart's columns, the planet's place, then separation and position angle (and with
+    // --site the altitude and azimuth), in this order.
+    const std::string base =
+        "jd,moon,x,y,depth,east_arcsec,north_arcsec,magnitude,planet_ra_deg,planet_dec_deg,"
+        "sep_arcsec,pa_deg";
+    EXPECT_EQ(lines[0].substr(0, base.size()), base);
+    const std::vector<std::string> names = splitText(lines[0], ',');
+    const auto column = [&](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+    };
+    EXPECT_GE(column("sep_arcsec"), 0);
+    EXPECT_EQ(column("pa_deg"), column("sep_arcsec") + 1);
     std::vector<CsvRow> rows;
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        const std::vector<std::string> f = split(lines[k], ',');
-        EXPECT_EQ(f.size(), 8u) << lines[k];
-        if (f.size() != 8)
+        const std::vector<std::string> f = splitText(lines[k], ',');
+        EXPECT_EQ(f.size(), names.size()) << lines[k];
+        if (f.size() != names.size())
             continue;
-        rows.push_back({readExact(f[0]), f[1], readExact(f[2]), readExact(f[3]), readExact(f[4]),
-                        readExact(f[5]), readExact(f[6]), readExact(f[7])});
+        CsvRow row;
+        row.jd = readExact(f[0]);
+        row.moon = f[1];
+        row.x = readExact(f[2]);
+        row.y = readExact(f[3]);
+        row.depth = readExact(f[4]);
+        row.east = readExact(f[5]);
+        row.north = readExact(f[6]);
+        row.magnitude = readExact(f[7]);
+        row.planetRa = readExact(f[column("planet_ra_deg")]);
+        row.planetDec = readExact(f[column("planet_dec_deg")]);
+        row.sep = readExact(f[column("sep_arcsec")]);
+        row.pa = readExact(f[column("pa_deg")]);
+        if (column("alt_deg") >= 0) {
+            row.alt = readExact(f[column("alt_deg")]);
+            row.az = readExact(f[column("az_deg")]);
+        }
+        rows.push_back(row);
     }
     return rows;
 }
@@ -105,6 +116,8 @@ TEST(EphemerisCommand, CsvCarriesTheChartsNumbersExactly) {
             EXPECT_EQ(row.north, offsets[i].y * 35.02 / planet.distance);
             EXPECT_EQ(row.magnitude,
                       data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus);
+            EXPECT_EQ(row.planetRa, planet.raDeg);
+            EXPECT_EQ(row.planetDec, planet.decDeg);
         }
     }
     EXPECT_EQ(rows[0].jd, 2451545);
@@ -165,10 +178,67 @@ TEST(EphemerisCommand, DateAndJulianDayOfTheSameInstantAgree) {
     }
 }
 
+TEST(EphemerisCommand, SeparationAndPositionAngleFollowFromTheOffsets) {
+    const CommandRun r =
+        run({"--jd", "2461397.375", "--count", "30", "--step-hours", "7", "--csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<CsvRow> rows = parseCsv(r.out);
+    ASSERT_EQ(rows.size(), 150u);
+    int quadrants[4] = {0, 0, 0, 0};
+    for (const CsvRow& row : rows) {
+        EXPECT_EQ(row.sep, std::hypot(row.east, row.north));
+        EXPECT_GE(row.pa, 0);
+        EXPECT_LT(row.pa, 360);
+        // From north (0) through east (90): the offsets' directions are those of the angle.
+        EXPECT_NEAR(row.sep * std::sin(row.pa * M_PI / 180), row.east, 1e-9);
+        EXPECT_NEAR(row.sep * std::cos(row.pa * M_PI / 180), row.north, 1e-9);
+        ++quadrants[static_cast<int>(row.pa / 90)];
+    }
+    for (int q : quadrants)
+        EXPECT_GT(q, 0);
+    EXPECT_FALSE(rows[0].alt.has_value());
+}
+
+TEST(EphemerisCommand, SiteAddsThePlanetsAltitudeAndAzimuth) {
+    // PyEphem's Uranus at the equator, 78.5 W (tests/data/tonight-pyephem.csv): 30.669827 deg
+    // high at azimuth 65.942942 deg at JD 2461399.46805556.
+    const CommandRun r =
+        run({"--jd", "2461399.46805556", "--site", "0,-78.5", "--csv", "--count", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<CsvRow> rows = parseCsv(r.out);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_NE(r.out.find(",sep_arcsec,pa_deg,alt_deg,az_deg\n"), std::string::npos);
+    for (int i = 0; i < moonCount; ++i) {
+        ASSERT_TRUE(rows[i].alt.has_value());
+        EXPECT_NEAR(*rows[i].alt, 30.669827, 0.05);
+        EXPECT_NEAR(*rows[i].az, 65.942942, 0.05);
+        EXPECT_EQ(*rows[i].alt, *rows[0].alt);  // the planet's, the same for every satellite
+    }
+    EXPECT_GT(*rows[5].alt, *rows[0].alt);  // rising in the east an hour later
+    const CommandRun table = run({"--jd", "2461399.46805556", "--site", "0,-78.5"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::vector<std::string> lines = splitText(table.out, '\n');
+    EXPECT_NE(lines[0].find("Alt"), std::string::npos);
+    char expected[40];
+    std::snprintf(expected, sizeof expected, " %6.1f %6.1f", *rows[0].alt, *rows[0].az);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - std::strlen(expected)), expected);
+}
+
+TEST(EphemerisCommand, DateNowIsTheSystemClock) {
+    const double before = static_cast<double>(std::time(nullptr)) / 86400 + 2440587.5;
+    const CommandRun r = run({"--date", "now", "--csv"});
+    const double after = static_cast<double>(std::time(nullptr)) / 86400 + 2440587.5;
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<CsvRow> rows = parseCsv(r.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_GE(rows[0].jd, before - 1.5 / 86400);
+    EXPECT_LE(rows[0].jd, after + 1.5 / 86400);
+}
+
 TEST(EphemerisCommand, TableForPeople) {
     const CommandRun r = run({"--date", "2026-12-22T21:00", "--count", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = split(r.out, '\n');
+    const std::vector<std::string> lines = splitText(r.out, '\n');
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0].substr(0, 4), "Date");
     EXPECT_EQ(lines[1].substr(0, 27), "2026-12-22 21:00:00  Ariel ");
@@ -183,18 +253,24 @@ TEST(EphemerisCommand, TableForPeople) {
         char expected[80];
         std::snprintf(expected, sizeof expected, "%9.1f %9.1f  %-6s  %9.2f", rows[k].east,
                       rows[k].north, rows[k].depth < 0 ? "behind" : "front", rows[k].magnitude);
-        EXPECT_EQ(lines[k + 1].substr(31), expected) << lines[k + 1];
+        EXPECT_EQ(lines[k + 1].substr(31, std::strlen(expected)), expected) << lines[k + 1];
     }
 }
 
-TEST(EphemerisCommand, TimesRoundToTheNearestSecond) {
-    // A hair before midnight is shown as midnight of the next day; negative steps go back.
-    const CommandRun r = run({"--jd", "2451544.4999999", "--step-hours", "-24", "--count", "2"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = split(r.out, '\n');
+TEST(EphemerisCommand, TimesNameTheSecondTheyFallIn) {
+    // The instant to the nearest millisecond, then the second it falls in: 8.6 ms before
+    // midnight is still 23:59:59; 86 microseconds before it (a round-off of this era's Julian
+    // Days) is midnight of the next day. Negative steps go back.
+    const CommandRun early =
+        run({"--jd", "2451544.4999999", "--step-hours", "-24", "--count", "2"});
+    ASSERT_EQ(early.status, 0) << early.err;
+    const std::vector<std::string> lines = splitText(early.out, '\n');
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[1].substr(0, 19), "2000-01-01 00:00:00");
-    EXPECT_EQ(lines[6].substr(0, 19), "1999-12-31 00:00:00");
+    EXPECT_EQ(lines[1].substr(0, 19), "1999-12-31 23:59:59");
+    EXPECT_EQ(lines[6].substr(0, 19), "1999-12-30 23:59:59");
+    const CommandRun hair = run({"--jd", "2451544.499999999", "--count", "1"});
+    ASSERT_EQ(hair.status, 0) << hair.err;
+    EXPECT_EQ(splitText(hair.out, '\n')[1].substr(0, 19), "2000-01-01 00:00:00");
 }
 
 TEST(EphemerisCommand, CalendarDatesThatExist) {
@@ -243,18 +319,15 @@ TEST(EphemerisCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--date", "2026-12-22T21:60"},
         {"--date", "2026-12-22T21:00:60"},
         {"--date", "22/12/2026"},
+        {"--date", "Now"},
+        {"--jd", "2451545", "--site", "52"},
+        {"--jd", "2451545", "--site", "52,4.5,0,1"},
+        {"--jd", "2451545", "--site", "-91,0"},
+        {"--jd", "2451545", "--site", "52,east"},
+        {"--jd", "2451545", "--site", "52,4.5,20000"},
     };
-    for (const auto& args : cases) {
-        std::string joined;
-        for (const auto& a : args)
-            joined += a + " ";
-        const CommandRun r = run(args);
-        EXPECT_EQ(r.status, 2) << joined;
-        EXPECT_EQ(r.out, "") << joined;
-        ASSERT_FALSE(r.err.empty()) << joined;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << ": " << r.err;
-        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
-    }
+    expectUsageErrors([](const std::vector<std::string>& args) { return run(args); }, cases,
+                      "uranus-finder ephemeris: ");
 }
 
 TEST(EphemerisCommand, HelpListsTheOptions) {

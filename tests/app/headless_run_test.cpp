@@ -166,11 +166,17 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
     const std::string manPage =
         readFile(fs::path(URANUS_TEST_DATA_DIR) / ".." / ".." / "packaging" / "uranus-finder.1");
     ASSERT_FALSE(manPage.empty());
-    std::set<std::string> inManPage = longOptions(manPage);
-    // The man page also documents the ephemeris command's own options.
-    for (const char* own : {"--jd", "--date", "--count", "--csv"})
-        inManPage.erase(own);
-    EXPECT_EQ(longOptions(help.stdoutText), inManPage);
+    // The man page documents the chart's options and those of the ephemeris and tonight
+    // commands, and no others.
+    std::set<std::string> inHelp = longOptions(help.stdoutText);
+    for (const char* command : {"ephemeris --help", "tonight --help"}) {
+        const RunResult own = runProgram(dir_, command);
+        EXPECT_EQ(own.status, 0) << command;
+        const std::set<std::string> options = longOptions(own.stdoutText);
+        EXPECT_GT(options.size(), 3u) << command;
+        inHelp.insert(options.begin(), options.end());
+    }
+    EXPECT_EQ(inHelp, longOptions(manPage));
 }
 
 TEST_F(HeadlessRun, NoDisplayPointsAtTheHeadlessRun) {

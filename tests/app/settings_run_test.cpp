@@ -87,6 +87,14 @@ TEST_F(SettingsRun, TheFilesSettingsReachTheChart) {
     EXPECT_TRUE(shotIn(uf::standardPalette));
 }
 
+TEST_F(SettingsRun, PreciseFromTheFile) {
+    writeSettings("precise = true\n");
+    ASSERT_EQ(runChart("").status, 0);
+    EXPECT_EQ(row("chart.txt", 22).substr(0, 17), "PRECISE POSITIONS");
+    ASSERT_EQ(runChart("--no-config").status, 0);
+    EXPECT_EQ(row("chart.txt", 22).substr(0, 17), std::string(17, ' '));
+}
+
 TEST_F(SettingsRun, TheCommandLineOverridesTheFileAndNoConfigIgnoresIt) {
     writeSettings("rotate = 90\nmirror = true\n");
     ASSERT_EQ(runChart("--rotate 0").status, 0);

@@ -104,3 +104,25 @@ TEST(PlanetGeometry, RangesOverCenturiesBothSidesOfJ2000) {
 
 }  // namespace
 }  // namespace uf
+
+namespace uf {
+namespace {
+
+TEST(PlanetGeometry, PlaceFromTheMeanElementsWithTheLightTime) {
+    const ReferenceData data = loadReferenceData();
+    // At J2000: right ascension 21.2 h, declination -16.8 degrees; the light time takes Uranus
+    // back along its orbit by 0.12 day, about 5 arc seconds (4.3" in right ascension).
+    const PlanetGeometry p = computePlanetGeometry(data, 0);
+    EXPECT_NEAR(p.raDeg, 318.28, 0.01);
+    EXPECT_NEAR(p.decDeg, -16.79, 0.01);
+    const Vec3 earth = heliocentric(data, earthIndex, 0);
+    const Vec3 now = heliocentric(data, uranusIndex, 0);
+    const Vec3 g = eclipticToEquatorial({now.x - earth.x, now.y - earth.y, now.z - earth.z});
+    const double geometricRa = std::atan2(g.y, g.x) * degrees + 360;
+    const double shift = (p.raDeg - geometricRa) * 3600 * std::cos(p.decDeg / degrees);
+    EXPECT_GT(std::fabs(shift), 3);
+    EXPECT_LT(std::fabs(shift), 6);
+}
+
+}  // namespace
+}  // namespace uf

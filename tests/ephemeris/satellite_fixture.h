@@ -1,12 +1,12 @@
 #pragma once
 // The independent ephemeris of tests/data/satellite-offsets.csv: offsets of the five satellites
 // east and north of the centre of Uranus, arc seconds on the sky, at 30 instants of 2000-2036.
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/reference_data.h"
+#include "test_csv.h"
 
 namespace uf::test {
 
@@ -19,17 +19,8 @@ struct FixtureRow {
 };
 
 inline std::vector<FixtureRow> readSatelliteFixture() {
-    std::ifstream in(std::string(URANUS_TEST_DATA_DIR) + "/satellite-offsets.csv");
     std::vector<FixtureRow> rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
+    for (const std::string& line : csvDataLines("satellite-offsets.csv")) {
         std::istringstream fields(line);
         std::string jd, moon, east, north;
         std::getline(fields, jd, ',');

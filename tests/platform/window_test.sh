@@ -2,7 +2,8 @@
 # The window test: starts a virtual X server, runs window-probe in a real SDL window, types keys
 # into it with xdotool, and checks what the program received and showed. A second run checks
 # that the end of the window (SDL's quit event, here raised by SIGTERM) ends the program with
-# status 0; a third checks the night palette of pure reds.
+# status 0; a third checks the night palette of pure reds; a fourth animates and compares the
+# window's pixels with the raster after resizes and full screen.
 #
 # Usage: window_test.sh PATH/TO/window-probe
 set -u
@@ -96,6 +97,59 @@ probe_pid=
 [ "$probe_status" -eq 0 ] || fail "the night probe ended with status $probe_status"
 grep -q '^frame ok 1280x960 scale 2 red only$' "$work/run3/frame.txt" ||
     fail "the night window's pixels are wrong"
+
+# Run 4: the animation, in a window that is moved, resized, made full screen and back. After
+# each change the window's pixels, read back from the X server, must be exactly the raster
+# scaled and centred. There is no window manager on the virtual server, so the script does what
+# one does when a window asks for full screen: it gives the window the whole screen (and its old
+# size back afterwards); SDL's own full-screen switch is made by the probe.
+mkdir "$work/run4"
+"$probe" "$work/run4" 1 frames >"$work/probe4.log" 2>&1 &
+probe_pid=$!
+wait_for_file "$work/run4/ready" 20 || fail "the animated window did not open"
+window=$(xdotool search --name '^uranus-finder$' | head -n 1)
+[ -n "$window" ] || fail "xdotool found no window named uranus-finder"
+checks=0
+# Sends c and waits for the probe's check; $1 is the result expected.
+check_frame() {
+    checks=$((checks + 1))
+    xdotool key c
+    local i
+    for ((i = 0; i < 200; i++)); do
+        [ "$(cat "$work/run4/checked" 2>/dev/null)" = "$checks" ] && break
+        sleep 0.05
+    done
+    local got
+    got=$(sed -n "${checks}p" "$work/run4/checks.txt" 2>/dev/null)
+    [ "$got" = "$1" ] || fail "check $checks ($2): expected '$1', got '$got'"
+}
+sleep 0.5
+check_frame "frame ok 640x480 scale 1" "after animating"
+xdotool windowmove "$window" 0 0
+xdotool windowsize "$window" 1300 1000
+check_frame "frame ok 1300x1000 scale 2" "resized to twice the picture"
+xdotool windowsize "$window" 1000 700
+check_frame "frame ok 1000x700 scale 1" "resized to once, with borders"
+xdotool windowsize "$window" 500 400
+check_frame "frame ok 500x400 scale 1" "resized below the picture"
+xdotool key f
+sleep 0.2
+xdotool windowsize "$window" 1400 1100
+check_frame "frame ok 1400x1100 scale 2" "full screen"
+sleep 2  # more passes, a full redraw among them
+check_frame "frame ok 1400x1100 scale 2" "animating full screen"
+xdotool key f
+sleep 0.2
+xdotool windowsize "$window" 640 480
+check_frame "frame ok 640x480 scale 1" "back from full screen"
+xdotool key q
+wait_for_exit "$probe_pid" 20 || fail "the animating probe did not end after q"
+probe_pid=
+[ "$probe_status" -eq 0 ] || fail "the animating probe ended with status $probe_status"
+# Most presents hand over only what changed: whole ones come after resizes, exposes and redraws.
+read -r _ passes _ whole <"$work/run4/presents.txt" || fail "no count of presents"
+[ "$passes" -ge 100 ] || fail "only $passes passes ran"
+[ $((whole * 4)) -lt "$passes" ] || fail "$whole of $passes presents were whole"
 
 # Run 2: the quit event while the program waits for a line ends it with status 0.
 mkdir "$work/run2"

@@ -1,0 +1,24 @@
+#pragma once
+// The columns the sky adds to each row of `uranus-finder ephemeris`: the satellite's separation
+// from the planet's centre and its position angle, and with --site the planet's altitude and
+// azimuth there.
+#include <optional>
+#include <string>
+
+#include "sky/sun_and_site.h"
+
+namespace uf {
+
+// The CSV header's added names, each with its leading comma.
+std::string skyColumnsCsvHeader(bool withSite);
+
+// The added CSV fields of a row, each with its leading comma: east and north are the satellite's
+// offsets on the sky (arc seconds), planet the planet's place above the site, if there is one.
+std::string skyColumnsCsv(double east, double north, const std::optional<HorizontalPlace>& planet);
+
+// The table's added column titles and the added fields of a row, each with its leading blanks.
+std::string skyColumnsTableHeader(bool withSite);
+std::string skyColumnsTable(double east, double north,
+                            const std::optional<HorizontalPlace>& planet);
+
+}  // namespace uf

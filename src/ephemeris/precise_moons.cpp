@@ -1,0 +1,58 @@
+// The mended satellite theory and its projection on the precise planet's sky basis.
+#include "ephemeris/precise_moons.h"
+
+#include <cmath>
+
+#include "data/constants.h"
+
+namespace uf {
+namespace {
+
+constexpr double secondsPerDay = 86400;
+
+double dot(const Vec3& a, const Vec3& b) {
+    return (a.x * b.x + a.y * b.y) + a.z * b.z;
+}
+
+}  // namespace
+
+// Given n (rad/day); returns a = (GM / n^2)^(1/3) in km, as the angle it subtends at 1 AU in
+// arc seconds.
+double keplerOrbitSize(double meanMotion) {
+    const double perSecond = meanMotion / secondsPerDay;
+    const double kilometres = std::cbrt(uranusGM / (perSecond * perSecond));
+    return kilometres / kilometresPerAu * arcsecPerRadian;
+}
+
+Vec3 preciseMoonVector(const MoonRecord& moon, double t) {
+    return moonVectorRead(moon, t, TheoryReading{true, true, keplerOrbitSize(moon.meanMotion)});
+}
+
+// Given v (arc seconds at 1 AU, J2000.0 equator) and the planet record; returns the offsets as
+// seen from the Earth's centre: the components across the line of sight over the satellite's own
+// distance, and the depth as the component toward the observer.
+MoonOnSky moonOnSky(const Vec3& v, const PrecisePlanet& planet) {
+    const SkyBasis& sky = planet.sky;
+    const double beyond = dot(v, sky.toward);  // arc seconds at 1 AU, away from the observer
+    const double distance = planet.geometry.distance + beyond / arcsecPerRadian;  // AU
+    MoonOnSky onSky;
+    onSky.offset.east = dot(v, sky.east) / distance;
+    onSky.offset.north = dot(v, sky.north) / distance;
+    onSky.depth = -beyond / uranusSemiDiameter;
+    return onSky;
+}
+
+std::array<MoonOffset, moonCount> computePreciseMoonOffsets(const ReferenceData& data,
+                                                            const PrecisePlanet& planet,
+                                                            std::int16_t southUp) {
+    std::array<MoonOffset, moonCount> offsets{};
+    for (int i = 0; i < moonCount; ++i) {
+        const MoonOnSky onSky =
+            moonOnSky(preciseMoonVector(data.moons[i], planet.satelliteDays), planet);
+        offsets[i] = chartOffsetOfSky(onSky.offset, planet.geometry.distance, southUp);
+        offsets[i].depth = onSky.depth;
+    }
+    return offsets;
+}
+
+}  // namespace uf

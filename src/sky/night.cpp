@@ -1,0 +1,118 @@
+#include "sky/night.h"
+
+#include <algorithm>
+
+#include "sky/rise_set.h"
+
+namespace uf {
+namespace {
+
+constexpr double halfSiderealDay = 0.4986348;  // days
+constexpr double siderealDay = 2 * halfSiderealDay;
+constexpr double mergeGapDays = 1.0 / 1440;  // windows closer than a minute are one
+
+// The Sun's part of the night: transits, setting, twilight and rising; returns the dark span.
+std::optional<TimeSpan> sunPart(const NightQuestion& q, Night& night) {
+    const Site& site = q.site;
+    night.sunNoon = transitNear(SkyBody::sun, site, q.localNoon);
+    night.sunMidnight = transitNear(SkyBody::sun, site, night.sunNoon + 0.5, true);
+    night.nextSunNoon = transitNear(SkyBody::sun, site, night.sunNoon + 1);
+    night.sunNoonAltitudeDeg = altitudeAt(SkyBody::sun, site, night.sunNoon);
+    night.sunMidnightAltitudeDeg = altitudeAt(SkyBody::sun, site, night.sunMidnight);
+
+    const double setLevel = risingAltitudeDeg(SkyBody::sun, site, night.sunMidnight);
+    night.sunset = altitudeCrossing(SkyBody::sun, site, night.sunNoon, night.sunMidnight, setLevel);
+    night.sunrise =
+        altitudeCrossing(SkyBody::sun, site, night.sunMidnight, night.nextSunNoon, setLevel);
+    const double dark = q.twilightAltitudeDeg;
+    night.twilightEnd =
+        altitudeCrossing(SkyBody::sun, site, night.sunNoon, night.sunMidnight, dark);
+    night.twilightStart =
+        altitudeCrossing(SkyBody::sun, site, night.sunMidnight, night.nextSunNoon, dark);
+
+    if (night.sunMidnightAltitudeDeg >= dark) {
+        night.noWindow = night.sunMidnightAltitudeDeg >= setLevel ? NoWindow::midnightSun
+                                                                  : NoWindow::twilightAllNight;
+        return std::nullopt;
+    }
+    TimeSpan span;
+    span.from = night.twilightEnd ? *night.twilightEnd : night.sunNoon;
+    span.to = night.twilightStart ? *night.twilightStart : night.nextSunNoon;
+    return span;
+}
+
+// When Uranus is above `altitudeDeg` in its pass about the transit `transit`: from the rising
+// through that altitude (or the lower transit before, if it is above it there) to the setting
+// (or the lower transit after). Nothing when it stays below.
+std::optional<TimeSpan> uranusAbove(const Site& site, double transit, double before, double after,
+                                    double altitudeDeg) {
+    if (altitudeAt(SkyBody::uranus, site, transit) <= altitudeDeg) {
+        return std::nullopt;
+    }
+    const std::optional<double> up =
+        altitudeCrossing(SkyBody::uranus, site, before, transit, altitudeDeg);
+    const std::optional<double> down =
+        altitudeCrossing(SkyBody::uranus, site, transit, after, altitudeDeg);
+    return TimeSpan{up ? *up : before, down ? *down : after};
+}
+
+// Uranus's part: the pass nearest the Sun's lower transit, and the windows of it and of the
+// passes before and after that fall in the dark span.
+void uranusPart(const NightQuestion& q, const std::optional<TimeSpan>& dark, Night& night) {
+    const Site& site = q.site;
+    night.uranusTransit = transitNear(SkyBody::uranus, site, night.sunMidnight);
+    night.uranusTransitAltitudeDeg = altitudeAt(SkyBody::uranus, site, night.uranusTransit);
+    const double before =
+        transitNear(SkyBody::uranus, site, night.uranusTransit - halfSiderealDay, true);
+    const double after =
+        transitNear(SkyBody::uranus, site, night.uranusTransit + halfSiderealDay, true);
+    night.uranusLowestAltitudeDeg = std::min(altitudeAt(SkyBody::uranus, site, before),
+                                             altitudeAt(SkyBody::uranus, site, after));
+    const double level = risingAltitudeDeg(SkyBody::uranus, site, night.uranusTransit);
+    night.uranusRise = altitudeCrossing(SkyBody::uranus, site, before, night.uranusTransit, level);
+    night.uranusSet = altitudeCrossing(SkyBody::uranus, site, night.uranusTransit, after, level);
+    night.sunElongationDeg = sunUranusElongationDeg(night.sunMidnight);
+    if (!dark) {
+        return;
+    }
+    for (int pass = -1; pass <= 1; ++pass) {
+        double transit = night.uranusTransit;
+        double lowBefore = before;
+        double lowAfter = after;
+        if (pass != 0) {
+            transit = transitNear(SkyBody::uranus, site, transit + pass * siderealDay);
+            lowBefore = transitNear(SkyBody::uranus, site, transit - halfSiderealDay, true);
+            lowAfter = transitNear(SkyBody::uranus, site, transit + halfSiderealDay, true);
+        }
+        const std::optional<TimeSpan> high =
+            uranusAbove(site, transit, lowBefore, lowAfter, q.minAltitudeDeg);
+        if (!high) {
+            continue;
+        }
+        const TimeSpan both{std::max(high->from, dark->from), std::min(high->to, dark->to)};
+        if (both.from >= both.to) {
+            continue;
+        }
+        if (!night.windows.empty() && both.from - night.windows.back().to < mergeGapDays) {
+            night.windows.back().to = std::max(night.windows.back().to, both.to);
+        } else {
+            night.windows.push_back(both);
+        }
+    }
+    if (night.windows.empty()) {
+        night.noWindow = night.uranusTransitAltitudeDeg <= q.minAltitudeDeg
+                             ? NoWindow::uranusTooLow
+                             : NoWindow::uranusInDaylight;
+    }
+}
+
+}  // namespace
+
+Night computeNight(const NightQuestion& question) {
+    Night night;
+    const std::optional<TimeSpan> dark = sunPart(question, night);
+    uranusPart(question, dark, night);
+    return night;
+}
+
+}  // namespace uf

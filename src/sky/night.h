@@ -1,0 +1,65 @@
+#pragma once
+// One night at a site: the Sun's setting, twilight and rising, Uranus's rising, transit and
+// setting, and the observing windows, when the Sun is below the twilight altitude and Uranus
+// above the minimum altitude. All instants are Julian Days in Universal Time.
+#include <optional>
+#include <vector>
+
+#include "sky/sun_and_site.h"
+
+namespace uf {
+
+// An interval of time, Julian Days (UT), from <= to.
+struct TimeSpan {
+    double from = 0;
+    double to = 0;
+};
+
+// Why a night has no observing window.
+enum class NoWindow {
+    none,              // there is at least one window
+    midnightSun,       // the Sun does not set
+    twilightAllNight,  // the Sun sets but does not go below the twilight altitude
+    uranusTooLow,      // Uranus does not reach the minimum altitude at this site
+    uranusInDaylight,  // Uranus is high enough only while the sky is light
+};
+
+// What a night is asked for.
+struct NightQuestion {
+    Site site;
+    double localNoon = 0;              // Julian Day (UT) of mean noon at the site on the date
+    double twilightAltitudeDeg = -12;  // the Sun's centre below this: dark enough
+    double minAltitudeDeg = 20;        // Uranus above this: high enough
+};
+
+struct Night {
+    // The Sun's upper transit on the date, its lower transit after it and its next upper
+    // transit: the night runs from the first to the last.
+    double sunNoon = 0;
+    double sunMidnight = 0;
+    double nextSunNoon = 0;
+    double sunNoonAltitudeDeg = 0;
+    double sunMidnightAltitudeDeg = 0;
+    std::optional<double> sunset;         // upper limb, standard refraction and dip
+    std::optional<double> twilightEnd;    // centre at the twilight altitude, going down
+    std::optional<double> twilightStart;  // centre at the twilight altitude, going up
+    std::optional<double> sunrise;
+
+    // Uranus's transit nearest the Sun's lower transit, and its rising before and setting after.
+    double uranusTransit = 0;
+    double uranusTransitAltitudeDeg = 0;  // airless altitude at transit
+    double uranusLowestAltitudeDeg = 0;   // at the lower transits next to it, the lower of the two
+    std::optional<double> uranusRise;
+    std::optional<double> uranusSet;
+
+    double sunElongationDeg = 0;  // Uranus from the Sun at the Sun's lower transit
+
+    std::vector<TimeSpan> windows;  // in time order, none overlapping
+    NoWindow noWindow = NoWindow::none;
+};
+
+// Given the question; returns the night. The Sun's altitude is taken to change in one sense
+// between its transits, and Uranus's between its own, as they do away from the poles.
+Night computeNight(const NightQuestion& question);
+
+}  // namespace uf
