@@ -175,6 +175,8 @@ TEST_F(EphemerisOutputRun, LostOutputIsOneLineAndStatus1) {
         {"ephemeris --help", ">/dev/full", "No space left on device"},
         {"--help", ">/dev/full", "No space left on device"},
         {"--version", ">/dev/full", "No space left on device"},
+        {"tonight --site 52,0 --date 2026-12-22", ">/dev/full", "No space left on device"},
+        {"tonight --help", ">&-", "Bad file descriptor"},
     };
     for (const Case& c : cases) {
         const program_run::RunResult run =
