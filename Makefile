@@ -7,7 +7,7 @@ FUZZ_BUILD := build-fuzz
 SECONDS ?= 60
 
 .PHONY: all setup build run test test-normal test-asan test-fuzz fuzz-build fuzz bench package \
-	clean
+	clean star-data
 
 all: build
 
@@ -54,6 +54,10 @@ fuzz: fuzz-build
 
 bench: build
 	$(BUILD)/uranus-bench
+
+# The built-in field stars, made again from Debian's Tycho-2 index package (committed).
+star-data: setup
+	tools/star-data.sh
 
 package: build
 	cd $(BUILD) && cpack -G DEB

@@ -1,10 +1,19 @@
 // The precise chart's animation pass, beside the default one (BM_AnimationPass, and the same
 // passes as here) and one std::sin call (BM_SinCall) of the same binary: the planet record from
 // the interpolated VSOP87 track and the mended satellites. The instant moves on with every pass,
-// so that the VSOP87 evaluations at the nodes are paid for as they fall due.
+// so that the VSOP87 evaluations at the nodes are paid for as they fall due. With field stars:
+// the built-in ones and a catalogue of 10,000 of the observer's (goal: at most twice the pass
+// without stars).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "app/animation.h"
+#include "app/star_field.h"
+#include "app/star_file.h"
 #include "app/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
@@ -21,8 +30,32 @@ class NoKeys : public uf::ConsoleBackend {
     std::string pollKey(const uf::Raster&) override { return ""; }
 };
 
-// Passes of the chart, precise or not, at the step, the instant moving on.
-void passes(benchmark::State& bench, double stepHours, bool precise) {
+// The text of a CSV catalogue of `count` stars scattered over a cone of 30' radius about
+// (ra, dec) in degrees, as a cone search of Gaia to G 17 about the planet gives it.
+std::string coneCatalogue(double raDeg, double decDeg, int count) {
+    std::string text = "source_id,ra,dec,pmra,pmdec,phot_g_mean_mag\n";
+    unsigned state = 2024;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 8) & 0xFFFF) / 65536.0;
+    };
+    char line[160];
+    for (int k = 0; k < count; ++k) {
+        const double r = 0.5 * std::sqrt(next()), a = 6.283185307179586 * next();
+        const double dec = decDeg + r * std::sin(a);
+        const double ra = raDeg + r * std::cos(a) / std::cos(dec * 3.141592653589793 / 180);
+        std::snprintf(line, sizeof line, "%d,%.9f,%.9f,%.3f,%.3f,%.4f\n", k, ra, dec,
+                      20 * (next() - 0.5), 20 * (next() - 0.5), 9 + 8 * next());
+        text += line;
+    }
+    return text;
+}
+
+// Passes of the chart, precise or not, at the step, the instant moving on for spanHours and
+// then going back to the start; with ownStars >= 0 the field stars too, the built-in ones and
+// that many of the observer's about the planet's place at the start.
+void passes(benchmark::State& bench, double stepHours, bool precise, double spanHours = 40 * 8766.0,
+            int ownStars = -1) {
     const uf::ReferenceData data = uf::loadReferenceData();
     uf::AppState state = uf::startUpState();
     state.precise = precise;
@@ -43,21 +76,39 @@ void passes(benchmark::State& bench, double stepHours, bool precise) {
     } else {
         state.view.planet = uf::computePlanetGeometry(data, state.centuriesJ2000);
     }
+    if (ownStars >= 0) {
+        std::vector<uf::CatalogueStar> stars;
+        std::string error;
+        if (!uf::parseStarCsv(
+                coneCatalogue(state.view.planet.raDeg, state.view.planet.decDeg, ownStars),
+                "cone.csv", stars, error)) {
+            bench.SkipWithError(error.c_str());
+            return;
+        }
+        std::vector<uf::CatalogueStar> all = uf::builtInStars();
+        all.insert(all.end(), stars.begin(), stars.end());
+        state.stars = uf::buildStarIndex(uf::starDirections(all));
+        state.view.starsShown = true;
+    }
     uf::drawChart(console, state.view, data);
     uf::resetMoonPlots(state.view);
     long long passes = 0;
+    double placedStars = 0;
     for (auto _ : bench) {
         uf::animationPass(run);
+        placedStars += static_cast<double>(state.view.stars.size());
         for (uf::MoonPlot& plot : state.view.plots) {
             plot.previousX = plot.currentX;
             plot.previousY = plot.currentY;
         }
         // Forty years at most, then back to the start (the track's nodes are made again).
-        if (++passes * stepHours > 40 * 8766.0) {
+        if (++passes * stepHours > spanHours) {
             passes = 0;
             state.centuriesJ2000 = state.lastPlanetCenturies;
         }
     }
+    if (ownStars >= 0)
+        bench.counters["starsPlaced"] = placedStars / static_cast<double>(bench.iterations());
 }
 
 // An hour a pass, the step of the start dialog's example.
@@ -65,6 +116,19 @@ void BM_PreciseAnimationPass(benchmark::State& bench) {
     passes(bench, 1, true);
 }
 BENCHMARK(BM_PreciseAnimationPass);
+
+// Ten days from the start over and over: the comparison for the stars below.
+void BM_PreciseAnimationPassTenDays(benchmark::State& bench) {
+    passes(bench, 1, true, 240);
+}
+BENCHMARK(BM_PreciseAnimationPassTenDays);
+
+// The same with the built-in stars and 10,000 of the observer's within 30' of the start (the
+// planet moves some 15' in the ten days).
+void BM_PreciseAnimationPassWith10000Stars(benchmark::State& bench) {
+    passes(bench, 1, true, 240, 10000);
+}
+BENCHMARK(BM_PreciseAnimationPassWith10000Stars);
 
 // A day a pass: an Earth node every 32nd pass, a Uranus node every 48th.
 void BM_PreciseAnimationPassDailyStep(benchmark::State& bench) {

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "app/chart_records.h"
+#include "app/star_field.h"
 #include "app/start_dialog.h"
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
 #include "chart/markers.h"
 #include "chart/orientation.h"
 #include "chart/redraw.h"
+#include "chart/star_marks.h"
 #include "console/key_codes.h"
 #include "data/constants.h"
 #include "numbers/ascii.h"
@@ -40,6 +42,7 @@ Stage fullRecompute(ChartRun& run) {
     s.planetComputations += 1;
     drawChart(run.console, s.view, run.data);
     drawGridIfShown(run.console, s.view, run.data);
+    forgetStarCount(s.view);
     s.centuriesJ2000 = s.centuriesJ2000 - s.stepCenturies;
     resetMoonPlots(s.view);
     drawLegend(run.console, s.view, run.data);
@@ -58,8 +61,15 @@ Stage animationPass(ChartRun& run) {
     s.utPacked = calendar.utPacked;
     s.utText = std::move(calendar.utText);
     computePassMoons(s, run.data);
-    plotMoons(run.console, s.view, run.data);
+    if (s.view.starsShown) {
+        placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
+        plotStarsAndMoons(run.console, s.view, run.data);
+    } else {
+        plotMoons(run.console, s.view, run.data);
+    }
     drawStatusLine(run.console, s.view, chartClockOf(s));
+    if (s.view.starsShown)
+        drawStarCount(run.console, s.view);
     s.passes += 1;
     return Stage::handleKeys;
 }
@@ -86,6 +96,8 @@ Stage handleKeys(ChartRun& run) {
     if (key.empty()) {
         return recomputeDecision(run);
     }
+    // Whatever the key does to the screen, the next pass writes the star count again.
+    forgetStarCount(s.view);
     // An extended key starts with the zero character and counts as an unlisted key.
     switch (asciiUpper(key[0])) {
         case 'M':

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chart/chart_view.h"
 #include "data/reference_data.h"
 #include "ephemeris/precise_planet.h"
+#include "ephemeris/star_index.h"
 #include "sky/planet_track.h"
 
 namespace uf {
@@ -42,6 +44,9 @@ struct AppState {
     bool precise = false;
     PlanetTrack planetTrack;      // interpolated Earth and Uranus
     PrecisePlanet precisePlanet;  // the record of the current pass
+
+    // The field stars of --stars: the built-in ones and the observer's, filed by place.
+    StarIndex stars;
 
     // Counts for the state dump.
     long long passes = 0;              // animation passes run so far

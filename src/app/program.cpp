@@ -15,6 +15,7 @@
 #include "app/output_check.h"
 #include "app/settings.h"
 #include "app/settings_options.h"
+#include "app/star_field.h"
 #include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/state_json.h"
@@ -138,6 +139,17 @@ int runProgram(int argc, char** argv) {
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
     applySettings(settings, state, window, request);
+    if (settings.stars.value_or(false)) {
+        std::string error;
+        if (!loadStarField(settings.starFile.value_or(""), state.stars, error)) {
+            return usageError(error);
+        }
+        state.view.starsShown = true;
+        state.view.starLimit = settings.starLimit.value_or(defaultStarLimit);
+        // Stars need the planet's true place: they imply the precise chart.
+        state.precise = true;
+        state.view.precise = 1;
+    }
 
     if (headlessOption->count() > 0) {
         HeadlessBackend headless;

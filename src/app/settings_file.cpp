@@ -166,8 +166,11 @@ std::string valueLine(std::string_view key, const Settings& s) {
     if (key == "precise")
         return name + " = " + booleanText(s.precise.value_or(false));
     if (key == "stars") {
+        // Written as an absolute path: a name given on the command line is taken from the
+        // folder the program runs in, a name in the file from the file's folder.
         if (s.starFile && s.stars.value_or(false))
-            return name + " = " + tomlString(*s.starFile);
+            return name + " = " +
+                   tomlString(fs::absolute(fs::path(*s.starFile)).lexically_normal().string());
         return name + " = " + booleanText(s.stars.value_or(false));
     }
     if (key == "star_limit")

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/command_number.h"
 #include "app/settings_file.h"
@@ -53,6 +54,27 @@ void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start) {
         "--precise", [&given] { given.precise = true; },
         "The satellites where the sky puts them: the planet from VSOP87, fresh every pass, and "
         "the mended satellite theory");
+    app.add_option_function<std::vector<std::string>>(
+           "--stars",
+           [&given](const std::vector<std::string>& file) {
+               given.stars = true;
+               if (file.empty() || file[0].empty())
+                   given.starFile.reset();
+               else
+                   given.starFile = file[0];
+           },
+           "Field stars on the chart: the built-in bright field, and the stars of the CSV file "
+           "FILE too (implies --precise)")
+        ->expected(0, 1)
+        ->type_name("[FILE]");
+    app.add_option_function<std::string>(
+           "--star-limit",
+           [&given](const std::string& magnitude) {
+               given.starLimit = parseFiniteNumber(magnitude);
+           },
+           "The faintest magnitude of the field stars shown (default 17)")
+        ->type_name("MAG")
+        ->check(finiteNumber);
 }
 
 bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::string& problem) {

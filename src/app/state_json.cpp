@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/json_numbers.h"
+#include "ephemeris/planet_geometry.h"
 
 namespace uf {
 
@@ -51,6 +52,20 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
         moons.push_back(std::move(moon));
     }
     out["moons"] = std::move(moons);
+    if (s.view.starsShown) {
+        nlohmann::ordered_json stars = nlohmann::ordered_json::array();
+        for (const StarPlot& star : s.view.stars) {
+            if (!star.drawn)
+                continue;
+            const EquatorialPlace place = equatorialPlaceOf(star.direction);
+            stars.push_back({{"ra", place.raDeg},
+                             {"dec", place.decDeg},
+                             {"mag", star.magnitude},
+                             {"x", star.pixelX},
+                             {"y", star.pixelY}});
+        }
+        out["stars"] = std::move(stars);
+    }
     nonFiniteAsStrings(out);
     return out.dump(2) + "\n";
 }

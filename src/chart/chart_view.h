@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
@@ -31,6 +32,25 @@ struct MoonPlot {
     std::int16_t savedColour = 0;  // colour under the current marker before it was drawn
 };
 
+// One field star for this pass: its place, from the application, and where the chart drew it.
+struct StarPlot {
+    Vec3 direction;           // toward the star at the chart's instant (proper motion applied),
+                              // mean equator and equinox of J2000, of about unit length
+    double magnitude = 0;     // the catalogue's magnitude
+    double x = 0;             // right on the chart, planet equatorial radii (as MoonOffset x)
+    double y = 0;             // up the chart, planet equatorial radii (as MoonOffset y)
+    std::int16_t pixelX = 0;  // centre pixel, set when drawn
+    std::int16_t pixelY = 0;
+    bool drawn = false;  // inside the plot box and not behind the disc
+};
+
+// The cross of a star on the screen: its centre pixel and the length of its four arms.
+struct StarMark {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t arm = 0;  // pixels
+};
+
 struct ChartView {
     // The view settings.
     double scale = 0;  // pixels per chart unit (arc second at 1 AU)
@@ -56,6 +76,14 @@ struct ChartView {
     PlanetGeometry planet;
     std::array<MoonOffset, moonCount> moons{};
     std::array<MoonPlot, moonCount> plots{};
+
+    // Field stars (--stars): shown at all, the faintest magnitude shown, the stars of this pass
+    // and the crosses on the screen, which the next pass erases.
+    bool starsShown = false;
+    double starLimit = 17;
+    std::vector<StarPlot> stars;
+    std::vector<StarMark> starMarks;
+    std::string starCountText;  // the side panel's star lines as last written; "": write again
 };
 
 // The date and time the status line names.

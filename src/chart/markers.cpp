@@ -49,7 +49,7 @@ void handOverMoonPlots(ChartView& chart) {
     }
 }
 
-void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
+void placeMoonMarkers(ChartView& chart) {
     const SkyToPixel toPixel = skyToPixelOf(chart);
     for (int i = 0; i < moonCount; ++i) {
         const MoonOffset& moon = chart.moons[i];
@@ -59,6 +59,10 @@ void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
         plot.currentX = pixel.x;
         plot.currentY = pixel.y;
     }
+}
+
+void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
+    placeMoonMarkers(chart);
     for (int i = 0; i < moonCount; ++i)
         plotMoonMarker(console, chart, data, i);
 }
@@ -66,6 +70,17 @@ void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
 void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
     if (i < 0 || i >= moonCount)
         return;  // there is no such satellite
+    if (chart.trailsOn == 0)
+        eraseMoonMarker(console, chart, i);
+    drawMoonMarker(console, chart, data, i);
+}
+
+void eraseMoonMarker(Console& console, const ChartView& chart, int i) {
+    const MoonPlot& plot = chart.plots[i];
+    console.setPixel(plot.previousX, plot.previousY, plot.savedColour);
+}
+
+void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
     const MoonOffset& moon = chart.moons[i];
     MoonPlot& plot = chart.plots[i];
     const ChartFrame& frame = chart.frame;
@@ -73,8 +88,6 @@ void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& dat
     // Behind the planet and within the rectangle that bounds the disc: the disc's colour.
     if (moon.depth < 0 && std::fabs(moon.x) <= 1 && std::fabs(moon.y) <= 1 / chart.polarRatio)
         colour = hiddenColour;
-    if (chart.trailsOn == 0)
-        console.setPixel(plot.previousX, plot.previousY, plot.savedColour);
     // Off the chart: parked on the screen's top left pixel.
     if (plot.currentX < frame.left || plot.currentX > frame.right) {
         plot.currentX = 0;

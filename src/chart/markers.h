@@ -12,10 +12,18 @@ namespace uf {
 void resetMoonPlots(ChartView& chart);
 // At the end of a pass: this pass's markers become the previous ones, to be erased by the next.
 void handOverMoonPlots(ChartView& chart);
+// Offsets to pixels (currentX, currentY) for the five satellites, in satellite order.
+void placeMoonMarkers(ChartView& chart);
 // Offsets to pixels for the five satellites, then their markers, in satellite order.
 void plotMoons(Console& console, ChartView& chart, const ReferenceData& data);
-// The marker of satellite i, 0 <= i <= 4.
+// The marker of satellite i, 0 <= i <= 4: the previous one erased unless trails are on, then the
+// current one drawn.
 void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i);
+// The previous marker of satellite i, 0 <= i <= 4, given back its saved colour.
+void eraseMoonMarker(Console& console, const ChartView& chart, int i);
+// The current marker of satellite i, 0 <= i <= 4 (parked at (0, 0) when off the chart), the
+// colour under it saved first.
+void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i);
 // The 2x2 colour sample of satellite i with its lower left pixel at (x, y).
 void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, int i,
                       const ReferenceData& data);

@@ -42,7 +42,12 @@ SkyOffset skyOffsetOfPlace(const SkyBasis& sky, double raDeg, double decDeg) {
     constexpr double radPerDeg = std::numbers::pi / 180;
     const double ra = raDeg * radPerDeg;
     const double dec = decDeg * radPerDeg;
-    const Vec3 s{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+    return skyOffsetOfDirection(
+        sky, Vec3{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)});
+}
+
+// Given the sky basis and a direction vector; returns the gnomonic offsets in arc seconds.
+SkyOffset skyOffsetOfDirection(const SkyBasis& sky, const Vec3& s) {
     const double along = dot(s, sky.toward);
     if (!(along > 0)) {
         // A quarter of the sky or more away: no point of the tangent plane.

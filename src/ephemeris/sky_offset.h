@@ -36,6 +36,9 @@ SkyBasis skyBasisOf(const Vec3& toward, const Vec3& poleOfDate);
 // toward the mean pole of date. A place 90 degrees or more from the planet gives NaN offsets.
 SkyOffset skyOffsetOfPlace(const SkyBasis& sky, double raDeg, double decDeg);
 
+// The same for a direction on the sky given as a vector (J2000.0 equatorial, of any length).
+SkyOffset skyOffsetOfDirection(const SkyBasis& sky, const Vec3& direction);
+
 // Given an offset on the sky (arc seconds, north toward the mean pole of date), the distance of
 // the planet (AU) and southUp (1: south up); returns the chart's offset record: x across and y up
 // the chart in planet equatorial radii (35.02 arc seconds at 1 AU), as MoonOffset has them (x

@@ -197,3 +197,81 @@ TEST_F(HeadlessRun, NoDisplayPointsAtTheHeadlessRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessRun, StarsOnTheChartAndInTheState) {
+    std::ofstream(dir_ / "mine.csv") << "RA,DEC,Gmag\n"
+                                        "56.9737,19.7568,15.5\n"
+                                        "56.9737,19.7568,17.5\n";
+    // The state and text of the first pass, then of the pass after a zoom out redrew the chart.
+    writeScript("state chart.json\ntext chart.txt\nkey M\nidle 1\ntext zoomed.txt\n");
+    const RunResult run =
+        runProgram(dir_, "--headless script.txt --start 2460999.5 --stars mine.csv");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    const nlohmann::json state = nlohmann::json::parse(readFile(dir_ / "chart.json"));
+    EXPECT_EQ(state["precise"], true);     // stars imply the precise chart
+    ASSERT_EQ(state["stars"].size(), 1u);  // the star fainter than 17 is not drawn
+    const nlohmann::json& star = state["stars"][0];
+    EXPECT_EQ(star["mag"], 15.5);
+    EXPECT_NEAR(star["ra"].get<double>(), 56.9737, 1e-9);
+    EXPECT_NEAR(star["dec"].get<double>(), 19.7568, 1e-9);
+    EXPECT_GT(star["x"].get<int>(), 191);
+    EXPECT_LT(star["y"].get<int>(), 400);
+    const std::string text = readFile(dir_ / "chart.txt");
+    EXPECT_NE(text.find("Stars shown: 1 "), std::string::npos) << text;
+    EXPECT_NE(text.find("to magnitude 17.0 "), std::string::npos) << text;
+    const std::string zoomed = readFile(dir_ / "zoomed.txt");
+    EXPECT_NE(zoomed.find("Stars shown: 1 "), std::string::npos) << zoomed;
+    // Without --stars the state has no stars array.
+    const RunResult plain = runProgram(dir_, "--headless script.txt --start 2460999.5");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_FALSE(nlohmann::json::parse(readFile(dir_ / "chart.json")).contains("stars"));
+}
+
+TEST_F(HeadlessRun, ABadStarFileIsOneLineWithItsLineNumber) {
+    std::ofstream(dir_ / "bad.csv") << "ra,dec,mag\n1,2,3\n1,north,3\n";
+    writeScript("state chart.json\n");
+    const RunResult run = runProgram(dir_, "--headless script.txt --stars bad.csv");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.stderrText,
+              "uranus-finder: bad.csv line 3: dec \"north\" is not a number (see uranus-finder "
+              "--help)\n");
+    EXPECT_FALSE(fs::exists(dir_ / "chart.json"));
+    const RunResult missing = runProgram(dir_, "--headless script.txt --stars none.csv");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.stderrText,
+              "uranus-finder: cannot read star file \"none.csv\" (see uranus-finder --help)\n");
+    const RunResult badLimit = runProgram(dir_, "--headless script.txt --stars --star-limit x");
+    EXPECT_EQ(badLimit.status, 2);
+}
+
+TEST_F(HeadlessRun, StarsFromTheSettingsFile) {
+    // The file names its star catalogue from its own folder; the command line's limit wins.
+    fs::create_directories(dir_ / "config" / "uranus-finder");
+    std::ofstream(dir_ / "config" / "uranus-finder" / "config.toml") << "stars = \"mine.csv\"\n"
+                                                                        "star_limit = 12\n";
+    std::ofstream(dir_ / "config" / "uranus-finder" / "mine.csv") << "ra,dec,mag\n"
+                                                                     "56.9737,19.7568,11.5\n"
+                                                                     "56.9737,19.7568,13.5\n";
+    writeScript("state chart.json\n");
+    const std::string home = "XDG_CONFIG_HOME='" + (dir_ / "config").string() + "'";
+    const RunResult run = runProgram(dir_, "--headless script.txt --start 2460999.5", home);
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    nlohmann::json state = nlohmann::json::parse(readFile(dir_ / "chart.json"));
+    EXPECT_EQ(state["precise"], true);
+    ASSERT_EQ(state["stars"].size(), 1u);
+    EXPECT_EQ(state["stars"][0]["mag"], 11.5);
+    const RunResult fainter =
+        runProgram(dir_, "--headless script.txt --start 2460999.5 --star-limit 14", home);
+    EXPECT_EQ(fainter.status, 0) << fainter.stderrText;
+    state = nlohmann::json::parse(readFile(dir_ / "chart.json"));
+    EXPECT_EQ(state["stars"].size(), 2u);
+    // Without the key the limit alone shows no stars.
+    const RunResult limitAlone =
+        runProgram(dir_, "--headless script.txt --start 2460999.5 --star-limit 14");
+    EXPECT_EQ(limitAlone.status, 0);
+    EXPECT_FALSE(nlohmann::json::parse(readFile(dir_ / "chart.json")).contains("stars"));
+}
+
+}  // namespace
