@@ -7,7 +7,9 @@
 // chart opened at 2026 December 22, 21h UT as --start does, bits 1-3 the step, bit 4 south up),
 // and each further byte is one event:
 //   0x20-0x7e  that character's key      0x00-0x15  the keys without a character (UP ... F12)
-//   0x16 ESC, 0x17 ENTER, 0x18 BACKSPACE, 0x19 TAB, 0x1a-0x1f and 0x7f-0xff  idle (1-135 polls)
+//   0x16 ESC, 0x17 ENTER, 0x18 BACKSPACE, 0x19 TAB, 0x1a-0x1f and 0x7f-0xff  idle (1-8 polls)
+// Idle events stay short so that an input of n bytes runs at most 8 n passes: long runs of
+// passes are what scripts (the "#!script" form) are for.
 // The run must end (the events run out, or Q), its state must be valid JSON and every pixel in
 // the palette. Each run writes "end of script" on standard error; long runs close it
 // (-close_fd_mask=2, which keeps the fuzzer's and the sanitizers' reports).
@@ -40,7 +42,7 @@ std::string eventLine(std::uint8_t byte) {
         return "key " + std::string(uf::extendedKeys[byte].name) + "\n";
     if (byte < extendedCount + 4)
         return std::string("key ") + named[byte - extendedCount] + "\n";
-    const int polls = byte < 0x20 ? byte - 0x19 : byte - 0x7e + 6;
+    const int polls = 1 + (byte & 7);
     return "idle " + std::to_string(polls) + "\n";
 }
 
