@@ -5,8 +5,12 @@ ASAN_BUILD := build-asan
 WEB_BUILD := build-web
 # Debian's emscripten finds its node modules (acorn, ...) only through NODE_PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+# The fuzzers of tests/fuzz: a clang build of their own. `make fuzz SECONDS=N` runs them.
+FUZZ_BUILD := build-fuzz
+SECONDS ?= 60
 
-.PHONY: all setup build run test test-normal test-asan web bench package clean star-data
+.PHONY: all setup build run test test-normal test-asan test-fuzz fuzz-build fuzz web bench \
+	package clean star-data
 
 all: build
 
@@ -22,7 +26,7 @@ build: setup $(BUILD)/CMakeCache.txt
 run: build
 	$(BUILD)/uranus-finder $(ARGS)
 
-test: test-normal test-asan
+test: test-normal test-asan test-fuzz
 
 test-normal: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -43,6 +47,23 @@ $(WEB_BUILD)/CMakeCache.txt: | setup
 web: build $(WEB_BUILD)/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# Without clang++-14 the fuzzers are skipped (tools/debian-packages.txt lists it).
+fuzz-build: setup
+	@set -e; if command -v clang++-14 >/dev/null; then \
+	  [ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DURANUS_FUZZ=ON -DURANUS_BUILD_TESTS=OFF \
+	    -DURANUS_BUILD_BENCHMARKS=OFF; \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS); \
+	else echo "clang++-14 is missing: the fuzzers are not built"; fi
+
+# Each fuzzer once over its committed corpus, under the sanitizers.
+test-fuzz: fuzz-build
+	@if [ -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
+	  cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^Fuzz\.'; fi
+
+fuzz: fuzz-build
+	tools/fuzz.sh $(FUZZ_BUILD) $(SECONDS)
+
 bench: build
 	$(BUILD)/uranus-bench
 
@@ -54,4 +75,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

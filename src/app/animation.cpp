@@ -140,8 +140,7 @@ Stage handleKeys(ChartRun& run) {
             break;
         default:
             // Pause: wait for the next key, which only resumes and is not acted on.
-            while (run.console.pollKey().empty()) {
-            }
+            run.console.waitForKey();
             break;
     }
     return recomputeDecision(run);

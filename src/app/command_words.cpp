@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "app/output_check.h"
+
 namespace uf {
 
 std::string parseCommandWords(CLI::App& app, const std::vector<std::string>& args) {
@@ -28,7 +30,7 @@ std::optional<int> readCommandRequest(CLI::App& app, const char* commandName,
         parse();
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return flushStandardOutput(commandName) ? 0 : 1;
     } catch (const UsageError& e) {
         std::cerr << commandName << ": " << e.message << " (see '" << commandName << " --help')\n";
         return 2;

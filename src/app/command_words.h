@@ -21,7 +21,7 @@ struct UsageError {
 // Runs `parse`, which reads the command's words into its request or throws UsageError or
 // CLI::CallForHelp. Returns nothing when the request is ready; otherwise the exit status after
 // writing the help to standard output (0) or, to standard error, the problem with the --help
-// hint (2).
+// hint (2), or 1 when the help cannot be written.
 std::optional<int> readCommandRequest(CLI::App& app, const char* commandName,
                                       const std::function<void()>& parse);
 

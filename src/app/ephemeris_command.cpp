@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "app/command_text.h"
 #include "app/command_words.h"
 #include "app/ephemeris_sky_columns.h"
+#include "app/instant_range.h"
+#include "app/output_check.h"
 #include "app/site_option.h"
 #include "app/start_request.h"
 #include "data/constants.h"
@@ -47,7 +50,8 @@ struct EphemerisRequest {
 
 // Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time or "now" (the system clock
 // to the second); returns T of that instant exactly as the start dialog's date entry gives it for
-// the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date.
+// the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date,
+// or one outside the range of instants accepted.
 double centuriesOfDate(const std::string& text) {
     DialogDate date;
     StartRequest now;
@@ -59,7 +63,12 @@ double centuriesOfDate(const std::string& text) {
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
-    return calendarToJulianDay(date.month, date.day, date.year, date.utPacked).centuries;
+    const JulianInstant instant =
+        calendarToJulianDay(date.month, date.day, date.year, date.utPacked);
+    if (!isAcceptedJulianDay(instant.julianDay)) {
+        throw UsageError{"--date: '" + text + "' is outside " + acceptedRangeText};
+    }
+    return instant.centuries;
 }
 
 // Given the words after "ephemeris"; returns the request, or throws UsageError, or
@@ -112,7 +121,10 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     if (jdOption->count() > 0) {
         const std::optional<double> jd = parseFiniteNumber(jdText);
         if (!jd) {
-            throw UsageError{"--jd: '" + jdText + "' is not a finite number"};
+            throw UsageError{"--jd: '" + jdText + "' " + notAFiniteNumber};
+        }
+        if (!isAcceptedJulianDay(*jd)) {
+            throw UsageError{"--jd: '" + jdText + "' is outside " + acceptedRangeText};
         }
         request.startCenturies = (*jd - julianDayJ2000) / daysPerCentury;
     } else if (dateOption->count() > 0) {
@@ -122,7 +134,7 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     }
     const std::optional<double> hours = parseFiniteNumber(stepText);
     if (!hours) {
-        throw UsageError{"--step-hours: '" + stepText + "' is not a finite number"};
+        throw UsageError{"--step-hours: '" + stepText + "' " + notAFiniteNumber};
     }
     request.stepCenturies = *hours / hoursPerCentury;
     const std::optional<long long> count = parseWholeNumber(countText);
@@ -215,9 +227,19 @@ InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& requ
     return records;
 }
 
-// Writes every instant of the request to standard output. Returns false (after one line on
-// standard error) when the instants run out of finite numbers.
-bool writeEphemeris(const EphemerisRequest& request) {
+// True when every number of a row is finite.
+bool allFinite(std::initializer_list<double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+// Writes every instant of the request to standard output and returns 0. Stops after one line on
+// standard error when a write fails (returns 1), when the theory gives a number that is not
+// finite (1), or when the steps leave the range of instants accepted (2).
+int writeEphemeris(const EphemerisRequest& request) {
     const ReferenceData data = loadReferenceData();
     if (request.csv) {
         std::cout << csvLine(csvColumns) << skyColumnsCsvHeader(request.site.has_value()) << '\n';
@@ -232,11 +254,14 @@ bool writeEphemeris(const EphemerisRequest& request) {
         if (k > 0) {
             T = T + request.stepCenturies;
         }
+        if (!standardOutputIntact(commandName))
+            return 1;
         const double julianDay = T * daysPerCentury + julianDayJ2000;
-        if (!std::isfinite(julianDay)) {
-            std::cout.flush();
-            std::cerr << commandName << ": the instants leave the range of finite numbers\n";
-            return false;
+        if (!isAcceptedJulianDay(julianDay)) {
+            if (!flushStandardOutput(commandName))
+                return 1;
+            std::cerr << commandName << ": the instants leave " << acceptedRangeText << "\n";
+            return 2;
         }
         const InstantRecords records = recordsAt(data, request, T);
         const PlanetGeometry& planet = records.planet;
@@ -253,6 +278,13 @@ bool writeEphemeris(const EphemerisRequest& request) {
             const double east = -northUp[i].x * uranusSemiDiameter / planet.distance;
             const double north = northUp[i].y * uranusSemiDiameter / planet.distance;
             const double magnitude = moon.magnitudeAtUnitDistance + planet.distanceModulus;
+            if (!allFinite({chart[i].x, chart[i].y, chart[i].depth, east, north, magnitude})) {
+                if (!flushStandardOutput(commandName))
+                    return 1;
+                std::cerr << commandName << ": the theory gives no finite numbers at JD "
+                          << exactText(julianDay) << "\n";
+                return 1;
+            }
             if (request.csv) {
                 const EphemerisRow row{when, moon.name, chart[i], east, north, magnitude, planet};
                 std::cout << csvLine(csvFields(row)) << skyColumnsCsv(east, north, planetPlace)
@@ -266,26 +298,27 @@ bool writeEphemeris(const EphemerisRequest& request) {
             }
         }
     }
-    std::cout.flush();
-    return true;
+    return flushStandardOutput(commandName) ? 0 : 1;
 }
 
 }  // namespace
 
 // Given the words after "ephemeris"; writes the table or the CSV to standard output and returns
 // 0, or writes one line naming the problem with the --help hint to standard error and returns 2.
-// --help writes the usage to standard output and returns 0.
+// --help writes the usage to standard output and returns 0. Output that cannot be written ends
+// the command with one line on standard error and status 1.
 int runEphemerisCommand(const std::vector<std::string>& args) {
     CLI::App app{
-        "The offsets of the five satellites of Uranus from the planet's centre for a "
-        "series of instants.",
+        std::string("The offsets of the five satellites of Uranus from the planet's centre for a "
+                    "series of instants. The instants accepted are those of ") +
+            acceptedRangeText + ", where the theory gives finite numbers.",
         commandName};
     EphemerisRequest request;
     if (const std::optional<int> status =
             readCommandRequest(app, commandName, [&] { request = parseRequest(args, app); })) {
         return *status;
     }
-    return writeEphemeris(request) ? 0 : 2;
+    return writeEphemeris(request);
 }
 
 }  // namespace uf

@@ -11,6 +11,8 @@
 
 #include "app/animation.h"
 #include "app/ephemeris_command.h"
+#include "app/instant_range.h"
+#include "app/output_check.h"
 #include "app/settings.h"
 #include "app/settings_options.h"
 #include "app/star_field.h"
@@ -78,15 +80,18 @@ int runProgram(int argc, char** argv) {
             ->type_name("SCRIPT");
     std::string when;
     StartRequest request;
-    CLI::Option* start = app.add_option("--start", when,
-                                        "Skip the first start dialog and open the chart at WHEN: "
-                                        "now (the system clock, UT), "
-                                        "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day")
-                             ->type_name("WHEN");
-    app.add_option("--step-hours", request.stepHours,
-                   "With --start: the time step in hours (default 1)")
-        ->type_name("H")
-        ->needs(start);
+    CLI::Option* start =
+        app.add_option("--start", when,
+                       std::string("Skip the first start dialog and open the chart at WHEN: "
+                                   "now (the system clock, UT), "
+                                   "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day, within ") +
+                           acceptedRangeText)
+            ->type_name("WHEN");
+    std::string stepText;
+    CLI::Option* step =
+        app.add_option("--step-hours", stepText, "With --start: the time step in hours (default 1)")
+            ->type_name("H")
+            ->needs(start);
     Settings given;
     addSettingOptions(app, given, start);
     bool noConfig = false;
@@ -103,10 +108,10 @@ int runProgram(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return flushStandardOutput("uranus-finder") ? 0 : 1;
     } catch (const CLI::CallForVersion&) {
         std::cout << programVersion << "\n";
-        return 0;
+        return flushStandardOutput("uranus-finder") ? 0 : 1;
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }
@@ -115,6 +120,9 @@ int runProgram(int argc, char** argv) {
         std::string problem;
         if (!parseStartWhen(when, std::time(nullptr), request, problem)) {
             return usageError("--start: '" + when + "' " + problem);
+        }
+        if (step->count() > 0 && !parseStartStep(stepText, request, problem)) {
+            return usageError("--step-hours: '" + stepText + "' " + problem);
         }
     }
     const StartRequest* startRequest = start->count() > 0 ? &request : nullptr;
@@ -151,7 +159,7 @@ int runProgram(int argc, char** argv) {
         }
         headless.setStateWriter([&state, &data] { return stateJson(state, data); });
         headless.setPalette(paletteFor(window.night));
-        return runOnBackend(headless, state, data, startRequest);
+        return headless.finishRun(runOnBackend(headless, state, data, startRequest));
     }
 
     std::string error;

@@ -12,6 +12,7 @@
 
 #include "data/constants.h"
 #include "numbers/decimal_conversion.h"
+#include "platform/atomic_file.h"
 
 namespace uf {
 namespace {
@@ -264,24 +265,7 @@ bool writeSettingsFile(const std::string& path, const Settings& settings, std::s
     }
     // Written beside the file and then put in its place, so that a failed write leaves the old
     // file whole.
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << settingsFileText(settings);
-        out.close();
-        if (!out) {
-            problem = "cannot write " + path + ": " + std::strerror(errno);
-            fs::remove(partial, error);
-            return false;
-        }
-    }
-    fs::rename(partial, file, error);
-    if (error) {
-        problem = "cannot write " + path + ": " + error.message();
-        fs::remove(partial, error);
-        return false;
-    }
-    return true;
+    return writeTextFileAtomically(path, settingsFileText(settings), problem);
 }
 
 }  // namespace uf

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "app/command_number.h"
+#include "app/instant_range.h"
 #include "app/start_dialog.h"
+#include "time/julian_day.h"
 
 namespace uf {
 
@@ -23,6 +25,12 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
     }
     const DateProblem dateProblem = parseUtDateTime(when, request.date);
     if (dateProblem == DateProblem::none) {
+        const DialogDate& date = request.date;
+        if (!isAcceptedJulianDay(
+                calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay)) {
+            problem = std::string("is outside ") + acceptedRangeText;
+            return false;
+        }
         request.byJulianDay = false;
         return true;
     }
@@ -35,8 +43,22 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
         problem = "is not now, a date and time YYYY-MM-DDTHH:MM[:SS] or a Julian Day";
         return false;
     }
+    if (!isAcceptedJulianDay(*julianDay)) {
+        problem = std::string("is outside ") + acceptedRangeText;
+        return false;
+    }
     request.byJulianDay = true;
     request.julianDay = *julianDay;
+    return true;
+}
+
+bool parseStartStep(std::string_view hours, StartRequest& request, std::string& problem) {
+    const std::optional<double> value = parseFiniteNumber(hours);
+    if (!value) {
+        problem = notAFiniteNumber;
+        return false;
+    }
+    request.stepHours = *value;
     return true;
 }
 

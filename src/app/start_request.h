@@ -21,10 +21,15 @@ struct StartRequest {
 };
 
 // Reads WHEN: "now" (the instant `now` of the system clock, in UT, as a date entry to the
-// second), a date and time YYYY-MM-DDTHH:MM[:SS] in UT, or a Julian Day. Returns false for
-// anything else, with the reason in `problem` (the end of a sentence that starts with WHEN).
+// second), a date and time YYYY-MM-DDTHH:MM[:SS] in UT, or a Julian Day (a command-line number),
+// within the range of instants accepted (app/instant_range.h). Returns false for anything else,
+// with the reason in `problem` (the end of a sentence that starts with WHEN).
 bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request,
                     std::string& problem);
+
+// Reads the step in hours, a command-line number, into request.stepHours. Returns false for
+// anything else, with the reason in `problem` (the end of a sentence that starts with HOURS).
+bool parseStartStep(std::string_view hours, StartRequest& request, std::string& problem);
 
 // Does what the start dialog does for these entries, without its text: graphics mode, chart
 // centre, the instant, the step and the orientation.

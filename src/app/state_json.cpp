@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/json_numbers.h"
 #include "ephemeris/planet_geometry.h"
 
 namespace uf {
@@ -65,6 +66,7 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
         }
         out["stars"] = std::move(stars);
     }
+    nonFiniteAsStrings(out);
     return out.dump(2) + "\n";
 }
 

@@ -7,7 +7,8 @@
 
 namespace uf {
 
-// Doubles are written so that they read back to the same value; a non-finite value is null.
+// Doubles are written so that they read back to the same value; one that is not finite is the
+// string "Infinity", "-Infinity" or "NaN".
 std::string stateJson(const AppState& state, const ReferenceData& data);
 
 }  // namespace uf

@@ -11,6 +11,7 @@
 #include "app/command_number.h"
 #include "app/command_text.h"
 #include "app/command_words.h"
+#include "app/output_check.h"
 #include "app/settings.h"
 #include "app/settings_options.h"
 #include "app/site_option.h"
@@ -174,8 +175,7 @@ int runTonightCommand(const std::vector<std::string>& args, std::time_t now) {
     } else {
         writeTonightTable(std::cout, data, report);
     }
-    std::cout.flush();
-    return 0;
+    return flushStandardOutput(commandName) ? 0 : 1;
 }
 
 }  // namespace uf

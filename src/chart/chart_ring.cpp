@@ -195,6 +195,17 @@ class RingReach {
     bool turned_ = false;  // the chart is turned by other than a whole or a half turn
 };
 
+// True when the ring's size, the planet's orientation and its pole angle are all numbers.
+bool ringGeometryIsFinite(const RingView& view) {
+    for (const auto& row : view.sky.m) {
+        for (double element : row) {
+            if (!std::isfinite(element))
+                return false;
+        }
+    }
+    return std::isfinite(view.radius) && std::isfinite(view.poleAngle);
+}
+
 }  // namespace
 
 RingView ringViewOf(const ChartView& chart) {
@@ -233,6 +244,11 @@ void forEachRingSegment(const RingView& view, double start, double end, double s
     // A negative step runs the counted loop while t >= end, which from start < end never holds;
     // so does a NaN step, and a negative zero (the step of a scale of minus infinity).
     if (!(step >= 0) || std::signbit(step))
+        return;
+    // A planet geometry that is not a number (an instant beyond the theory's range) puts every
+    // point of the ring at NaN, off the screen: no segment can touch it, and none of the loop's
+    // points (up to maxRingPoints of them) need be computed.
+    if (!ringGeometryIsFinite(view))
         return;
     const RingReach reach(view, start, end, step);
     double t = start;

@@ -1,7 +1,9 @@
 #include "chart/eyepiece.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/markers.h"
 #include "chart/redraw.h"
@@ -19,6 +21,7 @@ constexpr float fieldRadius = 150;     // pixels
 constexpr std::int16_t fieldColour = 9;
 constexpr std::int16_t menuRow = 7;
 const std::string focalLengthPrompt = "Focal length in inches ";
+const std::string keepFocalLengthHint = "Esc or an empty line keeps the focal length";
 
 // What choosing an eyepiece shows: the magnification, the true field in arc seconds and the
 // chart scale (pixels per chart unit) at which that field spans 300 pixels.
@@ -39,15 +42,22 @@ EyepieceChoice chooseEyepiece(const EyepieceRecord& eyepiece, double telescopeFo
     return choice;
 }
 
-// True when every eyepiece of the menu gives a positive, finite scale with this telescope.
-bool givesUsableScales(const ReferenceData& data, double telescopeFocalLength, double distance) {
+// Given a telescope focal length (mm) and the planet's distance (AU); returns nothing when every
+// eyepiece of the menu gives a positive, finite scale with them, else the reason why not, as a
+// line for the screen.
+std::optional<std::string> focalLengthRefusal(const ReferenceData& data,
+                                              double telescopeFocalLength, double distance) {
+    if (!(distance > 0 && std::isfinite(distance)))
+        return "No chart scale: the planet's distance at this instant is not a number";
+    if (!(telescopeFocalLength > 0))
+        return "The focal length must be more than 0 inches";
     for (int k = 0; k < data.lastEyepiece; ++k) {
         const double scale =
             chooseEyepiece(data.eyepieces[k], telescopeFocalLength, distance).scale;
         if (!(scale > 0 && std::isfinite(scale)))
-            return false;
+            return "No chart scale with this focal length: it is too long or too short";
     }
-    return true;
+    return std::nullopt;
 }
 
 // Rows 7 to 29: the heading and one row per eyepiece, key letter and name.
@@ -61,15 +71,6 @@ void writeMenu(Console& console, const ReferenceData& data) {
         console.writeText(std::string(1, static_cast<char>('A' + k)), false);
         console.writeText("> ", false);
         console.writeText(data.eyepieces[k].name, true);
-    }
-}
-
-// The next key of the menu, waiting for one.
-std::string waitForKey(Console& console) {
-    for (;;) {
-        std::string key = console.pollKey();
-        if (!key.empty())
-            return key;
     }
 }
 
@@ -94,7 +95,7 @@ void eyepieceView(Console& console, ChartView& chart, const ChartClock& clock,
     double telescopeFocalLength = chart.telescopeFocalLength;  // mm
     for (;;) {
         writeMenu(console, data);
-        const std::string key = waitForKey(console);
+        const std::string key = console.waitForKey();
         if (key[0] == keyEscape) {
             // Leave the chart as it is; the markers come back on the next pass.
             clearSidePanel(console);
@@ -104,14 +105,23 @@ void eyepieceView(Console& console, ChartView& chart, const ChartClock& clock,
         const int k = menuIndex(key);
         if (k == data.lastEyepiece) {
             // The telescope row: a focal length in inches. One that leaves some eyepiece without
-            // a positive, finite scale (zero, negative, or beyond the range) is asked for again.
+            // a positive, finite scale (zero, negative, beyond the range, or any when the
+            // planet's distance is not a number) is refused with the reason and asked for again.
+            // Escape or an empty line keeps the focal length as it was.
             for (;;) {
-                const double inches = console.inputNumber(focalLengthPrompt, 1)[0];
-                const double millimetres = inches * millimetresPerInch;
-                if (givesUsableScales(data, millimetres, chart.planet.distance)) {
+                const std::optional<std::vector<double>> inches =
+                    console.inputNumberOrLeave(focalLengthPrompt, 1);
+                if (!inches)
+                    break;
+                const double millimetres = (*inches)[0] * millimetresPerInch;
+                const std::optional<std::string> refusal =
+                    focalLengthRefusal(data, millimetres, chart.planet.distance);
+                if (!refusal) {
                     telescopeFocalLength = millimetres;
                     break;
                 }
+                console.writeText(*refusal, true);
+                console.writeText(keepFocalLengthHint, true);
             }
             console.clearScreen();
             continue;

@@ -142,8 +142,9 @@ void Console::writeNumber(double x, bool newline) {
 
 // Reads one line with echo, ended by Enter, then makes a line break. Printable characters are
 // added and echoed up to the longest line; Backspace takes the last one back and blanks its cell;
-// every other key (control characters, keys without a character) is ignored.
-std::string Console::readLine() {
+// every other key (control characters, keys without a character) is ignored, Escape too unless
+// escapeLeaves: then Escape ends the input at once (with the line break) and nothing is returned.
+std::optional<std::string> Console::readLine(bool escapeLeaves) {
     std::string line;
     for (;;) {
         const std::string key = backend_.readKey(raster_);
@@ -152,6 +153,10 @@ std::string Console::readLine() {
         const auto c = static_cast<unsigned char>(key[0]);
         if (c == keyEnter)
             break;
+        if (c == keyEscape && key.size() == 1 && escapeLeaves) {
+            lineBreak();
+            return std::nullopt;
+        }
         if (c == keyBackspace) {
             if (line.empty())
                 continue;
@@ -182,13 +187,26 @@ std::string Console::readLine() {
 }
 
 std::vector<double> Console::inputNumber(std::string_view prompt, int count) {
+    return *promptedNumbers(prompt, count, false);
+}
+
+std::optional<std::vector<double>> Console::inputNumberOrLeave(std::string_view prompt, int count) {
+    return promptedNumbers(prompt, count, true);
+}
+
+// The prompt and its answer, asked again until the line is accepted; with mayLeave, Escape or
+// a line of blanks returns nothing instead.
+std::optional<std::vector<double>> Console::promptedNumbers(std::string_view prompt, int count,
+                                                            bool mayLeave) {
     std::string promptText(prompt);
     promptText += "? ";
     for (;;) {
         writeText(promptText, false);
-        const std::string line = readLine();
+        const std::optional<std::string> line = readLine(mayLeave);
+        if (!line || (mayLeave && line->find_first_not_of(' ') == std::string::npos))
+            return std::nullopt;
         std::vector<double> values;
-        const NumberLineResult result = parseNumberLine(line, count, values);
+        const NumberLineResult result = parseNumberLine(*line, count, values);
         if (result == NumberLineResult::accepted)
             return values;
         if (result == NumberLineResult::overflow)
@@ -203,6 +221,10 @@ std::string Console::readKey() {
 
 std::string Console::pollKey() {
     return backend_.pollKey(raster_);
+}
+
+std::string Console::waitForKey() {
+    return backend_.waitForKey(raster_);
 }
 
 void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

@@ -5,6 +5,7 @@
 // supplies the keys and shows the picture.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,16 @@ class ConsoleBackend {
     virtual std::string readKey(const Raster& screen) = 0;
     // Returns at once: the oldest waiting key press, or "" when none is waiting.
     virtual std::string pollKey(const Raster& screen) = 0;
+    // Waits for the next key press while the animation stands still (the pause, the eyepiece
+    // menu). Here: polls until one finds a key, so that each poll of the wait uses up one
+    // "no key" of a queue or script. A window overrides it to sleep on its events.
+    virtual std::string waitForKey(const Raster& screen) {
+        for (;;) {
+            std::string key = pollKey(screen);
+            if (!key.empty())
+                return key;
+        }
+    }
     // Given by a console when it is made (and nullptr when it goes): the record in which each of
     // its writes marks the pixels it wrote. A backend that shows the picture may take the marks
     // when it presents (and clear them), to redraw only those pixels. The default ignores it.
@@ -59,10 +70,15 @@ class Console {
     // Prompted line input of count (1-3) numbers separated by commas; asks again until the line
     // is accepted ("Redo from start", "Overflow").
     std::vector<double> inputNumber(std::string_view prompt, int count);
+    // The same input, which the user may also leave: Escape (ending the line at once) or a line
+    // with nothing but blanks returns nothing.
+    std::optional<std::vector<double>> inputNumberOrLeave(std::string_view prompt, int count);
     // The next key press, waiting for it; no echo.
     std::string readKey();
     // The oldest waiting key press, or "" at once.
     std::string pollKey();
+    // The next key press while the animation stands still (ConsoleBackend::waitForKey).
+    std::string waitForKey();
 
     // Both end pixels and the pixels between them, clipped to the screen.
     void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -81,7 +97,9 @@ class Console {
   private:
     void putCharacter(unsigned char c);
     void lineBreak();
-    std::string readLine();
+    std::optional<std::string> readLine(bool escapeLeaves);
+    std::optional<std::vector<double>> promptedNumbers(std::string_view prompt, int count,
+                                                       bool mayLeave);
     void plot(double x, double y, std::uint8_t colour);
 
     ConsoleBackend& backend_;

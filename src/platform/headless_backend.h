@@ -10,15 +10,18 @@
 //   state FILE  the program's state as JSON
 //
 // shot, text and state are carried out when the program next asks for input and every earlier
-// event has been used. When the program asks for input and no events are left, "end of script"
-// goes to standard error and the run ends with status 0.
-#include <cstdint>
+// event has been used; each file is written whole or not at all. When the program asks for
+// input and no events are left, "end of script" goes to standard error and the run ends with
+// status 0. When the program ends of its own accord with events left, that is an error
+// (finishRun).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "console/palette.h"
+#include "platform/headless_script.h"
 
 namespace uf {
 
@@ -26,8 +29,11 @@ class HeadlessBackend : public ConsoleBackend {
   public:
     // Reads and checks the whole script. Relative file names are taken from the current
     // directory (the one the program was started in). Returns false with a message naming the
-    // line when a line is not an event, or when the script cannot be read.
+    // line when a line is not an event or is too long, when the script is too large, or when it
+    // cannot be read.
     bool load(const std::string& scriptPath, std::string& error);
+    // The same for a script held in memory, named `name` in messages.
+    bool loadText(std::string_view script, const std::string& name, std::string& error);
     // Supplies the JSON text that a state event writes.
     void setStateWriter(std::function<std::string()> stateJson);
     // The colours of the shots (the standard palette unless set).
@@ -36,20 +42,22 @@ class HeadlessBackend : public ConsoleBackend {
     std::string readKey(const Raster& screen) override;
     std::string pollKey(const Raster& screen) override;
 
-    // One event of the script.
-    struct Event {
-        enum class Kind { key, idle, shot, text, state } kind;
-        std::string key;         // key: the key's text
-        std::int64_t polls = 0;  // idle: polls left
-        std::string path;        // shot, text, state: the file, made absolute
-    };
+    // The exit status of a run that ended with `status`: when the program ended of its own
+    // accord (status 0) with events of the script left unused, the first of them is named on
+    // standard error and the status is 1.
+    int finishRun(int status) const;
+
+    using Event = ScriptEvent;
     const std::vector<Event>& events() const { return events_; }
 
   private:
     void carryOutOutputs(const Raster& screen);
     void writeOutput(const Event& event, const Raster& screen);
     [[noreturn]] void endOfScript();
+    // The key of the key or typed event at next_, moving on past it.
+    std::string takeKey();
 
+    std::string name_;  // the script as named on the command line
     std::vector<Event> events_;
     std::size_t next_ = 0;  // the first event not yet used
     std::function<std::string()> stateJson_;

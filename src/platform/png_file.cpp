@@ -2,11 +2,12 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace uf {
 namespace {
@@ -60,20 +61,13 @@ bool writePngStream(std::FILE* file, const Raster& screen, const Palette& colour
 
 bool writePng(const std::string& path, const Raster& screen, std::string& error,
               const Palette& palette) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::string pngMessage = "libpng failed";
-    const bool written = writePngStream(file, screen, palette, &pngMessage);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error =
-            "cannot write " + path + ": " + (written ? std::string("write failed") : pngMessage);
-        return false;
-    }
-    return true;
+    return writeFileAtomically(
+        path,
+        [&screen, &palette](std::FILE* file, std::string& reason) {
+            reason = "libpng failed";
+            return writePngStream(file, screen, palette, &reason);
+        },
+        error);
 }
 
 bool readPng(const std::string& path, Raster& screen, std::string& error, const Palette& palette) {

@@ -7,8 +7,8 @@
 
 namespace uf {
 
-// Writes screen to path with the colours of palette. Returns false with a message in error when
-// the file cannot be written.
+// Writes screen to path with the colours of palette, whole or not at all (platform/atomic_file.h).
+// Returns false with a message in error when the file cannot be written.
 bool writePng(const std::string& path, const Raster& screen, std::string& error,
               const Palette& palette = standardPalette);
 

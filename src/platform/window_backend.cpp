@@ -263,6 +263,10 @@ std::string WindowBackend::readKey(const Raster& screen) {
     return key;
 }
 
+std::string WindowBackend::waitForKey(const Raster& screen) {
+    return readKey(screen);
+}
+
 std::string WindowBackend::pollKey(const Raster& screen) {
     // The events that came since the previous pass are taken at the end of this one.
     present(screen);

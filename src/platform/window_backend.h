@@ -43,6 +43,9 @@ class WindowBackend : public ConsoleBackend {
     // Shows the picture, waits for the end of this pass's time slot (1 / rate seconds after the
     // previous slot), and returns the oldest waiting key or "".
     std::string pollKey(const Raster& screen) override;
+    // Shows the picture and sleeps on the window's events until a key comes, as readKey does,
+    // whatever the rate.
+    std::string waitForKey(const Raster& screen) override;
     // The console's record of written pixels: each present takes the marks and clears them.
     void watchDamage(RasterDamage* damage) override { damage_ = damage; }
 

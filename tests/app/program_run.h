@@ -36,22 +36,35 @@ inline std::filesystem::path freshTestFolder(const std::string& prefix) {
     return folder;
 }
 
-// Runs the program with the arguments in the directory dir, with the environment variables of
-// `environment` ("NAME=value ...", shell words) added to the test's own. The tests' settings
-// folder is empty (tests/settings_home.cpp) unless XDG_CONFIG_HOME is given here.
-inline RunResult runProgram(const std::filesystem::path& dir, const std::string& arguments,
-                            const std::string& environment = "") {
+// Runs `PREFIX env ENVIRONMENT PROGRAM ARGUMENTS 2>ERR </dev/null OUTPUT` in dir with the
+// shell: standard error goes to a file of dir, and so does standard output unless `output`
+// sends it elsewhere (">/dev/full", ">&-", "| head -1"); `prefix` is shell text put before the
+// program (a trap, a ulimit); the environment variables of `environment` ("NAME=value ...",
+// shell words) are added to the test's own.
+inline RunResult runProgramWith(const std::filesystem::path& dir, const std::string& arguments,
+                                const std::string& environment, const std::string& output,
+                                const std::string& prefix) {
     const std::filesystem::path out = dir / "stdout.txt";
     const std::filesystem::path err = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && env " + environment + " '" +
-                                URANUS_PROGRAM + "' " + arguments + " >'" + out.string() + "' 2>'" +
-                                err.string() + "' </dev/null";
+    std::filesystem::remove(out);
+    const std::string command = "cd '" + dir.string() + "' && " + prefix + " env " + environment +
+                                " '" + URANUS_PROGRAM + "' " + arguments + " 2>'" + err.string() +
+                                "' </dev/null " +
+                                (output.empty() ? ">'" + out.string() + "'" : output);
     const int raw = std::system(command.c_str());
     RunResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     result.stdoutText = readFile(out);
     result.stderrText = readFile(err);
     return result;
+}
+
+// Runs the program with the arguments in the directory dir, with the environment variables of
+// `environment` ("NAME=value ...", shell words) added to the test's own. The tests' settings
+// folder is empty (tests/settings_home.cpp) unless XDG_CONFIG_HOME is given here.
+inline RunResult runProgram(const std::filesystem::path& dir, const std::string& arguments,
+                            const std::string& environment = "") {
+    return runProgramWith(dir, arguments, environment, "", "");
 }
 
 }  // namespace program_run

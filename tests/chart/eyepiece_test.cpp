@@ -1,10 +1,12 @@
 // The eyepiece view: its menu, the power and field of a choice, the telescope's focal length
-// (typed in inches, asked again when no scale can be formed from it), keys outside the menu
-// and the escape key.
+// (typed in inches, refused with the reason when no scale can be formed from it, left with
+// Escape or an empty line), keys outside the menu and the escape key.
 #include "chart/eyepiece.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -209,26 +211,77 @@ TEST_F(EyepieceFixture, FocalLengthOf80InchesClearsTheScreenAndGivesTheDefaultTe
     EXPECT_EQ(state.view.scale, 300 / (50 * 3600 / power * 19.5));
 }
 
-TEST_F(EyepieceFixture, FocalLengthWithoutAUsableScaleIsAskedForAgain) {
+TEST_F(EyepieceFixture, FocalLengthWithoutAUsableScaleIsRefusedWithTheReason) {
     keys.push("t");
-    // Zero (also an empty line), negative, too large for a double once in millimetres, and so
-    // small that the widest true field overflows: each is asked for again.
-    for (const char* line : {"0", "", "-5", "1e307", "1e-305"})
-        keys.pushLine(line);
+    // Zero, negative, too large for a double once in millimetres, and so small that the widest
+    // true field overflows: each is refused with its reason and asked for again.
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"0", "The focal length must be more than 0 inches"},
+        {"-5", "The focal length must be more than 0 inches"},
+        {"1e307", "No chart scale with this focal length: it is too long or too short"},
+        {"1e-305", "No chart scale with this focal length: it is too long or too short"},
+    };
+    for (const Case& c : cases)
+        keys.pushLine(c.line);
     keys.pushLine("80");
     keys.push("O");
     pressE();
     EXPECT_EQ(keys.pending(), 0u);
-    // Before each new line the prompt stands on row 30 again, with no complaint above it.
-    int prompts = 0;
+    // Before each new line: the reason, how to keep the focal length, and the prompt again.
+    const std::string prompt = "Focal length in inches ? " + std::string(55, ' ');
+    std::vector<std::string> prompts;
     for (const std::string& seen : keys.read) {
-        if (rowOf(seen, 30) == "Focal length in inches ? " + std::string(55, ' '))
-            ++prompts;
+        if (rowOf(seen, 30) == prompt)
+            prompts.push_back(seen);
         EXPECT_EQ(seen.find("Redo"), std::string::npos);
     }
-    EXPECT_EQ(prompts, 6);
+    ASSERT_EQ(prompts.size(), 5u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(rowOf(prompts[k + 1], 28).substr(0, std::strlen(cases[k].reason)),
+                  cases[k].reason);
+        EXPECT_EQ(rowOf(prompts[k + 1], 29).substr(0, 44),
+                  "Esc or an empty line keeps the focal length ");
+    }
     EXPECT_EQ(panel(screen(), 19), padded("Power:   78"));
     EXPECT_EQ(panel(screen(), 20), padded("FOV: 2303 Arc Sec"));
+}
+
+TEST_F(EyepieceFixture, EscapeOrAnEmptyLineLeavesThePromptWithTheFocalLengthKept) {
+    const std::vector<std::vector<std::string>> leaving = {
+        {"\x1b"}, {"\r"}, {" ", " ", "\r"}, {"4", "0", "\x1b"}, {"0", "\r", "\x1b"}};
+    for (const auto& leave : leaving) {
+        keys.push("T");
+        for (const std::string& key : leave)
+            keys.push(key);
+        keys.push("O");
+        pressE();
+        EXPECT_EQ(keys.pending(), 0u);
+        // Back at the menu over a cleared screen, as after a focal length typed; the
+        // telescope's own focal length gives the default texts.
+        EXPECT_EQ(rowOf(keys.polled.back(), 2), std::string(80, ' '));
+        EXPECT_EQ(panel(screen(), 19), padded("Power:   78"));
+        keys.polled.clear();
+    }
+}
+
+TEST_F(EyepieceFixture, WithoutAPlanetDistanceEveryFocalLengthIsRefusedAndEscapeLeaves) {
+    state.view.planet.distance = std::nan("");
+    const double scale = state.view.scale;
+    keys.push("T");
+    keys.pushLine("80");
+    keys.pushLine("80");
+    keys.push("\x1b");
+    keys.push("\x1b");
+    pressE();
+    EXPECT_EQ(keys.pending(), 0u);
+    ASSERT_EQ(keys.read.size(), 7u);  // 8, 0, Enter, 8, 0, Enter, Escape at the prompt
+    EXPECT_EQ(rowOf(keys.read[3], 28).substr(0, 69),
+              "No chart scale: the planet's distance at this instant is not a number");
+    EXPECT_EQ(state.view.scale, scale);
 }
 
 TEST_F(EyepieceFixture, EachVisitStartsFromTheTelescopesOwnFocalLength) {

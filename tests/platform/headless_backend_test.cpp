@@ -198,7 +198,7 @@ TEST_F(HeadlessScript, RelativeNamesAreTakenFromTheStartDirectory) {
     std::string error;
     ASSERT_TRUE(backend.load("scripts/run.txt", error)) << error;
     ASSERT_EQ(backend.events().size(), 1u);
-    EXPECT_EQ(backend.events()[0].path, (directory / "out.txt").string());
+    EXPECT_EQ(backend.events()[0].text, (directory / "out.txt").string());
     fs::current_path(previous);  // the name was fixed when the script was loaded
     Raster screen{};
     testing::internal::CaptureStderr();

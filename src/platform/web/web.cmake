@@ -18,9 +18,12 @@ get_target_property(SKY_SOURCES uranus_sky SOURCES)
 list(FILTER SKY_SOURCES EXCLUDE REGEX "/src/sky/(heliocentric|delta_t|sun_and_site)\\.cpp$")
 set_target_properties(uranus_sky PROPERTIES SOURCES
                       "${SKY_SOURCES};${CMAKE_SOURCE_DIR}/src/sky/web/sky_libraries_web.cpp")
-# The platform: the page instead of the window; scripts run, but the page writes no files.
-add_library(uranus_platform STATIC ${CMAKE_SOURCE_DIR}/src/platform/headless_backend.cpp
-            ${WEB_DIR}/web_backend.cpp ${WEB_DIR}/png_file_web.cpp)
+# The platform: the page instead of the SDL window and libpng; scripts run, but the page writes
+# no PNG files.
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window_[a-z_]+|png_file)\\.cpp$")
+add_library(uranus_platform STATIC ${PLATFORM_SOURCES} ${WEB_DIR}/web_backend.cpp
+            ${WEB_DIR}/png_file_web.cpp)
 target_include_directories(uranus_platform PUBLIC src)
 target_link_libraries(uranus_platform PUBLIC uranus_console)
 
