@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/animation.h"
-#include "app/start_up.h"
+#include "interactive/animation.h"
+#include "interactive/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
 #include "ephemeris/planet_geometry.h"

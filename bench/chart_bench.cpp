@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/start_up.h"
+#include "interactive/start_up.h"
 #include "chart/chart.h"
 #include "console/console.h"
 #include "data/reference_data.h"

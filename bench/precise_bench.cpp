@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/animation.h"
-#include "app/star_field.h"
-#include "app/star_file.h"
-#include "app/start_up.h"
+#include "interactive/animation.h"
+#include "interactive/star_field.h"
+#include "ephemeris/star_file.h"
+#include "interactive/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
 #include "ephemeris/planet_geometry.h"

@@ -1,5 +1,6 @@
 #include "time/ut_date_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -42,6 +43,17 @@ double packedFromClock(int hours, int minutes, int seconds) {
     char packed[48];
     std::snprintf(packed, sizeof packed, "%d.%02d%02d", hours, minutes, seconds);
     return std::strtod(packed, nullptr);
+}
+
+bool dateOfSystemClock(std::time_t now, DialogDate& date) {
+    std::tm utc{};
+    if (gmtime_r(&now, &utc) == nullptr)
+        return false;
+    date.month = utc.tm_mon + 1;
+    date.day = utc.tm_mday;
+    date.year = utc.tm_year + 1900.0;
+    date.utPacked = packedFromClock(utc.tm_hour, utc.tm_min, std::min(utc.tm_sec, 59));
+    return true;
 }
 
 DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {

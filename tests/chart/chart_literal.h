@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
+#include "interactive/app_state.h"
 #include "chart/chart_running_sum.h"
 #include "chart/orientation.h"
 #include "console/console.h"

@@ -2,7 +2,7 @@
 // reflected about the planet's centre column; the disc, the frame and the text are not.
 #include <gtest/gtest.h>
 
-#include "app/start_up.h"
+#include "interactive/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
 #include "console/console.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_number.h"
+#include "cli/command_number.h"
 #include "numbers/number_text.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/animation.h"
-#include "app/start_request.h"
-#include "app/start_up.h"
+#include "interactive/animation.h"
+#include "interactive/start_request.h"
+#include "interactive/start_up.h"
 #include "console/console.h"
 #include "data/reference_data.h"
 #include "numbers/decimal_conversion.h"

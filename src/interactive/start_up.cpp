@@ -1,0 +1,32 @@
+#include "interactive/start_up.h"
+
+#include "data/constants.h"
+
+namespace uf {
+
+AppState startUpState() {
+    AppState state;
+    state.view.pi = pi;
+    state.degToRad = degToRad;
+    state.twoPi = twoPi;
+    state.view.scale = defaultScale;
+    state.defaultScale = defaultScale;
+    state.obliquity = obliquity;
+    state.view.ringColour = ringColour;
+    state.view.orientationText = {orientationText[0], orientationText[1]};
+    state.view.uranusSemiDiameter = uranusSemiDiameter;
+    state.view.ringRadius = ringRadius;
+    state.view.polarRatio = polarRatio;
+    state.view.telescopeFocalLength = defaultTelescopeFocalLength;
+    state.view.frame.left = 191;
+    state.view.frame.right = 639;
+    state.view.frame.top = 80;
+    state.view.frame.bottom = 400;
+    state.poleRA = poleRA;
+    state.poleDec = poleDec;
+    state.theoryPoleRA = theoryPoleRA;
+    state.theoryPoleDec = theoryPoleDec;
+    return state;
+}
+
+}  // namespace uf
