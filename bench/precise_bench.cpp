@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "interactive/animation.h"
-#include "interactive/star_field.h"
-#include "ephemeris/star_file.h"
-#include "interactive/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/star_file.h"
+#include "interactive/animation.h"
+#include "interactive/star_field.h"
+#include "interactive/start_up.h"
 #include "sky/planet_place.h"
 #include "sky/planet_track.h"
 #include "time/julian_day.h"

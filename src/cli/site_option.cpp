@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "cli/command_number.h"
-#include "cli/command_text.h"
 
 namespace uf {
 

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "data/constants.h"
+#include "time/julian_day.h"
 
 namespace uf {
 namespace {
-
-constexpr double secondsPerDay = 86400;
 
 double dot(const Vec3& a, const Vec3& b) {
     return (a.x * b.x + a.y * b.y) + a.z * b.z;

@@ -1,6 +1,6 @@
 #pragma once
-// The observer's star catalogue read from its text: a CSV file with a header line, as a cone search of a modern
-// catalogue (Gaia DR3 and others) writes it.
+// The observer's star catalogue read from its text: a CSV file with a header line, as a cone search
+// of a modern catalogue (Gaia DR3 and others) writes it.
 #include <string>
 #include <string_view>
 #include <vector>

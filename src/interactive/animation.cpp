@@ -3,9 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "interactive/chart_records.h"
-#include "interactive/star_field.h"
-#include "interactive/start_dialog.h"
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
 #include "chart/markers.h"
@@ -14,6 +11,9 @@
 #include "chart/star_marks.h"
 #include "console/key_codes.h"
 #include "data/constants.h"
+#include "interactive/chart_records.h"
+#include "interactive/star_field.h"
+#include "interactive/start_dialog.h"
 #include "numbers/ascii.h"
 #include "time/julian_day.h"
 

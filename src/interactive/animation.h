@@ -2,9 +2,9 @@
 // The run as a loop over stages: the start dialog, the full recompute, the animation pass and
 // the key step hand over to each other by returning the next stage, so the call depth stays
 // the same however long the chart runs.
-#include "interactive/app_state.h"
 #include "console/console.h"
 #include "data/reference_data.h"
+#include "interactive/app_state.h"
 
 namespace uf {
 

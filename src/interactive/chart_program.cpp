@@ -29,13 +29,13 @@ namespace {
 // The chart program's command line as given: the options of the chart and of the settings.
 struct ChartCommandLine {
     WindowOptions window;
-    std::string script;          // --headless SCRIPT
-    bool headless = false;       // --headless was given
-    bool atStart = false;        // --start was given
-    StartRequest request;        // --start and --step-hours as read
-    Settings given;              // the settings the command line sets
-    bool noConfig = false;       // --no-config
-    bool writeConfig = false;    // --write-config
+    std::string script;        // --headless SCRIPT
+    bool headless = false;     // --headless was given
+    bool atStart = false;      // --start was given
+    StartRequest request;      // --start and --step-hours as read
+    Settings given;            // the settings the command line sets
+    bool noConfig = false;     // --no-config
+    bool writeConfig = false;  // --write-config
 };
 
 int usageError(const std::string& message) {

@@ -2,8 +2,8 @@
 // The planet and satellite records of the chart for the state's instant: from the mean elements
 // and the satellite theory as the chart has always computed them, or, on the precise chart, from
 // VSOP87 (interpolated) and the mended theory.
-#include "interactive/app_state.h"
 #include "data/reference_data.h"
+#include "interactive/app_state.h"
 
 namespace uf {
 

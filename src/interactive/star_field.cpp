@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <numbers>
 
-#include "ephemeris/star_file.h"
 #include "chart/orientation.h"
 #include "data/field_stars.h"
+#include "ephemeris/star_file.h"
 
 namespace uf {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "interactive/app_state.h"
 #include "console/console.h"
+#include "interactive/app_state.h"
 
 namespace uf {
 

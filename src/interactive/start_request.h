@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "interactive/app_state.h"
 #include "console/console.h"
+#include "interactive/app_state.h"
 #include "time/ut_date_text.h"
 
 namespace uf {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "interactive/json_numbers.h"
 #include "ephemeris/planet_geometry.h"
+#include "interactive/json_numbers.h"
 
 namespace uf {
 

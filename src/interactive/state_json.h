@@ -2,8 +2,8 @@
 // The program's state as one JSON object, for the `state` event of headless runs.
 #include <string>
 
-#include "interactive/app_state.h"
 #include "data/reference_data.h"
+#include "interactive/app_state.h"
 
 namespace uf {
 

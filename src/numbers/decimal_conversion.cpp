@@ -1,5 +1,6 @@
 #include "numbers/decimal_conversion.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -186,6 +187,25 @@ bool readWholeDecimal(std::string_view text, double& value) {
         return false;
     value = negative ? -read.value : read.value;
     return true;
+}
+
+std::optional<long long> parseWholeNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || errno == ERANGE) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string exactText(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
 }
 
 }  // namespace uf

@@ -3,6 +3,7 @@
 // strtod. Both are correctly rounded in glibc and in the web build's C library, so the native
 // program and the web page read and write the same digits (the web build's C++ library has no
 // std::to_chars with a precision and no std::from_chars for doubles).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,13 @@ DecimalValue readDecimal(const std::string& text);
 // returns false for any other text and for a value beyond the range of a double. What
 // std::from_chars accepts for a finite double that uses the whole text.
 bool readWholeDecimal(std::string_view text, double& value);
+
+// Given a decimal text; returns its whole number when the whole text is one that fits a long
+// long (an optional sign and decimal digits, as std::strtoll reads them in base 10).
+std::optional<long long> parseWholeNumber(const std::string& text);
+
+// A double in its shortest-safe form: 17 significant digits ("%.17g") read back to the same
+// value.
+std::string exactText(double value);
 
 }  // namespace uf

@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "cli/command_number.h"
-#include "cli/command_text.h"
 #include "cli/command_words.h"
-#include "reports/ephemeris_sky_columns.h"
 #include "cli/instant_range.h"
 #include "cli/output_check.h"
 #include "cli/site_option.h"
@@ -27,6 +25,8 @@
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/precise_moons.h"
+#include "numbers/decimal_conversion.h"
+#include "reports/ephemeris_sky_columns.h"
 #include "sky/planet_place.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"

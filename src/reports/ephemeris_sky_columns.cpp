@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/command_text.h"
+#include "numbers/decimal_conversion.h"
 #include "sky/satellites_at.h"
 
 namespace uf {

@@ -9,14 +9,13 @@
 #include <optional>
 
 #include "cli/command_number.h"
-#include "cli/command_text.h"
 #include "cli/command_words.h"
 #include "cli/output_check.h"
+#include "cli/site_option.h"
+#include "data/reference_data.h"
+#include "reports/tonight_report.h"
 #include "settings/settings.h"
 #include "settings/settings_options.h"
-#include "cli/site_option.h"
-#include "reports/tonight_report.h"
-#include "data/reference_data.h"
 #include "sky/night.h"
 #include "sky/satellite_watch.h"
 #include "time/julian_day.h"
@@ -62,7 +61,7 @@ double noonOfDate(const Site& site, const std::string& text) {
 // Given the site and the system clock; returns the date YYYY-MM-DD of the night that is under
 // way or comes next at the site: the mean solar date at the site twelve hours earlier.
 std::string dateOfComingNight(const Site& site, std::time_t now) {
-    const double julianDay = static_cast<double>(now) / 86400 + 2440587.5;
+    const double julianDay = static_cast<double>(now) / secondsPerDay + unixEpochJulianDay;
     const std::string text = dateTimeText(julianDay + site.longitudeDeg / 360 - 0.5);
     return text.substr(0, text.find(' '));
 }

@@ -7,12 +7,12 @@
 #include <ctime>
 #include <optional>
 
-#include "cli/command_text.h"
+#include "numbers/decimal_conversion.h"
+#include "time/julian_day.h"
+#include "time/ut_date_text.h"
 
 namespace uf {
 namespace {
-
-constexpr double unixEpochJulianDay = 2440587.5;
 
 // Given a Julian Day (UT) and whether the time is wanted in the system's zone and for CSV;
 // returns the instant as a text: "YYYY-MM-DD HH:MM" for the table (with the zone's abbreviation
@@ -27,7 +27,7 @@ std::string whenText(double julianDay, bool local, bool csv) {
         return text;
     }
     const double days = julianDay - unixEpochJulianDay;
-    const std::time_t when = csv ? static_cast<std::time_t>(std::llround(days * 86400))
+    const std::time_t when = csv ? static_cast<std::time_t>(std::llround(days * secondsPerDay))
                                  : static_cast<std::time_t>(std::llround(days * 1440)) * 60;
     std::tm parts{};
     if (localtime_r(&when, &parts) == nullptr) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/command_number.h"
-#include "settings/settings_file.h"
 #include "data/constants.h"
+#include "settings/settings_file.h"
 
 namespace uf {
 namespace {

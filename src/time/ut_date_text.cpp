@@ -1,9 +1,12 @@
 #include "time/ut_date_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+
+#include "time/julian_day.h"
 
 namespace uf {
 
@@ -83,6 +86,26 @@ DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {
     date.year = static_cast<double>(year);
     date.utPacked = packedFromClock(hours, minutes, seconds);
     return DateProblem::none;
+}
+
+std::string dateTimeText(double julianDay, bool withSeconds) {
+    // The second (or minute) in which the instant, taken to the nearest millisecond, falls.
+    const CivilDayTime split = civilDayTime(julianDay);
+    const double dayNumber = split.dayNumber;
+    const auto unit = withSeconds ? 1000LL : 60000LL;  // milliseconds
+    const long long seconds = std::isfinite(split.milliseconds)
+                                  ? static_cast<long long>(split.milliseconds) / unit * unit / 1000
+                                  : 0;
+    const CalendarInstant date = julianDayToCalendar(dayNumber - 0.5);
+    char buffer[80];
+    if (withSeconds) {
+        std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld:%02lld", date.year,
+                      date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld", date.year,
+                      date.month, date.day, seconds / 3600, seconds / 60 % 60);
+    }
+    return buffer;
 }
 
 }  // namespace uf

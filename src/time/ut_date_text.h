@@ -42,4 +42,9 @@ double packedFromClock(int hours, int minutes, int seconds);
 // when the C library cannot break the instant down (a year beyond its range).
 bool dateOfSystemClock(std::time_t now, DialogDate& date);
 
+// Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD HH:MM" when withSeconds is
+// false), Universal Time: the second (minute) in which the instant, taken to the nearest
+// millisecond, falls, on the chart's calendar.
+std::string dateTimeText(double julianDay, bool withSeconds = true);
+
 }  // namespace uf

@@ -1,9 +1,9 @@
 #pragma once
 // The state of a chart as the start dialog leaves it, for the chart, marker and eyepiece tests.
-#include "interactive/app_state.h"
-#include "interactive/start_up.h"
 #include "data/reference_data.h"
 #include "ephemeris/planet_geometry.h"
+#include "interactive/app_state.h"
+#include "interactive/start_up.h"
 
 namespace uf::test {
 

@@ -1,12 +1,13 @@
 // The observer's star catalogue: columns found by name, proper motions, and the one-line errors
 // that name the file and the line.
 #include "ephemeris/star_file.h"
-#include "interactive/star_field.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "interactive/star_field.h"
 
 namespace uf {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "interactive/animation.h"
-#include "interactive/start_up.h"
 #include "console/console.h"
 #include "console/screen_text.h"
 #include "data/reference_data.h"
 #include "doubles/key_queue.h"
+#include "interactive/animation.h"
+#include "interactive/start_up.h"
 
 namespace uf::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "interactive/start_request.h"
 #include "chart_run_harness.h"
+#include "interactive/start_request.h"
 
 namespace uf {
 namespace {

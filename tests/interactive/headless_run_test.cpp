@@ -164,8 +164,7 @@ std::set<std::string> longOptions(std::string text) {
 TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
     const RunResult help = runProgram(dir_, "--help");
     const std::string manPage =
-        readFile(fs::path(URANUS_TEST_DATA_DIR) / ".." / ".." / "packaging" /
-                 "uranus-finder.1.in");
+        readFile(fs::path(URANUS_TEST_DATA_DIR) / ".." / ".." / "packaging" / "uranus-finder.1.in");
     ASSERT_FALSE(manPage.empty());
     // The man page documents the chart's options and those of the ephemeris and tonight
     // commands, and no others.

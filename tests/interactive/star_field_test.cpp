@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/star_file.h"
 #include "chart/chart_test_state.h"
 #include "chart/star_marks.h"
 #include "doubles/key_queue.h"
+#include "ephemeris/star_file.h"
 
 namespace uf {
 namespace {

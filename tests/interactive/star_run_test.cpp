@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "interactive/animation.h"
-#include "interactive/chart_records.h"
-#include "interactive/star_field.h"
-#include "ephemeris/star_file.h"
-#include "interactive/start_request.h"
-#include "interactive/start_up.h"
 #include "chart/markers.h"
 #include "chart/star_marks.h"
 #include "console/console.h"
 #include "doubles/key_queue.h"
+#include "ephemeris/star_file.h"
+#include "interactive/animation.h"
+#include "interactive/chart_records.h"
+#include "interactive/star_field.h"
+#include "interactive/start_request.h"
+#include "interactive/start_up.h"
 #include "sky/planet_place.h"
 
 namespace uf {

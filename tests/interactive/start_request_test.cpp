@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "interactive/state_json.h"
 #include "chart_run_harness.h"
+#include "interactive/state_json.h"
 
 namespace uf {
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "interactive/start_up.h"
 #include "chart_run_harness.h"
+#include "interactive/start_up.h"
 
 namespace uf {
 namespace {

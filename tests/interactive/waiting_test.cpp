@@ -5,10 +5,10 @@
 #include <deque>
 #include <string>
 
-#include "interactive/animation.h"
-#include "interactive/start_up.h"
 #include "chart/eyepiece.h"
 #include "console/key_codes.h"
+#include "interactive/animation.h"
+#include "interactive/start_up.h"
 
 namespace uf {
 namespace {

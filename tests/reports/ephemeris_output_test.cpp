@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "reports/ephemeris_command.h"
-#include "cli/instant_range.h"
 #include "app/program_run.h"
+#include "cli/instant_range.h"
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "reports/ephemeris_command.h"
 #include "time/julian_day.h"
 
 namespace uf {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/ephemeris_command.h"
 #include "precise_fixture.h"
+#include "reports/ephemeris_command.h"
 
 namespace uf {
 namespace {
@@ -56,8 +56,8 @@ TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) 
             separations[i].push_back(
                 std::hypot(east - fixture[k].east[i], north - fixture[k].north[i]));
             const double place =
-                test::separationArcsec(std::stod(row[8]), std::stod(row[9]),
-                                          fixture[k].planetRaDeg, fixture[k].planetDecDeg);
+                test::separationArcsec(std::stod(row[8]), std::stod(row[9]), fixture[k].planetRaDeg,
+                                       fixture[k].planetDecDeg);
             EXPECT_LE(place, 1.0) << "JD " << row[0];
         }
     }

@@ -21,7 +21,6 @@ union SDL_Event;
 
 namespace uf {
 
-
 class WindowBackend : public ConsoleBackend {
   public:
     WindowBackend();  // (out of line: SDL's types are complete only there)
