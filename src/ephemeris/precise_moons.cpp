@@ -7,13 +7,6 @@
 #include "time/julian_day.h"
 
 namespace uf {
-namespace {
-
-double dot(const Vec3& a, const Vec3& b) {
-    return (a.x * b.x + a.y * b.y) + a.z * b.z;
-}
-
-}  // namespace
 
 // Given n (rad/day); returns a = (GM / n^2)^(1/3) in km, as the angle it subtends at 1 AU in
 // arc seconds.

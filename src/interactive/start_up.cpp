@@ -6,7 +6,7 @@ namespace uf {
 
 AppState startUpState() {
     AppState state;
-    state.view.pi = pi;
+    state.view.pi = chartPi;
     state.degToRad = degToRad;
     state.twoPi = twoPi;
     state.view.scale = defaultScale;

@@ -7,12 +7,11 @@
 #include <libnova/uranus.h>
 
 #include <cmath>
-#include <numbers>
+
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {
-
-constexpr double radPerDeg = std::numbers::pi / 180;
 // IAU 2006 mean obliquity at J2000.0: 84381.406", radians.
 constexpr double obliquityJ2000 = 84381.406 / 3600 * radPerDeg;
 
