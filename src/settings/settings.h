@@ -1,11 +1,17 @@
 #pragma once
 // The settings a user gives every night, from the command line and from the settings file
-// ($XDG_CONFIG_HOME/uranus-finder/config.toml): a record of optional values, the one table that
-// ties each key of the file to its command-line option, and the limits both sides check.
+// ($XDG_CONFIG_HOME/uranus-finder/config.toml): a record of optional values, the one table of
+// rows that ties each key of the file to its reader, writer, default and command-line option, and
+// the limits both sides check.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace uf {
 
@@ -37,37 +43,45 @@ inline constexpr double maxFocalLength = 1000000;  // mm
 inline constexpr int defaultRate = 60;
 inline constexpr double defaultStarLimit = 17;  // magnitude
 
-// One key of the settings file, the command-line option that gives the same setting ("" for
-// none) and the comment above it in a written file (which names the option).
-struct SettingKey {
-    std::string_view key;
-    std::string_view option;
-    std::string_view comment;
+// A value of the settings file as its reader gets it: the TOML value's kind and content.
+struct FileValue {
+    enum class Kind { boolean, integer, floating, string, other };
+    Kind kind = Kind::other;
+    bool boolean = false;
+    long long integer = 0;
+    double floating = 0;
+    std::string string;
+    std::string folder;  // the settings file's folder, for file names given relative to it
 };
 
-// Every key of the file, in the order the written file has them.
-inline constexpr std::array<SettingKey, 11> settingKeys = {{
-    {"mirror", "--mirror",
-     "Mirror the chart left to right, as a star diagonal shows it (--mirror)."},
-    {"south_up", "--south-up", "With --start: south up, 180 degrees added to rotate (--south-up)."},
-    {"rotate", "--rotate",
-     "The position angle that points up, degrees from north through east (--rotate)."},
-    {"night", "--night", "A palette of pure reds in the window and in screenshots (--night)."},
-    {"window_scale", "--window-scale",
-     "Scale of the 640x480 picture in the window, 1 to 16 (--window-scale);\n"
-     "unset: the largest that fits."},
-    {"rate", "--rate", "Animation passes per second in the window, 1 to 10000 (--rate)."},
-    {"precise", "--precise", "The satellites where the sky puts them (--precise)."},
-    {"stars", "--stars",
-     "Field stars: true for the built-in field, or a CSV file of stars besides it,\n"
-     "named from this file's folder (--stars)."},
-    {"star_limit", "--star-limit", "The faintest magnitude of the field stars (--star-limit)."},
-    {"site", "--site",
-     "The observer's place \"LAT,LON[,HEIGHT_M]\": degrees north, degrees east,\n"
-     "metres (--site)."},
-    {"focal_length_mm", "",
-     "The telescope's focal length in mm, where the eyepiece view (key E) starts."},
-}};
+// One setting, one row: everything the settings file and the command line do with it.
+//
+// To add a setting: a field in Settings (std::optional, commented with its option), then one row
+// in settingRows (settings/setting_rows.cpp), where the written file's order is the rows' order;
+// then the run that uses it reads the field (the chart program in interactive/chart_settings.cpp,
+// the reports where they read the settings), taking the row's default when it is unset.
+struct SettingRow {
+    std::string_view key;      // the key in the file
+    std::string_view option;   // the command-line option that gives it ("" for the file only)
+    std::string_view comment;  // the comment above it in a written file (naming the option)
+    // Given the file's value; stores it in `settings` and returns "", or returns the problem
+    // ("KEY must be ...").
+    std::string (*read)(const FileValue& value, Settings& settings);
+    // Given the settings; returns the key's line in a written file: "key = value" with the
+    // default where the settings hold nothing, or "# key = example" for a setting without one.
+    std::string (*write)(const Settings& settings);
+    // Puts the value of `given` (the command line), when it holds one, over that of `settings`.
+    void (*overlay)(Settings& settings, const Settings& given);
+    // Adds the option to the chart program's command line, storing what it gives in `given`;
+    // `start` is --start, which some options need. Null for a setting the chart program takes
+    // from the file alone or whose option another command adds (--site).
+    void (*addOption)(CLI::App& app, Settings& given, CLI::Option* start);
+    // Where the option stands in the chart program's --help, from 1 (0: not there).
+    int helpPlace;
+};
+
+// Every setting, in the order the written file has them.
+extern const std::array<SettingRow, 11> settingRows;
 
 // The settings of `file` with every value that `commandLine` holds put in its place.
 Settings overlaid(const Settings& file, const Settings& commandLine);

@@ -1,5 +1,5 @@
 #pragma once
-// The settings file: a TOML file of the keys of settingKeys, read at every start and written by
+// The settings file: a TOML file of the keys of settingRows, read at every start and written by
 // --write-config.
 #include <string>
 

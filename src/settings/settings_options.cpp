@@ -1,80 +1,26 @@
 #include "settings/settings_options.h"
 
-#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "cli/command_number.h"
 #include "data/constants.h"
 #include "settings/settings_file.h"
 
 namespace uf {
-namespace {
-
-// A number that is finite ("nan" and "inf" are numbers to the parser).
-const CLI::Validator finiteNumber(
-    [](std::string& text) -> std::string {
-        return parseFiniteNumber(text) ? "" : "'" + text + "' is not a finite number";
-    },
-    "");
-
-}  // namespace
 
 void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start) {
-    app.add_option_function<int>(
-           "--window-scale", [&given](const int& scale) { given.windowScale = scale; },
-           "Scale the 640x480 picture by this whole number (default: largest that fits)")
-        ->type_name("N")
-        ->check(CLI::Range(minWindowScale, maxWindowScale));
-    app.add_option_function<int>(
-           "--rate", [&given](const int& rate) { given.rate = rate; },
-           "Animation passes per second in the window (default 60)")
-        ->type_name("N")
-        ->check(CLI::Range(minRate, maxRate));
-    app.add_flag_callback(
-        "--mirror", [&given] { given.mirror = true; },
-        "Mirror the chart left to right, as a telescope with a star diagonal shows it");
-    app.add_flag_callback(
-           "--south-up", [&given] { given.southUp = true; },
-           "With --start: south up (adds 180 to --rotate)")
-        ->needs(start);
-    app.add_option_function<std::string>(
-           "--rotate",
-           [&given](const std::string& degrees) { given.rotate = parseFiniteNumber(degrees); },
-           "Turn the chart so that the direction DEG degrees from north through east points up "
-           "(0: north up)")
-        ->type_name("DEG")
-        ->check(finiteNumber);
-    app.add_flag_callback(
-        "--night", [&given] { given.night = true; },
-        "A palette of pure reds, in the window and in screenshots, for dark-adapted eyes");
-    app.add_flag_callback(
-        "--precise", [&given] { given.precise = true; },
-        "The satellites where the sky puts them: the planet from VSOP87, fresh every pass, and "
-        "the mended satellite theory");
-    app.add_option_function<std::vector<std::string>>(
-           "--stars",
-           [&given](const std::vector<std::string>& file) {
-               given.stars = true;
-               if (file.empty() || file[0].empty())
-                   given.starFile.reset();
-               else
-                   given.starFile = file[0];
-           },
-           "Field stars on the chart: the built-in bright field, and the stars of the CSV file "
-           "FILE too (implies --precise)")
-        ->expected(0, 1)
-        ->type_name("[FILE]");
-    app.add_option_function<std::string>(
-           "--star-limit",
-           [&given](const std::string& magnitude) {
-               given.starLimit = parseFiniteNumber(magnitude);
-           },
-           "The faintest magnitude of the field stars shown (default 17)")
-        ->type_name("MAG")
-        ->check(finiteNumber);
+    std::vector<const SettingRow*> rows;
+    for (const SettingRow& row : settingRows) {
+        if (row.addOption != nullptr)
+            rows.push_back(&row);
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const SettingRow* a, const SettingRow* b) { return a->helpPlace < b->helpPlace; });
+    for (const SettingRow* row : rows)
+        row->addOption(app, given, start);
 }
 
 bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::string& problem) {

@@ -162,7 +162,7 @@ TEST_F(SettingsFile, WrittenFileReadsBackTheSameSettings) {
           "\nstar_limit = 17.0\n", "\n# site = \"52.0,4.4,0\"\n", "\nfocal_length_mm = 2032.0\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     // Each key is explained in a comment that names its option.
-    for (const SettingKey& key : settingKeys) {
+    for (const SettingRow& key : settingRows) {
         if (!key.option.empty()) {
             EXPECT_NE(std::string(key.comment).find(key.option), std::string::npos) << key.key;
         }
