@@ -1,6 +1,6 @@
 // The precise chart's animation pass, beside the default one (BM_AnimationPass, and the same
 // passes as here) and one std::sin call (BM_SinCall) of the same binary: the planet record from
-// the interpolated VSOP87 track and the mended satellites. The instant moves on with every pass,
+// the interpolated VSOP87 track and the corrected satellites. The instant moves on with every pass,
 // so that the VSOP87 evaluations at the nodes are paid for as they fall due. With field stars:
 // the built-in ones and a catalogue of 10,000 of the observer's (goal: at most twice the pass
 // without stars).

@@ -96,7 +96,7 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
 // returns the position relative to the planet's centre in arc seconds at 1 AU, as moonVector
 // describes it (in J2000 when the precession step is transposed).
 Vec3 moonVectorRead(const MoonRecord& moon, double t, const TheoryReading& reading) {
-    // Mean longitude; as the chart reads them, these rates are radians per day; the mended
+    // Mean longitude; as the chart reads them, these rates are radians per day; the corrected
     // reading takes the same numbers as cycles per day.
     double longitude = moon.meanLongitudeAtEpoch + moon.meanMotion * t;
     for (const LongitudeTerm& term : moon.longitudeTerms) {

@@ -1,4 +1,4 @@
-// The mended satellite theory and its projection on the precise planet's sky basis.
+// The corrected satellite theory and its projection on the precise planet's sky basis.
 #include "ephemeris/precise_moons.h"
 
 #include <cmath>

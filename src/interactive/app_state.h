@@ -39,7 +39,7 @@ struct AppState {
     double theoryPoleRA = 0;
     double theoryPoleDec = 0;
 
-    // The precise chart (--precise): the planet from VSOP87, fresh every pass, and the mended
+    // The precise chart (--precise): the planet from VSOP87, fresh every pass, and the corrected
     // satellite theory. view.precise says so on the screen.
     bool precise = false;
     PlanetTrack planetTrack;      // interpolated Earth and Uranus

@@ -1,7 +1,7 @@
 #pragma once
 // The planet and satellite records of the chart for the state's instant: from the mean elements
 // and the satellite theory as the chart has always computed them, or, on the precise chart, from
-// VSOP87 (interpolated) and the mended theory.
+// VSOP87 (interpolated) and the corrected theory.
 #include "data/reference_data.h"
 #include "interactive/app_state.h"
 

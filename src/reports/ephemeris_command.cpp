@@ -43,7 +43,7 @@ struct EphemerisRequest {
     long long count = 1;        // number of instants
     std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
     bool csv = false;
-    bool precise = false;      // the planet from VSOP87 and the mended satellite theory
+    bool precise = false;      // the planet from VSOP87 and the corrected satellite theory
     std::optional<Site> site;  // --site: the planet's altitude and azimuth there
 };
 
@@ -99,8 +99,8 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
     bool precise = false;
     app.add_flag("--precise", precise,
-                 "the satellites where the sky puts them: the planet from VSOP87 and the mended "
-                 "satellite theory");
+                 "the precise reading: the planet from VSOP87 and the satellite theory corrected "
+                 "(without it: the chart's theory, up to 2\" off)");
 
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
@@ -199,7 +199,7 @@ std::string csvLine(const std::vector<std::string>& fields) {
 
 // The planet and the north-up and chart offsets at T: from the mean elements and the satellite
 // theory as the chart computes them, or for --precise from VSOP87 evaluated directly and the
-// mended theory.
+// corrected theory.
 struct InstantRecords {
     PlanetGeometry planet;
     std::array<MoonOffset, moonCount> northUp{};

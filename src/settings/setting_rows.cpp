@@ -102,29 +102,28 @@ const CLI::Validator finiteNumber(
 
 // The row of a boolean setting, false by default, and its flag.
 #define URANUS_FLAG_ROW(key, option, comment, field, help, place)                                 \
-    SettingRow {                                                                                   \
-        key, option, comment,                                                                      \
-            [](const FileValue& value, Settings& s) { return readBoolean(value, key, s.field); },  \
-            [](const Settings& s) {                                                                \
-                return std::string(key) + " = " + booleanText(s.field.value_or(false));            \
-            },                                                                                     \
-            [](Settings& s, const Settings& given) { takeGiven(s.field, given.field); },           \
-            [](CLI::App& app, Settings& given, CLI::Option*) {                                     \
-                app.add_flag_callback(option, [&given] { given.field = true; }, help);             \
-            },                                                                                     \
-            place                                                                                  \
+    SettingRow {                                                                                  \
+        key, option, comment,                                                                     \
+            [](const FileValue& value, Settings& s) { return readBoolean(value, key, s.field); }, \
+            [](const Settings& s) {                                                               \
+                return std::string(key) + " = " + booleanText(s.field.value_or(false));           \
+            },                                                                                    \
+            [](Settings& s, const Settings& given) { takeGiven(s.field, given.field); },          \
+            [](CLI::App& app, Settings& given, CLI::Option*) {                                    \
+                app.add_flag_callback(                                                            \
+                    option, [&given] { given.field = true; }, help);                              \
+            },                                                                                    \
+            place                                                                                 \
     }
 
 }  // namespace
 
 const std::array<SettingRow, 11> settingRows = {{
-    URANUS_FLAG_ROW("mirror", "--mirror",
-                    "Mirror the chart left to right, as a star diagonal shows it (--mirror).",
-                    mirror,
-                    "Mirror the chart left to right, as a telescope with a star diagonal shows it",
-                    3),
-    {"south_up", "--south-up",
-     "With --start: south up, 180 degrees added to rotate (--south-up).",
+    URANUS_FLAG_ROW(
+        "mirror", "--mirror",
+        "Mirror the chart left to right, as a star diagonal shows it (--mirror).", mirror,
+        "Mirror the chart left to right, as a telescope with a star diagonal shows it", 3),
+    {"south_up", "--south-up", "With --start: south up, 180 degrees added to rotate (--south-up).",
      [](const FileValue& value, Settings& s) { return readBoolean(value, "south_up", s.southUp); },
      [](const Settings& s) { return "south_up = " + booleanText(s.southUp.value_or(false)); },
      [](Settings& s, const Settings& given) { takeGiven(s.southUp, given.southUp); },
@@ -192,8 +191,9 @@ const std::array<SettingRow, 11> settingRows = {{
      2},
     URANUS_FLAG_ROW("precise", "--precise", "The satellites where the sky puts them (--precise).",
                     precise,
-                    "The satellites where the sky puts them: the planet from VSOP87, fresh every "
-                    "pass, and the mended satellite theory",
+                    "The precise reading, each satellite within a pixel: the planet from VSOP87, "
+                    "fresh every pass, and the satellite theory corrected (without it: the "
+                    "chart's theory, up to 2\" off)",
                     7),
     {"stars", "--stars",
      "Field stars: true for the built-in field, or a CSV file of stars besides it,\n"
