@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cli/command_number.h"
+#include "numbers/decimal_conversion.h"
 
 namespace uf {
 

@@ -90,13 +90,12 @@ std::optional<std::size_t> findColumn(const std::vector<std::string>& header,
     return std::nullopt;
 }
 
-// A finite decimal number, the whole field.
+// A finite decimal number, the whole field (parseFiniteNumber).
 bool parseDouble(std::string_view text, double& value) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return false;
-    return readWholeDecimal(text, value);
+    const std::optional<double> number = parseFiniteNumber(text);
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 std::string quoted(std::string_view s) {

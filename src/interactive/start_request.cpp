@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "cli/command_number.h"
 #include "cli/instant_range.h"
 #include "interactive/start_dialog.h"
+#include "numbers/decimal_conversion.h"
 #include "time/julian_day.h"
 
 namespace uf {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_number.h"
 #include "cli/command_words.h"
 #include "cli/instant_range.h"
 #include "cli/output_check.h"

@@ -8,11 +8,11 @@
 #include <map>
 #include <optional>
 
-#include "cli/command_number.h"
 #include "cli/command_words.h"
 #include "cli/output_check.h"
 #include "cli/site_option.h"
 #include "data/reference_data.h"
+#include "numbers/decimal_conversion.h"
 #include "reports/tonight_report.h"
 #include "settings/settings.h"
 #include "settings/settings_options.h"

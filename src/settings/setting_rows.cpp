@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_number.h"
 #include "data/constants.h"
 #include "numbers/decimal_conversion.h"
 #include "settings/settings.h"

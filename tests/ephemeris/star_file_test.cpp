@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "interactive/star_field.h"
+#include "numbers/decimal_conversion.h"
 
 namespace uf {
 namespace {
@@ -50,6 +52,18 @@ TEST(StarFile, GaiaConeSearchWithProperMotionsAndEpochs) {
     EXPECT_EQ(stars[2].raDeg, 10);
     EXPECT_EQ(stars[2].decDeg, -0.5);
     EXPECT_EQ(stars[2].epochYear, 2016.0);  // an empty epoch is the default
+}
+
+TEST(StarFile, NumbersReadAsTheCommandLineReadsThem) {
+    // One decimal reader: a proper motion below the smallest subnormal is the nearest double
+    // (zero of its sign) there as in --step-hours, and a number beyond the doubles is an error.
+    const auto stars = parsed("ra,dec,mag,pmra,pmdec\n1,2,3,1e-400,-1e-400\n");
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_EQ(stars[0].pmRaMasPerYear, 0);
+    EXPECT_FALSE(std::signbit(stars[0].pmRaMasPerYear));
+    EXPECT_TRUE(std::signbit(stars[0].pmDecMasPerYear));
+    EXPECT_EQ(parseFiniteNumber("1e-400"), 0.0);
+    EXPECT_NE(errorOf("ra,dec,mag,pmra\n1,2,3,1e400\n"), "");
 }
 
 TEST(StarFile, OtherCataloguesNamesAndTheMagnitudeOrder) {

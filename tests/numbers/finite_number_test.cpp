@@ -1,5 +1,3 @@
-#include "cli/command_number.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "numbers/decimal_conversion.h"
 
 namespace uf {
 namespace {
