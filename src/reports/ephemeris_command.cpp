@@ -231,11 +231,47 @@ bool allFinite(std::initializer_list<double> values) {
     return true;
 }
 
-// Writes every instant of the request to standard output and returns 0. Stops after one line on
-// standard error when a write fails (returns 1), when the theory gives a number that is not
-// finite (1), or when the steps leave the range of instants accepted (2).
-int writeEphemeris(const EphemerisRequest& request) {
-    const ReferenceData data = loadReferenceData();
+// One satellite's numbers at an instant: its chart offset, its offset on the sky and its
+// magnitude.
+struct SatelliteRow {
+    MoonOffset chart;  // chart units, turned as the request asks
+    double east = 0;   // arc seconds east of the planet's centre, north up
+    double north = 0;  // arc seconds north
+    double magnitude = 0;
+};
+
+// Everything a table prints at one instant.
+struct EphemerisInstant {
+    double julianDay = 0;  // UT
+    PlanetGeometry planet;
+    std::array<SatelliteRow, moonCount> satellites{};
+    std::optional<HorizontalPlace> planetPlace;  // with --site
+};
+
+// Given the request and T (Julian centuries from J2000.0, UT); returns the instant's numbers.
+EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& request, double T,
+                             double julianDay) {
+    EphemerisInstant instant;
+    instant.julianDay = julianDay;
+    const InstantRecords records = recordsAt(data, request, T);
+    instant.planet = records.planet;
+    const PlanetGeometry& planet = records.planet;
+    if (request.site) {
+        instant.planetPlace = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
+    }
+    for (int i = 0; i < moonCount; ++i) {
+        SatelliteRow& row = instant.satellites[i];
+        row.chart = records.chart[i];
+        // On the sky, never turned: west is +x when north is up.
+        row.east = -records.northUp[i].x * uranusSemiDiameter / planet.distance;
+        row.north = records.northUp[i].y * uranusSemiDiameter / planet.distance;
+        row.magnitude = data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus;
+    }
+    return instant;
+}
+
+// The header line of the table or CSV.
+void writeEphemerisHeader(const EphemerisRequest& request) {
     if (request.csv) {
         std::cout << csvLine(csvColumns) << skyColumnsCsvHeader(request.site.has_value()) << '\n';
     } else {
@@ -244,6 +280,46 @@ int writeEphemeris(const EphemerisRequest& request) {
                       "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
         std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
     }
+}
+
+// Writes the rows of one instant, a satellite a row. Returns false, after one line on standard
+// error, when the theory gives a number that is not finite (the rows before it written).
+bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& request,
+                        const EphemerisInstant& instant) {
+    const double julianDay = instant.julianDay;
+    const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
+    for (int i = 0; i < moonCount; ++i) {
+        const MoonRecord& moon = data.moons[i];
+        const SatelliteRow& s = instant.satellites[i];
+        if (!allFinite({s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude})) {
+            if (!flushStandardOutput(commandName))
+                return false;
+            std::cerr << commandName << ": the theory gives no finite numbers at JD "
+                      << exactText(julianDay) << "\n";
+            return false;
+        }
+        if (request.csv) {
+            const EphemerisRow row{when,    moon.name,   s.chart,       s.east,
+                                   s.north, s.magnitude, instant.planet};
+            std::cout << csvLine(csvFields(row))
+                      << skyColumnsCsv(s.east, s.north, instant.planetPlace) << '\n';
+        } else {
+            char row[160];
+            std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
+                          moon.name.c_str(), s.east, s.north,
+                          s.chart.depth < 0 ? "behind" : "front", s.magnitude);
+            std::cout << row << skyColumnsTable(s.east, s.north, instant.planetPlace) << '\n';
+        }
+    }
+    return true;
+}
+
+// Writes every instant of the request to standard output and returns 0. Stops after one line on
+// standard error when a write fails (returns 1), when the theory gives a number that is not
+// finite (1), or when the steps leave the range of instants accepted (2).
+int writeEphemeris(const EphemerisRequest& request) {
+    const ReferenceData data = loadReferenceData();
+    writeEphemerisHeader(request);
     double T = request.startCenturies;
     for (long long k = 0; k < request.count; ++k) {
         if (k > 0) {
@@ -258,40 +334,8 @@ int writeEphemeris(const EphemerisRequest& request) {
             std::cerr << commandName << ": the instants leave " << acceptedRangeText << "\n";
             return 2;
         }
-        const InstantRecords records = recordsAt(data, request, T);
-        const PlanetGeometry& planet = records.planet;
-        const auto& northUp = records.northUp;
-        const auto& chart = records.chart;
-        std::optional<HorizontalPlace> planetPlace;
-        if (request.site) {
-            planetPlace = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
-        }
-        const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
-        for (int i = 0; i < moonCount; ++i) {
-            const MoonRecord& moon = data.moons[i];
-            // On the sky, never turned: west is +x when north is up.
-            const double east = -northUp[i].x * uranusSemiDiameter / planet.distance;
-            const double north = northUp[i].y * uranusSemiDiameter / planet.distance;
-            const double magnitude = moon.magnitudeAtUnitDistance + planet.distanceModulus;
-            if (!allFinite({chart[i].x, chart[i].y, chart[i].depth, east, north, magnitude})) {
-                if (!flushStandardOutput(commandName))
-                    return 1;
-                std::cerr << commandName << ": the theory gives no finite numbers at JD "
-                          << exactText(julianDay) << "\n";
-                return 1;
-            }
-            if (request.csv) {
-                const EphemerisRow row{when, moon.name, chart[i], east, north, magnitude, planet};
-                std::cout << csvLine(csvFields(row)) << skyColumnsCsv(east, north, planetPlace)
-                          << '\n';
-            } else {
-                char row[160];
-                std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
-                              moon.name.c_str(), east, north,
-                              chart[i].depth < 0 ? "behind" : "front", magnitude);
-                std::cout << row << skyColumnsTable(east, north, planetPlace) << '\n';
-            }
-        }
+        if (!writeEphemerisRows(data, request, ephemerisAt(data, request, T, julianDay)))
+            return 1;
     }
     return flushStandardOutput(commandName) ? 0 : 1;
 }
