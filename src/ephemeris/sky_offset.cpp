@@ -63,4 +63,9 @@ MoonOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int16
     return chart;
 }
 
+SkyOffset skyOffsetOfChart(const MoonOffset& northUp, double distance) {
+    // On the sky, never turned: west is +x when north is up.
+    return {-northUp.x * uranusSemiDiameter / distance, northUp.y * uranusSemiDiameter / distance};
+}
+
 }  // namespace uf

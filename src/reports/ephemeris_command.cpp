@@ -24,6 +24,7 @@
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/precise_moons.h"
+#include "ephemeris/sky_offset.h"
 #include "numbers/decimal_conversion.h"
 #include "reports/ephemeris_sky_columns.h"
 #include "sky/planet_place.h"
@@ -262,10 +263,10 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
     for (int i = 0; i < moonCount; ++i) {
         SatelliteRow& row = instant.satellites[i];
         row.chart = records.chart[i];
-        // On the sky, never turned: west is +x when north is up.
-        row.east = -records.northUp[i].x * uranusSemiDiameter / planet.distance;
-        row.north = records.northUp[i].y * uranusSemiDiameter / planet.distance;
-        row.magnitude = data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus;
+        const SkyOffset onSky = skyOffsetOfChart(records.northUp[i], planet.distance);
+        row.east = onSky.east;
+        row.north = onSky.north;
+        row.magnitude = satelliteMagnitude(data.moons[i], planet);
     }
     return instant;
 }
