@@ -71,9 +71,7 @@ double applyJulianDayEntry(AppState& state, double julianDay) {
 
 void openDialogScreen(Console& console, AppState& state) {
     console.setGraphicsMode();
-    state.view.frame.centreX = 416.0;
-    state.view.frame.centreY = 240.0;
-    state.view.frame.yAspect = 1.0;
+    centreChart(state.view.frame);
     console.clearScreen();
 }
 

@@ -18,10 +18,7 @@ AppState startUpState() {
     state.view.ringRadius = ringRadius;
     state.view.polarRatio = polarRatio;
     state.view.telescopeFocalLength = defaultTelescopeFocalLength;
-    state.view.frame.left = 191;
-    state.view.frame.right = 639;
-    state.view.frame.top = 80;
-    state.view.frame.bottom = 400;
+    placeChartBox(state.view.frame);
     state.poleRA = poleRA;
     state.poleDec = poleDec;
     state.theoryPoleRA = theoryPoleRA;

@@ -10,9 +10,7 @@ namespace uf::test {
 // Start-up constants and view, the chart centre (416, 240) and aspect 1 of the start dialog.
 inline AppState chartState() {
     AppState state = startUpState();
-    state.view.frame.centreX = 416.0;
-    state.view.frame.centreY = 240.0;
-    state.view.frame.yAspect = 1.0;
+    centreChart(state.view.frame);
     return state;
 }
 
