@@ -2,12 +2,7 @@
 // The settings on the command line, and what the settings of a run do to it.
 #include <string>
 
-#include "settings/settings.h"
-
-namespace CLI {
-class App;
-class Option;
-}  // namespace CLI
+#include "settings/settings.h"  // Settings, and CLI::App and CLI::Option declared
 
 namespace uf {
 
