@@ -22,11 +22,11 @@ TEST(SiteOption, SitesEdgesAndReasons) {
         {"52.1,4.5", Site{52.1, 4.5, 0}, ""},
         {"-33.9,18.4,30", Site{-33.9, 18.4, 30}, ""},
         {"+19.8,-155.5,4200", Site{19.8, -155.5, 4200}, ""},
-        {"90,-180,-500", Site{90, -180, -500}, ""},   // every lower or upper edge is inside
+        {"90,-180,-500", Site{90, -180, -500}, ""},  // every lower or upper edge is inside
         {"-90,180,10000", Site{-90, 180, 10000}, ""},
-        {"0,360", Site{0, 0, 0}, ""},                 // east longitudes past 180 come round
+        {"0,360", Site{0, 0, 0}, ""},  // east longitudes past 180 come round
         {"10,200.5", Site{10, -159.5, 0}, ""},
-        {"1e-400,0", Site{0, 0, 0}, ""},              // as every option reads a number
+        {"1e-400,0", Site{0, 0, 0}, ""},  // as every option reads a number
         {"52.1", std::nullopt, form},
         {"", std::nullopt, form},
         {"1,2,3,4", std::nullopt, form},
