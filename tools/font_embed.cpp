@@ -73,8 +73,8 @@ struct PcfReader {
             ok = false;
             return 0;
         }
-        const unsigned v = msbFirst ? (bytes[at] << 8) | bytes[at + 1]
-                                    : bytes[at] | (bytes[at + 1] << 8);
+        const unsigned v =
+            msbFirst ? (bytes[at] << 8) | bytes[at + 1] : bytes[at] | (bytes[at + 1] << 8);
         return static_cast<std::int16_t>(v);
     }
     int u8(std::size_t at) {
@@ -165,9 +165,9 @@ bool readLabelFont(const char* path,
     auto glyphOf = [&](int c) -> int {
         if (c < minCode || c > maxCode)
             return -1;
-        const int g = in.s16(encodingsAt + 14 + 2 * static_cast<std::size_t>(c - minCode),
-                             encodingMsb) &
-                      0xFFFF;
+        const int g =
+            in.s16(encodingsAt + 14 + 2 * static_cast<std::size_t>(c - minCode), encodingMsb) &
+            0xFFFF;
         return g == 0xFFFF || g >= static_cast<int>(metrics.size()) ||
                        g >= static_cast<int>(bitmapCount)
                    ? -1
@@ -186,7 +186,8 @@ bool readLabelFont(const char* path,
         const int g = glyphOf(c);
         const PcfMetric& m = metrics[static_cast<std::size_t>(g)];
         const int width = m.right - m.left;
-        const std::size_t rowBytes = (static_cast<std::size_t>((width + 7) / 8) + pad - 1) / pad * pad;
+        const std::size_t rowBytes =
+            (static_cast<std::size_t>((width + 7) / 8) + pad - 1) / pad * pad;
         const std::size_t glyphAt =
             dataAt + in.u32(bitmapsAt + 8 + 4 * static_cast<std::size_t>(g), bitmapMsb);
         for (int r = 0; r < m.ascent + m.descent; ++r) {
@@ -203,8 +204,7 @@ bool readLabelFont(const char* path,
                     continue;
                 if (cellRow < 0 || cellRow >= labelRows || cellColumn < 0 ||
                     cellColumn >= labelColumns) {
-                    std::fprintf(stderr, "font-embed: %s: glyph %d is larger than 5x7\n", path,
-                                 c);
+                    std::fprintf(stderr, "font-embed: %s: glyph %d is larger than 5x7\n", path, c);
                     return false;
                 }
                 glyphs[static_cast<std::size_t>(c)][static_cast<std::size_t>(cellRow)] |=

@@ -8,6 +8,7 @@
 #include "app/start_dialog.h"
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
+#include "chart/labels.h"
 #include "chart/markers.h"
 #include "chart/orientation.h"
 #include "chart/redraw.h"
@@ -61,12 +62,14 @@ Stage animationPass(ChartRun& run) {
     s.utPacked = calendar.utPacked;
     s.utText = std::move(calendar.utText);
     computePassMoons(s, run.data);
+    eraseLabels(run.console, s.view);
     if (s.view.starsShown) {
         placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
         plotStarsAndMoons(run.console, s.view, run.data);
     } else {
         plotMoons(run.console, s.view, run.data);
     }
+    drawLabels(run.console, s.view, run.data);
     drawStatusLine(run.console, s.view, chartClockOf(s));
     if (s.view.starsShown)
         drawStarCount(run.console, s.view);
@@ -82,6 +85,7 @@ void toggleGrid(ChartRun& run) {
     AppState& s = run.state;
     if (s.view.gridShown == 1) {
         s.view.gridShown = 0;
+        forgetLabels(s.view);
         redrawChart(run.console, s.view, chartClockOf(s), run.data);
     } else {
         s.view.gridShown = 1;
