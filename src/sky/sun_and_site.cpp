@@ -88,6 +88,18 @@ double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt) {
     return degrees >= 180 ? degrees - 360 : degrees;
 }
 
+double parallacticAngleDeg(double raDeg, double decDeg, const Site& site, double julianDayUt) {
+    eraASTROM astrom{};
+    double equationOfOrigins = 0;
+    eraApci13(terrestrialJulianDay(julianDayUt), 0, &astrom, &equationOfOrigins);
+    double ra = 0;
+    double dec = 0;
+    eraAtciqz(raDeg / degreesPerRadian, decDeg / degreesPerRadian, &astrom, &ra, &dec);
+    return eraHd2pa(localHourAngle(ra, site, julianDayUt), dec,
+                    site.latitudeDeg / degreesPerRadian) *
+           degreesPerRadian;
+}
+
 double sunUranusElongationDeg(double julianDayUt) {
     const EquatorialPlace sun = placeAt(SkyBody::sun, julianDayUt).place;
     const EquatorialPlace uranus = placeAt(SkyBody::uranus, julianDayUt).place;

@@ -34,6 +34,14 @@ HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDay
 // [-180, 180): negative before it crosses the meridian, positive after.
 double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt);
 
+// Given a place on the sky (right ascension and declination, degrees, astrometric, mean equator
+// and equinox of J2000.0), a site and a Julian Day (UT); returns the parallactic angle there,
+// degrees in (-180, 180]: the position angle of the direction toward the zenith, from the pole of
+// date through east, negative before the place crosses the meridian and positive after. The place
+// is carried to the apparent place of date as horizontalPlace carries a body's; the pole of date
+// is the Celestial Intermediate Pole, within 0.005 degrees of the mean pole of date as seen there.
+double parallacticAngleDeg(double raDeg, double decDeg, const Site& site, double julianDayUt);
+
 // Given a Julian Day (UT); returns the angle between the Sun and Uranus on the sky, degrees.
 double sunUranusElongationDeg(double julianDayUt);
 

@@ -35,6 +35,9 @@ HorizontalPlace horizontalPlace(SkyBody, const Site&, double) {
 double hourAngleDeg(SkyBody, const Site&, double) {
     notInThePage();
 }
+double parallacticAngleDeg(double, double, const Site&, double) {
+    notInThePage();
+}
 double sunUranusElongationDeg(double) {
     notInThePage();
 }
