@@ -99,6 +99,8 @@ struct ChartView {
     bool nightColours = false;  // every satellite in the brightest red, frame and ring dimmer
     bool zenithUp = false;      // the rotation turns the zenith up (down when south up)
     std::vector<OverlayPixel> overlay;
+    std::string panelText;        // the observer's panel as last written; "": write again
+    bool starFileLoaded = false;  // a star file of the user's besides the built-in stars
 };
 
 // The date and time the status line names.
