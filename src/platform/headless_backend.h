@@ -44,7 +44,7 @@ class HeadlessBackend : public ConsoleBackend, public WallClock {
     void setPalette(const Palette& palette) { palette_ = &palette; }
 
     // The passes a second of the run, which set the clock's time slot (60 unless set).
-    void setPassRate(double passesPerSecond) { passRate_ = passesPerSecond; }
+    void setPassRate(double passesPerSecond) override { passRate_ = passesPerSecond; }
     // The script's clock once a clock line is reached (the clock lines at the very start of the
     // script count from the start), the system's clock before.
     double nowJulianDay() override;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -79,9 +80,7 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
         return false;
     }
     SDL_StartTextInput();
-    const int rate = std::clamp(options.rate, 1, 10000);
-    period_ =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    setPassRate(options.rate);
     palette_ = &paletteFor(options.night);
     mustPresent_ = true;
     paced_ = false;
@@ -292,6 +291,13 @@ std::string WindowBackend::pollKey(const Raster& screen) {
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     return key;
+}
+
+void WindowBackend::setPassRate(double passesPerSecond) {
+    const double rate =
+        std::isnan(passesPerSecond) ? 60 : std::clamp(passesPerSecond, 1.0, 10000.0);
+    period_ =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
 }
 
 void WindowBackend::setFullscreen(bool on) {
