@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "chart/chart_view.h"
+#include "console/wall_clock.h"
 #include "data/reference_data.h"
 #include "ephemeris/precise_planet.h"
 #include "ephemeris/star_index.h"
 #include "sky/planet_track.h"
+#include "sky/sun_and_site.h"
 
 namespace uf {
 
@@ -47,6 +49,19 @@ struct AppState {
 
     // The field stars of --stars: the built-in ones and the observer's, filed by place.
     StarIndex stars;
+
+    // Following the clock (--start now without --step-hours): each pass shows the instant of
+    // the run's clock, until B, F or S leave it for the step; the animation runs at
+    // followingRate passes a second meanwhile and at animationRate after.
+    bool followingClock = false;
+    WallClock* clock = nullptr;  // the run's clock, handed over by the chart program
+    double followingRate = 1;
+    double animationRate = 60;
+
+    // The chart turned every pass so that the zenith is up (view.zenithUp, with a site): the
+    // rotation asked for (--rotate) is added to the parallactic angle.
+    Site site;
+    double rotationGiven = 0;  // degrees
 
     // Counts for the state dump.
     long long passes = 0;              // animation passes run so far
