@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "chart/chart_colours.h"
 #include "chart/markers.h"
