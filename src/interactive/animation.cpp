@@ -1,0 +1,237 @@
+#include "interactive/animation.h"
+
+#include <cmath>
+#include <string>
+
+#include "chart/chart.h"
+#include "chart/eyepiece.h"
+#include "chart/labels.h"
+#include "chart/markers.h"
+#include "chart/observer_panel.h"
+#include "chart/orientation.h"
+#include "chart/redraw.h"
+#include "chart/star_marks.h"
+#include "console/key_codes.h"
+#include "data/constants.h"
+#include "interactive/chart_records.h"
+#include "interactive/star_field.h"
+#include "interactive/start_dialog.h"
+#include "numbers/ascii.h"
+#include "sky/sun_and_site.h"
+#include "time/julian_day.h"
+
+namespace uf {
+
+namespace {
+
+// A zenith-up chart is drawn afresh when the rotation it needs has moved this far from the one
+// drawn (degrees): a tenth of a degree moves a point 280 pixels from the centre, the box's far
+// corner, by half a pixel.
+constexpr double zenithRedrawDegrees = 0.1;
+
+// The rotation that puts the zenith up at the state's instant: the parallactic angle of the
+// planet's place at the site, plus the rotation asked for, in [0, 360); NaN when it is not a
+// number.
+double zenithRotation(AppState& s) {
+    const double T = s.centuriesJ2000;
+    const PlanetGeometry planet = s.planetTrack.at(T).geometry;
+    const double julianDay = T * daysPerCentury + julianDayJ2000;
+    const double degrees = std::fmod(
+        s.rotationGiven + parallacticAngleDeg(planet.raDeg, planet.decDeg, s.site, julianDay),
+        360.0);
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+// How time runs, for the observer's panel.
+TimeRunning timeRunningOf(const AppState& s, bool paused) {
+    return TimeRunning{s.stepCenturies * hoursPerCentury, paused, s.followingClock};
+}
+
+// Leaves the clock for the step (B, F, S or the start dialog), at the animation's own rate.
+void leaveClock(ChartRun& run) {
+    if (!run.state.followingClock)
+        return;
+    run.state.followingClock = false;
+    run.console.setPassRate(run.state.animationRate);
+}
+
+Stage recomputeDecision(ChartRun& run) {
+    AppState& s = run.state;
+    if (std::fabs(s.centuriesJ2000 - s.lastPlanetCenturies) > planetRecomputeThreshold) {
+        s.lastPlanetCenturies = s.centuriesJ2000;
+        return Stage::fullRecompute;
+    }
+    return Stage::animationPass;
+}
+
+}  // namespace
+
+Stage startDialogStage(ChartRun& run) {
+    leaveClock(run);
+    return startDialog(run.console, run.state) ? Stage::fullRecompute : Stage::end;
+}
+
+Stage fullRecompute(ChartRun& run) {
+    AppState& s = run.state;
+    recomputePlanet(s, run.data);
+    s.planetComputations += 1;
+    if (s.view.zenithUp) {
+        const double rotation = zenithRotation(s);
+        if (std::isfinite(rotation))
+            s.view.rotation = rotation;
+    }
+    drawChart(run.console, s.view, run.data);
+    drawGridIfShown(run.console, s.view, run.data);
+    forgetStarCount(s.view);
+    s.centuriesJ2000 = s.centuriesJ2000 - s.stepCenturies;
+    resetMoonPlots(s.view);
+    drawLegend(run.console, s.view, run.data);
+    drawKeyHelp(run.console, s.view);
+    return Stage::animationPass;
+}
+
+Stage animationPass(ChartRun& run) {
+    AppState& s = run.state;
+    if (s.followingClock && s.clock != nullptr) {
+        s.julianDay = s.clock->nowJulianDay();
+        s.centuriesJ2000 = (s.julianDay - julianDayJ2000) / daysPerCentury;
+    } else {
+        s.centuriesJ2000 = s.centuriesJ2000 + s.stepCenturies;
+        s.julianDay = s.centuriesJ2000 * daysPerCentury + julianDayJ2000;
+    }
+    CalendarInstant calendar = julianDayToCalendar(s.julianDay);
+    s.calMonth = calendar.month;
+    s.calDay = calendar.day;
+    s.calYear = calendar.year;
+    s.utPacked = calendar.utPacked;
+    s.utText = std::move(calendar.utText);
+    if (s.view.zenithUp) {
+        // The chart turns with the zenith; once it has turned visibly, it is drawn afresh (the
+        // ring and the disc's frame with it; trails start again).
+        const double rotation = zenithRotation(s);
+        if (std::isfinite(rotation) &&
+            std::fabs(std::remainder(rotation - s.view.rotation, 360.0)) > zenithRedrawDegrees) {
+            s.view.rotation = rotation;
+            resetMoonPlots(s.view);
+            forgetStarCount(s.view);
+            zoomRedraw(run);
+        }
+    }
+    computePassMoons(s, run.data);
+    eraseLabels(run.console, s.view);
+    if (s.view.starsShown) {
+        placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
+        plotStarsAndMoons(run.console, s.view, run.data);
+    } else {
+        plotMoons(run.console, s.view, run.data);
+    }
+    drawLabels(run.console, s.view, run.data);
+    drawStatusLine(run.console, s.view, chartClockOf(s));
+    if (s.view.starsShown)
+        drawStarCount(run.console, s.view);
+    drawObserverPanel(run.console, s.view, run.data, timeRunningOf(s, false));
+    s.passes += 1;
+    return Stage::handleKeys;
+}
+
+void zoomRedraw(ChartRun& run) {
+    redrawChart(run.console, run.state.view, chartClockOf(run.state), run.data);
+}
+
+void toggleGrid(ChartRun& run) {
+    AppState& s = run.state;
+    if (s.view.gridShown == 1) {
+        s.view.gridShown = 0;
+        forgetLabels(s.view);
+        redrawChart(run.console, s.view, chartClockOf(s), run.data);
+    } else {
+        s.view.gridShown = 1;
+        drawGridLines(run.console, s.view, run.data);
+    }
+}
+
+Stage handleKeys(ChartRun& run) {
+    AppState& s = run.state;
+    handOverMoonPlots(s.view);
+    const std::string key = run.console.pollKey();
+    if (key.empty()) {
+        return recomputeDecision(run);
+    }
+    // Whatever the key does to the screen, the next pass writes the star count again.
+    forgetStarCount(s.view);
+    // An extended key starts with the zero character and counts as an unlisted key.
+    switch (asciiUpper(key[0])) {
+        case 'M':
+            s.view.scale = s.view.scale / 2;
+            resetMoonPlots(s.view);
+            zoomRedraw(run);
+            break;
+        case 'Z':
+            s.view.scale = s.view.scale * 2;
+            resetMoonPlots(s.view);
+            zoomRedraw(run);
+            break;
+        case 'E':
+            clearSidePanel(run.console);
+            eyepieceView(run.console, s.view, chartClockOf(s), run.data);
+            drawStatusLine(run.console, s.view, chartClockOf(s));
+            drawKeyHelp(run.console, s.view);
+            break;
+        case 'G':
+            toggleGrid(run);
+            break;
+        case keyEscape:
+            leaveClock(run);
+            return Stage::startDialog;
+        case 'R':
+            s.view.scale = defaultScale;
+            resetMoonPlots(s.view);
+            zoomRedraw(run);
+            break;
+        case 'B':
+            leaveClock(run);  // from the instant shown, with the step the keys make of the default
+            s.stepCenturies = -s.stepCenturies;
+            break;
+        case 'T':
+            s.view.trailsOn = (s.view.trailsOn == 0) ? 1 : 0;
+            break;
+        case 'F':
+            leaveClock(run);
+            s.stepCenturies = s.stepCenturies * 2;
+            break;
+        case 'S':
+            leaveClock(run);
+            s.stepCenturies = s.stepCenturies / 2;
+            break;
+        default:
+            // Pause: wait for the next key, which only resumes and is not acted on.
+            drawObserverPanel(run.console, s.view, run.data, timeRunningOf(s, true));
+            run.console.waitForKey();
+            break;
+    }
+    return recomputeDecision(run);
+}
+
+void runChart(ChartRun& run, Stage first) {
+    Stage stage = first;
+    while (stage != Stage::end) {
+        switch (stage) {
+            case Stage::startDialog:
+                stage = startDialogStage(run);
+                break;
+            case Stage::fullRecompute:
+                stage = fullRecompute(run);
+                break;
+            case Stage::animationPass:
+                stage = animationPass(run);
+                break;
+            case Stage::handleKeys:
+                stage = handleKeys(run);
+                break;
+            case Stage::end:
+                break;
+        }
+    }
+}
+
+}  // namespace uf
