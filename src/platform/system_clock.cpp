@@ -2,11 +2,12 @@
 
 #include <chrono>
 
+#include "time/julian_day.h"
+
 namespace uf {
 
 namespace {
-constexpr double julianDayOfUnixEpoch = 2440587.5;  // 1970 January 1, 0 h UT
-constexpr double millisecondsPerDay = 86400000;
+constexpr double millisecondsPerDay = secondsPerDay * 1000;
 }  // namespace
 
 double julianDayOfUnixMilliseconds(long long milliseconds) {
@@ -17,7 +18,7 @@ double julianDayOfUnixMilliseconds(long long milliseconds) {
         rest += 86400000;
         days -= 1;
     }
-    return (julianDayOfUnixEpoch + static_cast<double>(days)) +
+    return (unixEpochJulianDay + static_cast<double>(days)) +
            static_cast<double>(rest) / millisecondsPerDay;
 }
 
