@@ -2,6 +2,7 @@
 // What the chart draws: the view settings, the chart's constants and the planet, satellite and
 // marker records. The application state holds one of these; the chart sees nothing else of it.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,8 +116,10 @@ struct ChartView {
     bool nightColours = false;  // every satellite in the brightest red, frame and ring dimmer
     bool zenithUp = false;      // the rotation turns the zenith up (down when south up)
     std::vector<OverlayPixel> overlay;
-    std::string panelText;        // the observer's panel as last written; "": write again
-    bool starFileLoaded = false;  // a star file of the user's besides the built-in stars
+    std::string panelText;                 // the observer's panel as last written; "": write again
+    bool starFileLoaded = false;           // a star file of the user's besides the built-in stars
+    double starsFaintestNear = -INFINITY;  // the faintest magnitude, within the limit, of the
+                                           // stars loaded within a degree of the planet
 };
 
 // The date and time the status line names.

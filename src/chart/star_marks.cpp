@@ -115,10 +115,7 @@ void drawStarCount(Console& console, ChartView& chart) {
     std::string depth = "to magnitude " + fixedText(chart.starLimit, 1);
     if (chart.labelsShown) {
         // How deep the stars near the planet go, which may be far short of the limit asked for.
-        double faintest = -INFINITY;
-        for (const StarPlot& star : chart.stars)
-            if (star.magnitude <= chart.starLimit)
-                faintest = std::max(faintest, star.magnitude);
+        const double faintest = chart.starsFaintestNear;
         depth = std::isfinite(faintest) ? "to mag " + fixedText(faintest, 1) +
                                               (chart.starFileLoaded ? ", your file" : ", built-in")
                                         : "no stars near";

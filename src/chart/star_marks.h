@@ -25,8 +25,9 @@ std::int16_t starArm(double magnitude);
 void plotStarsAndMoons(Console& console, ChartView& chart, const ReferenceData& data);
 
 // Rows 24 and 25 of the side panel: how many stars are shown and the limit asked for, or on a
-// labelled chart the faintest magnitude of the stars near the planet and whether a star file of
-// the user's is among them ("to mag 12.2, built-in"); written only when they read otherwise than
+// labelled chart the faintest magnitude of the stars loaded near the planet
+// (chart.starsFaintestNear) and whether a star file of the user's is among them ("to mag 12.2,
+// built-in"); written only when they read otherwise than
 // last written (chart.starCountText).
 void drawStarCount(Console& console, ChartView& chart);
 

@@ -1,6 +1,7 @@
 #include "interactive/animation.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "chart/chart.h"
@@ -40,6 +41,21 @@ double zenithRotation(AppState& s) {
         s.rotationGiven + parallacticAngleDeg(planet.raDeg, planet.decDeg, s.site, julianDay),
         360.0);
     return degrees < 0 ? degrees + 360 : degrees;
+}
+
+// The depth of the stars loaded around the planet, for the panel: found afresh once the planet
+// has moved a tenth of a degree from where it was last found.
+void findStarDepth(AppState& s) {
+    const PlanetGeometry& planet = s.precisePlanet.geometry;
+    if (std::fabs(planet.decDeg - s.starDepthDecDeg) <= 0.1 &&
+        std::fabs(std::remainder(planet.raDeg - s.starDepthRaDeg, 360.0)) *
+                std::cos(planet.decDeg * std::numbers::pi / 180) <=
+            0.1)
+        return;
+    s.view.starsFaintestNear =
+        faintestStarNear(s.stars, s.precisePlanet, s.centuriesJ2000, s.view.starLimit);
+    s.starDepthRaDeg = planet.raDeg;
+    s.starDepthDecDeg = planet.decDeg;
 }
 
 // How time runs, for the observer's panel.
@@ -121,6 +137,8 @@ Stage animationPass(ChartRun& run) {
     eraseLabels(run.console, s.view);
     if (s.view.starsShown) {
         placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
+        if (s.view.labelsShown)
+            findStarDepth(s);
         plotStarsAndMoons(run.console, s.view, run.data);
     } else {
         plotMoons(run.console, s.view, run.data);

@@ -2,6 +2,7 @@
 // The state that lives for the whole run: the instant, the step, the view settings, the
 // start-up constants and the records handed between the computation and the chart.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,8 +48,11 @@ struct AppState {
     PlanetTrack planetTrack;      // interpolated Earth and Uranus
     PrecisePlanet precisePlanet;  // the record of the current pass
 
-    // The field stars of --stars: the built-in ones and the observer's, filed by place.
+    // The field stars of --stars: the built-in ones and the observer's, filed by place; the
+    // planet's place (degrees) when the depth of the stars around it was last found.
     StarIndex stars;
+    double starDepthRaDeg = NAN;
+    double starDepthDecDeg = NAN;
 
     // Following the clock (--start now without --step-hours): each pass shows the instant of
     // the run's clock, until B, F or S leave it for the step; the animation runs at

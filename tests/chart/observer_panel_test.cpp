@@ -94,19 +94,20 @@ TEST_F(PanelFixture, WrittenOnRows23And26To30WithoutScrolling) {
 TEST_F(PanelFixture, TheStarsDepthAsLoadedNotAsAskedFor) {
     view.starsShown = true;
     view.starLimit = 17;
-    view.stars.resize(3);
-    view.stars[0].magnitude = 9.1;
-    view.stars[1].magnitude = 12.24;
-    view.stars[2].magnitude = 11;
+    view.starsFaintestNear = 12.24;
     drawStarCount(console, view);
     EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to mag 12.2, built-in ");
     view.starFileLoaded = true;
-    view.stars[2].magnitude = 16.5;
+    view.starsFaintestNear = 16.5;
     drawStarCount(console, view);
     EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to mag 16.5, your file");
-    view.stars.clear();
+    view.starsFaintestNear = -INFINITY;
     drawStarCount(console, view);
     EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "no stars near         ");
+    // Without labels, the limit asked for, as always.
+    view.labelsShown = false;
+    drawStarCount(console, view);
+    EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to magnitude 17.0     ");
 }
 
 }  // namespace
