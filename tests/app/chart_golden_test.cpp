@@ -61,8 +61,7 @@ struct GoldenChart : ::testing::Test {
     // given), then the keys, then a shot, and compares the shot, read with the palette, with
     // tests/data/golden/name.
     void expectGolden(const std::string& keys, const std::string& name,
-                      std::vector<std::string> options = {},
-                      const std::string& start = goldenStart,
+                      std::vector<std::string> options = {}, const std::string& start = goldenStart,
                       const Palette& palette = standardPalette) {
         const fs::path shot = directory / name;
         const fs::path script = directory / "script.txt";
