@@ -149,6 +149,12 @@ TEST_F(GoldenChart, LabelsAtNight) {
                  "key J\ntype 2461397.375\ntype 1\nkey N\n", nightPalette);
 }
 
+// At night with the time standing still, as the web page shows it (its test compares them).
+TEST_F(GoldenChart, NightNorthUp) {
+    expectGolden("", "night-north-up.png",
+                 {"--night", "--start", "2026-12-22T21:00", "--step-hours", "0"}, "", nightPalette);
+}
+
 // With the built-in stars around the planet (2034 March 8, 23h, the README picture's field):
 // no label over a star's cross, and the stars' depth as loaded.
 TEST_F(GoldenChart, LabelsWithStars) {

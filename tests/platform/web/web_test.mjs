@@ -308,6 +308,7 @@ try {
     ['chart-zoomed.png', '', ['Z', 'Z', 'Z']],
     ['chart-grid.png', '', ['#keys button[data-key="G"]']],  // the on-screen key
     ['chart-eyepiece.png', '', ['E', 'B']],
+    ['labels-north-up.png', '&labels', []],
   ];
   for (const [file, extra, keys] of goldens) {
     page = await openPage(`?start=2026-12-22T21:00&step-hours=0${extra}`);
@@ -322,10 +323,10 @@ try {
     await page.close();
   }
 
-  // The night palette: the same picture in reds.
+  // The night palette: the picture in reds, every satellite at full red and labelled.
   page = await openPage('?night&start=2026-12-22T21:00&step-hours=0');
-  expectSame('golden chart-north-up.png in the night palette',
-             await compareCanvas(page, path.join(goldenDir, 'chart-north-up.png'), true));
+  expectSame('golden night-north-up.png',
+             await compareCanvas(page, path.join(goldenDir, 'night-north-up.png')));
   await page.close();
 
   // The end of the run, and a parameter the command line rejects, shown on the page.
@@ -334,6 +335,7 @@ try {
     ['?start=tomorrow', '', "--start: 'tomorrow' is not now"],
     ['?start=now&precise', '', '--precise is not available in the web page'],
     ['?start=now&stars', '', '--stars is not available in the web page'],
+    ['?start=now&zenith-up&site=52,0', '', '--zenith-up is not available in the web page'],
   ];
   for (const [query, keys, expected] of ends) {
     page = await openPage(query);
