@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/screen.h"
@@ -79,6 +80,11 @@ void WebBackend::present(const Raster& screen) {
 std::string WebBackend::readKey(const Raster& screen) {
     present(screen);
     return keyText(uf_web_read_key());
+}
+
+void WebBackend::setPassRate(double passesPerSecond) {
+    if (!std::isnan(passesPerSecond))
+        periodMs_ = 1000.0 / std::clamp(passesPerSecond, 1.0, 10000.0);
 }
 
 std::string WebBackend::pollKey(const Raster& screen) {

@@ -23,6 +23,8 @@ class WebBackend : public ConsoleBackend {
     std::string pollKey(const Raster& screen) override;
     // The console's record of written pixels: only those are drawn into the canvas again.
     void watchDamage(RasterDamage* damage) override { damage_ = damage; }
+    // The time slot from the next pass on: 1 / passesPerSecond seconds (1 to 10000 a second).
+    void setPassRate(double passesPerSecond) override;
 
   private:
     void present(const Raster& screen);
