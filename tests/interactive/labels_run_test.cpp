@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,50 @@ TEST_F(LabelsRun, BFAndSLeaveTheClockWithStepsOfMinusOnePlusTwoAndAHalfHour) {
         runProgram(dir_, "--headless script.txt --start 2026-12-26T21:00 --step-hours 1").status,
         0);
     EXPECT_NEAR(secondsAfter21h("a.json"), 2 * 3600, 1e-3);
+}
+
+TEST_F(LabelsRun, ThePanelTellsTheStepItsDirectionAndThePause) {
+    writeScript("idle 1\ntext a.txt\nkey X\ntext p.txt\nkey Y\nidle 1\ntext b.txt\n");
+    const RunResult run = runProgram(
+        dir_, "--headless script.txt --labels --start 2026-12-26T21:00 --step-hours -0.25");
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_NE(readFile(dir_ / "a.txt").find("\nSTEP -0.25 H           "), std::string::npos);
+    EXPECT_NE(readFile(dir_ / "p.txt").find("\nSTEP -0.25 H, PAUSED   "), std::string::npos)
+        << readFile(dir_ / "p.txt");
+    EXPECT_NE(readFile(dir_ / "b.txt").find("\nSTEP -0.25 H           "), std::string::npos);
+}
+
+// The panel's separations and position angles are the ephemeris table's, north up or south up.
+TEST_F(LabelsRun, ThePanelsSeparationsAreTheEphemerisTables) {
+    RunResult table = runProgram(dir_, "ephemeris --date 2026-12-22T21:00 --csv");
+    ASSERT_EQ(table.status, 0) << table.stderrText;
+    std::vector<std::string> expected;
+    std::istringstream rows(table.stdoutText);
+    std::string row;
+    std::getline(rows, row);  // the header
+    while (std::getline(rows, row)) {
+        std::vector<std::string> fields;
+        std::istringstream in(row);
+        for (std::string field; std::getline(in, field, ',');)
+            fields.push_back(field);
+        ASSERT_GE(fields.size(), 12u) << row;
+        char line[64];
+        std::snprintf(line, sizeof line, "%-7.7s %5.1f\" PA %3ld", fields[1].c_str(),
+                      std::stod(fields[10]), std::lround(std::stod(fields[11])) % 360);
+        expected.push_back(line);
+    }
+    ASSERT_EQ(expected.size(), 5u);
+    writeScript("idle 1\ntext a.txt\n");
+    for (const char* orientation : {"", " --south-up", " --mirror --rotate 37"}) {
+        const RunResult run =
+            runProgram(dir_, std::string("--headless script.txt --labels --start 2026-12-22T21:00 "
+                                         "--step-hours 0") +
+                                 orientation);
+        ASSERT_EQ(run.status, 0) << run.stderrText;
+        const std::string text = readFile(dir_ / "a.txt");
+        for (const std::string& line : expected)
+            EXPECT_NE(text.find("\n" + line), std::string::npos) << orientation << ": " << line;
+    }
 }
 
 // The rows of tests/data/parallactic-pyephem.csv: the instant, the site and PyEphem's angle.
