@@ -36,8 +36,8 @@
 #include "console/console.h"
 #include "console/palette.h"
 #include "console/screen_text.h"
-#include "platform/sdl/window_backend.h"
 #include "platform/png_file.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/sdl/window_frame.h"
 
 namespace {
