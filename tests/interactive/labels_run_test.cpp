@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program_run.h"
@@ -173,16 +175,22 @@ TEST_F(LabelsRun, ZenithUpMarkersWhereTheParallacticAngleOfPyEphemPutsThem) {
     ASSERT_EQ(rows.size(), 20u);
     writeScript("idle 2\nstate z.json\ntext z.txt\n");
     int markers = 0;
-    for (const ZenithRow& r : rows) {
+    // Every row, and the first three with a camera's --rotate 30 added to the angle.
+    std::vector<std::pair<ZenithRow, double>> cases;
+    for (const ZenithRow& r : rows)
+        cases.push_back({r, 0});
+    for (int k = 0; k < 3; ++k)
+        cases.push_back({rows[k], 30});
+    for (const auto& [r, added] : cases) {
         char args[256];
         std::snprintf(args, sizeof args,
                       "--headless script.txt --precise --zenith-up --site %.4f,%.4f,%.0f "
-                      "--start %.8f --step-hours 0",
-                      r.lat, r.lon, r.height, r.jd);
+                      "--start %.8f --step-hours 0 --rotate %.0f",
+                      r.lat, r.lon, r.height, r.jd, added);
         const RunResult run = runProgram(dir_, args);
         ASSERT_EQ(run.status, 0) << run.stderrText;
         const nlohmann::json s = state("z.json");
-        const double q = r.pa * std::numbers::pi / 180;
+        const double q = (r.pa + added) * std::numbers::pi / 180;
         const double pixelsPerRadius = s["scale"].get<double>() * uranusSemiDiameter;
         for (const auto& moon : s["moons"]) {
             const double x = moon["x"].get<double>();
