@@ -38,8 +38,8 @@ double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt);
 
 // The Sun and Uranus above one site over a run of instants, for the searches of a night: Earth
 // and Uranus from the interpolated planet track (PlanetTrack), and ERFA's apparent-place context
-// (eraApci13: precession-nutation, the Earth's position and velocity) made at nodes a quarter of
-// a day apart and interpolated between them. Places and hour angles within 0.07" of
+// (eraApci13: precession-nutation, the Earth's position and velocity) made at nodes a day apart
+// and interpolated between them. Places and hour angles within 0.07" of
 // horizontalPlace and hourAngleDeg for the Sun and 0.01" for Uranus over 1999-2050 (the Earth
 // taken from its track moves the Sun most); the Earth's rotation is taken at each instant.
 class SiteSky {

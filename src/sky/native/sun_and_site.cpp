@@ -112,11 +112,11 @@ double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt) {
 
 namespace {
 
-// ERFA's apparent-place context (eraApci13) made at nodes a quarter of a day of TT apart and
-// interpolated between them by the cubic through the four nodes about the instant. The fastest
-// terms it holds, the nutation's of 9 and 14 days and the Earth's monthly wobble about the
-// barycentre, move a cubic over quarter days by under 1e-5"; a night's searches, hundreds of
-// instants, take about a dozen nodes instead of a context each.
+// ERFA's apparent-place context (eraApci13) made at nodes a day of TT apart and interpolated
+// between them by the cubic through the four nodes about the instant. The fastest terms it
+// holds, the nutation's of 9 and 14 days (0.03" and 0.23") and the Earth's monthly wobble about
+// the barycentre, leave a cubic over one-day nodes by under 0.001"; a night's searches, hundreds
+// of instants, take half a dozen nodes instead of a context each.
 class ContextTrack {
   public:
     // Given a Julian Day of TT; returns the context, with what eraAtciqz reads of it (the
@@ -137,11 +137,13 @@ class ContextTrack {
         const std::array<double, 4> w = {-u * (u - 1) * (u - 2) / 6,
                                          (u + 1) * (u - 1) * (u - 2) / 2,
                                          -(u + 1) * u * (u - 2) / 2, (u + 1) * u * (u - 1) / 6};
-        result = node(k);  // what is not interpolated: that of the node at or before the instant
+        const std::array<const eraASTROM*, 4> at = {&node(k - 1), &node(k), &node(k + 1),
+                                                    &node(k + 2)};
+        result = *at[1];  // what is not interpolated: that of the node at or before the instant
         const auto sum = [&](auto field) {
             double total = 0;
             for (int m = 0; m < 4; ++m)
-                total = total + w[m] * field(node(k - 1 + m));
+                total = total + w[m] * field(*at[m]);
             return total;
         };
         for (int i = 0; i < 3; ++i) {
@@ -157,7 +159,7 @@ class ContextTrack {
     }
 
   private:
-    static constexpr double spacingDays = 0.25;
+    static constexpr double spacingDays = 1;
     static constexpr double maxNodeIndex = 1e15;
 
     struct Node {
