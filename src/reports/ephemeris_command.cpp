@@ -163,7 +163,7 @@ const std::vector<std::string> csvColumns = {"jd",
                                              "planet_ra_deg",
                                              "planet_dec_deg"};
 
-// Where --precise takes Earth and Uranus from, and the planet's place above a --site. Over a run
+// Where --precise takes Earth and Uranus from, and its planet's place above a --site. Over a run
 // of instants less than a few node spacings apart: the interpolated planet track (within 0.005"
 // of VSOP87 evaluated directly, a small part of its cost once the nodes are filled), and above
 // the site the same for instants at most a day apart (ERFA's apparent-place context from nodes a
@@ -179,12 +179,12 @@ constexpr long long trackFromCount = 5;
 constexpr double trackStepDays = 64;
 constexpr double siteSkyStepDays = 1;
 
+// Without --precise every number stays as the instant alone gives it.
 void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
     const double stepDays = std::fabs(request.stepCenturies * daysPerCentury);
-    if (request.count < trackFromCount || !(stepDays <= trackStepDays))
+    if (!request.precise || request.count < trackFromCount || !(stepDays <= trackStepDays))
         return;
-    if (request.precise)
-        sky.track.emplace();
+    sky.track.emplace();
     if (request.site && stepDays <= siteSkyStepDays)
         sky.site.emplace(*request.site);
 }
