@@ -92,6 +92,10 @@ std::string WebBackend::pollKey(const Raster& screen) {
     return keyText(uf_web_poll_key(periodMs_));
 }
 
+std::string WebBackend::waitForKey(const Raster& screen) {
+    return readKey(screen);
+}
+
 std::unique_ptr<ConsoleBackend> openScreen(const WindowOptions& options, std::string&) {
     return std::make_unique<WebBackend>(options.rate, paletteFor(options.night));
 }

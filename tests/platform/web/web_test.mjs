@@ -329,6 +329,46 @@ try {
              await compareCanvas(page, path.join(goldenDir, 'night-north-up.png')));
   await page.close();
 
+  // A page that waits uses no CPU: the pause and the eyepiece menu sleep until a key comes, as
+  // the dialog does, instead of polling at the animation's rate. The main thread's task time
+  // (CDP Performance metrics) over a few seconds of each wait, against the dialog's.
+  {
+    const span = 3000;
+    const cpuWhile = async (query, keys) => {
+      const page = await browser.newPage();
+      page.on('pageerror', (error) => fail(`page error: ${error.message}`));
+      await page.goto(pageUrl + query);
+      await page.waitForFunction(() => window.uranusFinder !== undefined);
+      for (const key of keys) await page.keyboard.type(key);
+      await new Promise((resolve) => setTimeout(resolve, 1000));  // the start and the keys
+      const client = await page.target().createCDPSession();
+      await client.send('Performance.enable');
+      const taskSeconds = async () => (await client.send('Performance.getMetrics')).metrics
+        .find((metric) => metric.name === 'TaskDuration').value;
+      const before = await taskSeconds();
+      await new Promise((resolve) => setTimeout(resolve, span));
+      const share = (await taskSeconds() - before) / (span / 1000);
+      await page.close();
+      return share;
+    };
+    const chart = '?start=2026-12-22T21:00&step-hours=1';
+    const dialog = await cpuWhile('', []);
+    const animating = await cpuWhile(chart, []);
+    const waits = [['paused', await cpuWhile(chart, ['P'])],
+                   ['in the eyepiece menu', await cpuWhile(chart, ['E'])]];
+    const percent = (share) => `${(100 * share).toFixed(2)} %`;
+    for (const [what, share] of waits) {
+      // 1.5 times the dialog's, and a tenth of a percent of a core for the timer's jitter.
+      const text = `${what} ${percent(share)} of a core, the dialog ${percent(dialog)}, ` +
+                   `animating ${percent(animating)}`;
+      if (share > 1.5 * dialog + 0.001) {
+        fail(`the page ${text}`);
+      } else {
+        console.log(`ok: the page ${text}`);
+      }
+    }
+  }
+
   // The end of the run, and a parameter the command line rejects, shown on the page.
   const ends = [
     ['', 'Q', 'The chart has ended. Reload'],
