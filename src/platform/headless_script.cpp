@@ -1,11 +1,13 @@
 #include "platform/headless_script.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "console/key_codes.h"
 #include "numbers/ascii.h"
 #include "numbers/text_lines.h"
+#include "time/ut_instant.h"
 
 namespace uf {
 namespace {
@@ -145,6 +147,16 @@ bool readEvent(std::string_view line, const std::filesystem::path& startDirector
                                       : ScriptEvent::Kind::state;
         const std::filesystem::path path(file);
         event.text = (path.is_absolute() ? path : startDirectory / path).string();
+    } else if (word == "clock") {
+        event.kind = ScriptEvent::Kind::clock;
+        const std::string_view when = trimRight(rest);
+        const std::optional<double> julianDay = parseUtInstant(when);
+        if (!julianDay) {
+            problem = "\"clock\" needs an instant YYYY-MM-DD[THH:MM[:SS[.fff]]][Z], not \"" +
+                      std::string(when) + "\"";
+            return false;
+        }
+        event.julianDay = *julianDay;
     } else {
         problem = "unknown event \"" + std::string(trimRight(word)) + "\"";
         return false;
