@@ -2,17 +2,17 @@
 
 #include <toml++/toml.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "app/toml_characters.h"
 #include "data/constants.h"
 #include "numbers/decimal_conversion.h"
+#include "numbers/message_text.h"
 #include "platform/atomic_file.h"
+#include "platform/input_file.h"
 
 namespace uf {
 namespace {
@@ -101,18 +101,22 @@ std::string readSetting(std::string_view key, const toml::node& node, const fs::
         const std::string site = node.as_string()->get();
         const std::string problem = siteProblem(site);
         if (!problem.empty())
-            return "site \"" + site + "\" " + problem;
+            return "site \"" + messageText(site, messageValueLimit) + "\" " + problem;
         settings.site = site;
         return "";
     }
     if (key == "focal_length_mm")
         return readNumber(node, key, "a focal length from 1 to 1000000 mm", minFocalLength,
                           maxFocalLength, settings.focalLength);
-    return "unknown key '" + std::string(key) + "'";
+    return "unknown key '" + messageText(key, messageValueLimit) + "'";
+}
+
+std::string placeOf(const std::string& path, std::size_t line) {
+    return messageText(path) + ":" + std::to_string(line) + ": ";
 }
 
 std::string placeOf(const std::string& path, const toml::source_region& source) {
-    return path + ":" + std::to_string(source.begin.line) + ": ";
+    return placeOf(path, source.begin.line);
 }
 
 // A double as the shortest text that reads back to it, as a TOML float.
@@ -196,30 +200,31 @@ std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
 
 SettingsFileRead readSettingsFile(const std::string& path, Settings& settings,
                                   std::string& problem) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        return SettingsFileRead::absent;
-    if (status.type() == fs::file_type::directory) {
-        problem = "cannot read " + path + ": it is a folder";
+    std::string text, reason;
+    switch (readInputFile(path, settingsFileLimit, text, reason)) {
+        case InputFileRead::absent:
+            return SettingsFileRead::absent;
+        case InputFileRead::refused:
+            problem = "cannot read " + messageText(path) + ": " + reason;
+            return SettingsFileRead::bad;
+        case InputFileRead::read:
+            break;
+    }
+    std::size_t line = 0;
+    const std::string characterProblem = tomlCharacterProblem(text, line);
+    if (!characterProblem.empty()) {
+        problem = placeOf(path, line) + characterProblem;
         return SettingsFileRead::bad;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
-        problem = "cannot read " + path + ": " + std::strerror(errno);
-        return SettingsFileRead::bad;
-    }
-
     toml::table table;
     try {
-        table = toml::parse(text.str(), std::string_view(path));
+        table = toml::parse(text, std::string_view(path));
     } catch (const toml::parse_error& parseError) {
-        problem = placeOf(path, parseError.source()) + std::string(parseError.description());
+        problem = placeOf(path, parseError.source()) +
+                  messageText(parseError.description(), 4 * messageValueLimit);
         return SettingsFileRead::bad;
     }
+    std::error_code error;
     Settings read;
     const fs::path folder = fs::absolute(fs::path(path), error).parent_path();
     for (auto&& [key, node] : table) {

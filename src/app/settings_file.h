@@ -1,6 +1,7 @@
 #pragma once
 // The settings file: a TOML file of the keys of settingKeys, read at every start and written by
 // --write-config.
+#include <cstddef>
 #include <string>
 
 #include "app/settings.h"
@@ -18,6 +19,9 @@ enum class SettingsFileRead {
     read,    // the file's settings are in `settings`
     bad,     // the file cannot be read or holds what is not a setting: `problem` says where
 };
+
+// The largest settings file read, in bytes: a written file has about 2 kB.
+inline constexpr std::size_t settingsFileLimit = 4 * 1024 * 1024;
 
 // Reads the file at path into settings. A problem reads "PATH:LINE: what is wrong" (or
 // "cannot read PATH: why"). A star file named relative to the file is taken from its folder.

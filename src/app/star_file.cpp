@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "numbers/decimal_conversion.h"
+#include "numbers/message_text.h"
+#include "platform/input_file.h"
 
 namespace uf {
 namespace {
@@ -100,9 +102,10 @@ bool parseDouble(std::string_view text, double& value) {
     return readWholeDecimal(text, value);
 }
 
+// A field of the file as a message quotes it: control characters escaped, a long one cut.
 std::string quoted(std::string_view s) {
     std::string out(1, '"');
-    out.append(s);
+    out.append(messageText(s, messageValueLimit));
     out.push_back('"');
     return out;
 }
@@ -118,7 +121,8 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
     std::optional<std::size_t> raColumn, decColumn, magColumn, pmRaColumn, pmDecColumn, epochColumn;
     std::vector<std::string> fields;
     std::string problem;
-    int lineNumber = 0;
+    std::uint64_t lineNumber = 0;
+    const std::string name = messageText(fileName);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -132,7 +136,7 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
         const std::string_view content = trimmed(line);
         if (content.empty() || content.front() == '#')
             continue;
-        const std::string where = fileName + " line " + std::to_string(lineNumber) + ": ";
+        const std::string where = name + " line " + std::to_string(lineNumber) + ": ";
         if (!splitFields(line, fields, problem)) {
             error = where + problem;
             return false;
@@ -173,7 +177,8 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
             if (field.empty() && !required)
                 return true;
             if (!parseDouble(field, value)) {
-                error = where + header[column] + " " + quoted(field) + " is not a number";
+                error = where + messageText(header[column], messageValueLimit) + " " +
+                        quoted(field) + " is not a number";
                 return false;
             }
             return true;
@@ -191,42 +196,37 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
         if (epochColumn && !number(*epochColumn, star.epochYear, false))
             return false;
         if (!(star.raDeg >= 0 && star.raDeg <= 360)) {
-            error = where + header[*raColumn] + " " + quoted(fields[*raColumn]) +
+            error = where + messageText(header[*raColumn]) + " " + quoted(fields[*raColumn]) +
                     " is not a right ascension in degrees (0 to 360)";
             return false;
         }
         if (!(star.decDeg >= -90 && star.decDeg <= 90)) {
-            error = where + header[*decColumn] + " " + quoted(fields[*decColumn]) +
+            error = where + messageText(header[*decColumn]) + " " + quoted(fields[*decColumn]) +
                     " is not a declination in degrees (-90 to 90)";
             return false;
         }
         stars.push_back(star);
     }
     if (header.empty()) {
-        error = fileName + " line " + std::to_string(std::max(lineNumber, 1)) + ": no header line";
+        error = name + " line " + std::to_string(std::max<std::uint64_t>(lineNumber, 1)) +
+                ": no header line";
         return false;
     }
     return true;
 }
 
 bool readStarFile(const std::string& path, std::vector<CatalogueStar>& stars, std::string& error) {
-    // A directory opens but does not read: the read error is what tells.
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    std::string text;
-    bool ok = in != nullptr;
-    if (ok) {
-        char buffer[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-            text.append(buffer, got);
-        ok = std::ferror(in) == 0;
-        std::fclose(in);
-    }
-    if (!ok) {
-        error = "cannot read star file \"" + path + "\"";
-        return false;
-    }
-    return parseStarCsv(text, path, stars, error);
+    std::string text, reason;
+    const InputFileRead read = readInputFile(path, starFileLimit, text, reason);
+    if (read == InputFileRead::read)
+        return parseStarCsv(text, path, stars, error);
+    error = "cannot read star file \"" + messageText(path) + "\"";
+    // What is no regular file or too large is said; a file that is absent or a folder is
+    // plain from the name.
+    if (read == InputFileRead::refused && reason != "it is a folder" &&
+        (reason.rfind("it is", 0) == 0))
+        error += ": " + reason;
+    return false;
 }
 
 }  // namespace uf

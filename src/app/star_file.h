@@ -1,6 +1,7 @@
 #pragma once
 // The observer's star catalogue: a CSV file with a header line, as a cone search of a modern
 // catalogue (Gaia DR3 and others) writes it.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,11 @@ namespace uf {
 bool parseStarCsv(std::string_view text, const std::string& fileName,
                   std::vector<CatalogueStar>& stars, std::string& error);
 
-// The file read and parsed; an unreadable file is an error too.
+// The largest star file read, in bytes: some ten million stars of a few columns.
+inline constexpr std::size_t starFileLimit = std::size_t{512} * 1024 * 1024;
+
+// The file read and parsed; an unreadable file is an error too ("cannot read star file
+// \"PATH\"", with ": it is not a regular file" or ": it is larger than 512 MB" added).
 bool readStarFile(const std::string& path, std::vector<CatalogueStar>& stars, std::string& error);
 
 }  // namespace uf

@@ -26,8 +26,8 @@ InputFileRead readInputFile(const std::string& path, std::size_t limit, std::str
     // refused below as what is not a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return InputFileRead::absent;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return InputFileRead::absent;  // no such name, or a part of it that is no folder
         reason = errno == EISDIR ? "it is a folder" : std::strerror(errno);
         return InputFileRead::refused;
     }

@@ -9,7 +9,7 @@ namespace uf {
 
 enum class InputFileRead {
     read,     // the whole file is in `text`
-    absent,   // there is no file of that name (nor a symbolic link that leads to one)
+    absent,   // no file has that name (a dangling link, a part of the path that is no folder)
     refused,  // the file is not a regular file, is larger than the limit or cannot be read
 };
 
