@@ -1,5 +1,6 @@
 #include "chart/star_marks.h"
 
+#include <cstdio>
 #include <string>
 
 #include "chart/markers.h"
@@ -110,8 +111,17 @@ void drawStarCount(Console& console, ChartView& chart) {
     std::size_t shown = 0;
     for (const StarPlot& star : chart.stars)
         shown += star.drawn ? 1 : 0;
-    const std::string text = panelLine("Stars shown: " + std::to_string(shown)) +
-                             panelLine("to magnitude " + fixedText(chart.starLimit, 1));
+    const std::string prefix = "to magnitude ";
+    std::string limit = fixedText(chart.starLimit, 1);
+    if (prefix.size() + limit.size() > sidePanelWidth) {
+        // A limit too long for the panel (beyond 10^7, where every star is shown anyway) in two
+        // digits and a power of ten, which always fits.
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2g", chart.starLimit);
+        limit = text;
+    }
+    const std::string text =
+        panelLine("Stars shown: " + std::to_string(shown)) + panelLine(prefix + limit);
     if (text == chart.starCountText)
         return;
     console.locate(starCountRow, 1);
