@@ -1,0 +1,256 @@
+// Hostile settings files, star files and clocks, and writes cut short: one reproducer a row, each
+// a run of the program as a user or a hostile file would make it, and what a sound run does.
+// URANUS_PROGRAM in the environment names another binary to try the table on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace uf {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeAll(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string program() {
+    const char* given = std::getenv("URANUS_PROGRAM");
+    return given != nullptr && given[0] != '\0' ? given : URANUS_PROGRAM;
+}
+
+struct Outcome {
+    int status = -1;  // the exit status, 128 + N for signal N, 124 when it timed out
+    std::string out, err;
+};
+
+// A row: the fault, what the folder holds first, the shell command (run in the folder with $P
+// the program and XDG_CONFIG_HOME the folder's "config"), and the check: "" for a sound run,
+// otherwise what went wrong.
+struct Reproducer {
+    const char* fault;
+    std::function<void(const fs::path&)> prepare;
+    std::string command;
+    std::function<std::string(const Outcome&, const fs::path&)> check;
+};
+
+const fs::path settingsIn = fs::path("config") / "uranus-finder" / "config.toml";
+
+// The names of the files in a folder, sorted.
+std::string namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names)
+        list += name + " ";
+    return list;
+}
+
+std::string expectIn(const std::string& text, const std::string& part, const char* where) {
+    return text.find(part) != std::string::npos
+               ? ""
+               : std::string(where) + " lacks \"" + part + "\": " + text.substr(0, 300);
+}
+
+std::string noEscapeIn(const std::string& text) {
+    return text.find('\x1B') == std::string::npos ? "" : "a raw ESC reaches the terminal";
+}
+
+const char* const chartScript = "idle 1\ntext screen.txt\n";
+
+const Reproducer reproducers[] = {
+    {"--write-config through a symbolic link keeps the link and the file's mode",
+     [](const fs::path& dir) {
+         writeAll(dir / "dotfiles" / "config.toml", "mirror = true\n");
+         ::chmod((dir / "dotfiles" / "config.toml").c_str(), 0600);
+         fs::create_directories((dir / settingsIn).parent_path());
+         fs::create_symlink("../../dotfiles/config.toml", dir / settingsIn);
+     },
+     "\"$P\" --night --write-config",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (run.status != 0)
+             return "status " + std::to_string(run.status) + ": " + run.err;
+         if (!fs::is_symlink(dir / settingsIn))
+             return "the link was replaced by a file";
+         const std::string target = readAll(dir / "dotfiles" / "config.toml");
+         if (target.find("night = true") == std::string::npos ||
+             target.find("mirror = true") == std::string::npos)
+             return "the link's target does not hold the settings: " + target;
+         struct stat status {};
+         ::stat((dir / "dotfiles" / "config.toml").c_str(), &status);
+         if ((status.st_mode & 0777) != 0600)
+             return "mode " + std::to_string(status.st_mode & 0777) + " instead of 0600 (384)";
+         return "";
+     }},
+    {"a file size limit fails --write-config and leaves no temporary file",
+     [](const fs::path& dir) { writeAll(dir / settingsIn, "mirror = true\n"); },
+     "ulimit -f 1; \"$P\" --night --write-config",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (run.status != 1)
+             return "status " + std::to_string(run.status) + " instead of 1";
+         if (readAll(dir / settingsIn) != "mirror = true\n")
+             return "the old file changed";
+         const std::string names = namesIn((dir / settingsIn).parent_path());
+         return names == "config.toml " ? "" : "files left: " + names;
+     }},
+    {"a FIFO as the settings file is refused at once",
+     [](const fs::path& dir) {
+         fs::create_directories((dir / settingsIn).parent_path());
+         ::mkfifo((dir / settingsIn).c_str(), 0600);
+     },
+     "\"$P\" --write-config",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         return expectIn(run.err, "config.toml: it is not a regular file", "stderr");
+     }},
+    {"/dev/zero as the settings file is refused at once",
+     [](const fs::path& dir) {
+         fs::create_directories((dir / settingsIn).parent_path());
+         fs::create_symlink("/dev/zero", dir / settingsIn);
+     },
+     "ulimit -v 4000000; \"$P\" tonight",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         return expectIn(run.err, "config.toml: it is not a regular file", "stderr");
+     }},
+    {"a settings file of more than 4 MB is refused",
+     [](const fs::path& dir) {
+         writeAll(dir / settingsIn, "# " + std::string(5 << 20, 'x') + "\nmirror = true\n");
+     },
+     "\"$P\" --write-config",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         return expectIn(run.err, "config.toml: it is larger than 4 MB", "stderr");
+     }},
+    {"/dev/zero as a star file is refused at once",
+     [](const fs::path& dir) { writeAll(dir / "script.txt", chartScript); },
+     "ulimit -v 4000000; \"$P\" --start 2026-12-22T21:00 --stars /dev/zero --headless script.txt",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         return expectIn(run.err, "\"/dev/zero\": it is not a regular file", "stderr");
+     }},
+    {"a huge value is not echoed whole",
+     [](const fs::path& dir) {
+         writeAll(dir / settingsIn, "site = \"" + std::string(1 << 20, '5') + "\"\n");
+     },
+     "\"$P\" --write-config",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         return run.err.size() < 400 ? ""
+                                     : "stderr of " + std::to_string(run.err.size()) + " bytes";
+     }},
+    {"an ESC in a star file does not reach the terminal",
+     [](const fs::path& dir) {
+         writeAll(dir / "stars.csv", "ra,dec,mag\n\"\x1B[2J\",1,5\n");
+         writeAll(dir / "script.txt", chartScript);
+     },
+     "\"$P\" --start 2026-12-22T21:00 --stars stars.csv --headless script.txt",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         const std::string escape = noEscapeIn(run.err);
+         return escape.empty() ? expectIn(run.err, "\"\\x1B[2J\" is not a number", "stderr")
+                               : escape;
+     }},
+    {"an ESC in a settings value does not reach the terminal",
+     [](const fs::path& dir) { writeAll(dir / settingsIn, "site = \"\\u001B[2J\"\n"); },
+     "\"$P\" --write-config",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         const std::string escape = noEscapeIn(run.err);
+         return escape.empty() ? expectIn(run.err, "site \"\\x1B[2J\"", "stderr") : escape;
+     }},
+    {"a character beyond ASCII outside a string is refused before toml++ sees it",
+     [](const fs::path& dir) { writeAll(dir / settingsIn, "mirror = true\n\xC2\xA1\n"); },
+     "\"$P\" --write-config",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         return expectIn(run.err,
+                         "config.toml:2: a character beyond ASCII outside a string or comment",
+                         "stderr");
+     }},
+    {"--rotate 1e300 --south-up says south is up",
+     [](const fs::path& dir) { writeAll(dir / "script.txt", chartScript); },
+     "\"$P\" --start 2026-12-22T21:00 --rotate 1e300 --south-up --headless script.txt",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (run.status != 0)
+             return "status " + std::to_string(run.status) + ": " + run.err;
+         return expectIn(readAll(dir / "screen.txt"), "SOUTH IS UP", "the screen");
+     }},
+    {"--rotate 359.96 is not PA 360.0",
+     [](const fs::path& dir) { writeAll(dir / "script.txt", chartScript); },
+     "\"$P\" --start 2026-12-22T21:00 --rotate 359.96 --headless script.txt",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (run.status != 0)
+             return "status " + std::to_string(run.status) + ": " + run.err;
+         return expectIn(readAll(dir / "screen.txt"), "PA 0.0 IS UP", "the screen");
+     }},
+    {"--star-limit 1e308 fits the panel",
+     [](const fs::path& dir) { writeAll(dir / "script.txt", chartScript); },
+     "\"$P\" --start 2026-12-22T21:00 --stars --star-limit 1e308 --headless script.txt",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (run.status != 0)
+             return "status " + std::to_string(run.status) + ": " + run.err;
+         return expectIn(readAll(dir / "screen.txt"), "to magnitude 1e+308", "the screen");
+     }},
+};
+
+Outcome runIn(const fs::path& dir, const std::string& command) {
+    const std::string line = "cd '" + dir.string() + "' && P='" + program() +
+                             "' XDG_CONFIG_HOME='" + (dir / "config").string() +
+                             "' timeout 20 sh -c '" + command + "' >stdout.txt 2>stderr.txt" +
+                             " </dev/null";
+    const int raw = std::system(line.c_str());
+    Outcome run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.out = readAll(dir / "stdout.txt");
+    run.err = readAll(dir / "stderr.txt");
+    fs::remove(dir / "stdout.txt");
+    fs::remove(dir / "stderr.txt");
+    return run;
+}
+
+TEST(HostileInput, EachReproducerRunsSoundly) {
+    const fs::path base =
+        fs::temp_directory_path() / ("uranus-hostile-" + std::to_string(::getpid()));
+    int row = 0;
+    for (const Reproducer& r : reproducers) {
+        const fs::path dir = base / std::to_string(++row);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        r.prepare(dir);
+        const Outcome run = runIn(dir, r.command);
+        EXPECT_EQ(r.check(run, dir), "") << "row " << row << ": " << r.fault;
+    }
+    fs::remove_all(base);
+}
+
+}  // namespace
+}  // namespace uf
