@@ -17,7 +17,14 @@ constexpr std::array<std::string_view, 3> raNames = {"ra", "ra_icrs", "raj2000"}
 constexpr std::array<std::string_view, 3> decNames = {"dec", "de_icrs", "dej2000"};
 constexpr std::array<std::string_view, 5> magNames = {"phot_g_mean_mag", "gmag", "mag", "vmag",
                                                       "vtmag"};
+constexpr std::array<std::string_view, 2> pmDecNames = {"pmdec", "pmde"};
+constexpr std::array<std::string_view, 2> epochNames = {"ref_epoch", "epoch"};
 constexpr double defaultEpoch = 2016.0;
+// The epochs and proper motions a catalogue can hold: a position measured within a millennium
+// of now, a star no faster than twice Barnard's star (10.4"/yr). Beyond them a value is a typo
+// (20160 for 2016.0, a motion in the wrong unit).
+constexpr double earliestEpoch = 1000, latestEpoch = 3000;
+constexpr double fastestMasPerYear = 20000;
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -149,8 +156,8 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
             decColumn = findColumn(header, decNames);
             magColumn = findColumn(header, magNames);
             pmRaColumn = findColumn(header, std::array<std::string_view, 1>{"pmra"});
-            pmDecColumn = findColumn(header, std::array<std::string_view, 1>{"pmdec"});
-            epochColumn = findColumn(header, std::array<std::string_view, 1>{"ref_epoch"});
+            pmDecColumn = findColumn(header, pmDecNames);
+            epochColumn = findColumn(header, epochNames);
             if (!raColumn)
                 error = where + "no right ascension column (ra, ra_icrs or raj2000) in the header";
             else if (!decColumn)
@@ -203,6 +210,18 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
         if (!(star.decDeg >= -90 && star.decDeg <= 90)) {
             error = where + messageText(header[*decColumn]) + " " + quoted(fields[*decColumn]) +
                     " is not a declination in degrees (-90 to 90)";
+            return false;
+        }
+        if (!(star.epochYear >= earliestEpoch && star.epochYear <= latestEpoch)) {
+            error = where + messageText(header[*epochColumn]) + " " + quoted(fields[*epochColumn]) +
+                    " is not a catalogue epoch (a Julian year from 1000 to 3000)";
+            return false;
+        }
+        if (!(std::hypot(star.pmRaMasPerYear, star.pmDecMasPerYear) <= fastestMasPerYear)) {
+            error = where + messageText(header[*pmRaColumn]) + " " + quoted(fields[*pmRaColumn]) +
+                    " and " + messageText(header[*pmDecColumn]) + " " +
+                    quoted(fields[*pmDecColumn]) +
+                    " are faster than any star (at most 20000 mas/yr)";
             return false;
         }
         stars.push_back(star);

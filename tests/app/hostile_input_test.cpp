@@ -196,6 +196,28 @@ const Reproducer reproducers[] = {
                          "config.toml:2: a character beyond ASCII outside a string or comment",
                          "stderr");
      }},
+    {"a VizieR export of Gaia DR3 (pmDE, Epoch) is read",
+     [](const fs::path& dir) {
+         writeAll(dir / "stars.csv",
+                  "RA_ICRS,DE_ICRS,pmRA,pmDE,Gmag,Epoch\n56.9737,19.7568,12.5,-3.25,15.5,2016.0\n");
+         writeAll(dir / "script.txt", chartScript);
+     },
+     "\"$P\" --start 2026-12-22T21:00 --stars stars.csv --headless script.txt",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         return run.status == 0 ? "" : "status " + std::to_string(run.status) + ": " + run.err;
+     }},
+    {"a typo of an epoch (20160) is refused in one line",
+     [](const fs::path& dir) {
+         writeAll(dir / "stars.csv", "ra,dec,mag,ref_epoch\n56.9,19.7,15.5,20160\n");
+         writeAll(dir / "script.txt", chartScript);
+     },
+     "\"$P\" --start 2026-12-22T21:00 --stars stars.csv --headless script.txt",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         return expectIn(run.err, "stars.csv line 2: ref_epoch \"20160\" is not a catalogue epoch",
+                         "stderr");
+     }},
     {"--rotate 1e300 --south-up says south is up",
      [](const fs::path& dir) { writeAll(dir / "script.txt", chartScript); },
      "\"$P\" --start 2026-12-22T21:00 --rotate 1e300 --south-up --headless script.txt",
