@@ -218,6 +218,50 @@ const Reproducer reproducers[] = {
          return expectIn(run.err, "stars.csv line 2: ref_epoch \"20160\" is not a catalogue epoch",
                          "stderr");
      }},
+    {"tonight refuses a year where its models do not hold (-30000)", [](const fs::path&) {},
+     "\"$P\" tonight --no-config --site 52,4 --date -30000-06-21",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) +
+                    " instead of 2: " + run.out.substr(0, 200);
+         return expectIn(run.err, "is outside the years -8000 to 11000", "stderr");
+     }},
+    {"ephemeris --site refuses instants where the site's sky is not trusted",
+     [](const fs::path&) {},
+     "\"$P\" ephemeris --site 52,4 --date 2026-12-22T21:00 --step-hours 1e8 --count 2",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         return expectIn(run.err, "within the years -8000 to 11000", "stderr");
+     }},
+    {"tonight --csv puts the T where the date ends in the year 10000 and -1000",
+     [](const fs::path&) {},
+     "\"$P\" tonight --no-config --site 52,4 --date 10000-12-22 --csv; "
+     "\"$P\" tonight --no-config --site 52,4 --date -1000-12-22 --csv",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         const std::string late = expectIn(run.out, ",10000-12-22T15:58:09Z,", "stdout");
+         return late.empty() ? expectIn(run.out, ",-1000-12-22T15:37:27Z,", "stdout") : late;
+     }},
+    {"tonight --local with a zone abbreviation of 78 letters prints it whole",
+     [](const fs::path&) {},
+     "TZ=ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ-3 "
+     "\"$P\" tonight --no-config --site 52,4 --date 2026-12-22 --local",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         return expectIn(run.out,
+                         "2026-12-22 18:35 ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZ\n",
+                         "stdout");
+     }},
+    {"tonight --local --csv writes an offset of 24 hours in full", [](const fs::path&) {},
+     "TZ=XYZ-24 \"$P\" tonight --no-config --site 52,4 --date 2026-12-22 --local --csv",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         return expectIn(run.out, ",2026-12-23T15:34:53+24:00,", "stdout");
+     }},
+    {"tonight --local says UTC when TZ names no zone the system has", [](const fs::path&) {},
+     "TZ=Nowhere/Atlantis \"$P\" tonight --no-config --site 52,4 --date 2026-12-22 --local",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         return expectIn(run.out, "2026-12-22 15:35 UTC\n", "stdout");
+     }},
     {"--rotate 1e300 --south-up says south is up",
      [](const fs::path& dir) { writeAll(dir / "script.txt", chartScript); },
      "\"$P\" --start 2026-12-22T21:00 --rotate 1e300 --south-up --headless script.txt",
