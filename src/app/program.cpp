@@ -129,12 +129,18 @@ int runProgram(int argc, char** argv) {
 
     Settings settings;
     std::string problem;
+    // Held from the settings file's reading to its writing.
+    FileLock settingsLock;
+    if (writeConfig && !lockSettingsFile(settingsLock, problem)) {
+        std::cerr << "uranus-finder: " << problem << "\n";
+        return 1;
+    }
     if (!runSettings(given, noConfig, settings, problem)) {
         std::cerr << "uranus-finder: " << problem << " (--no-config ignores the file)\n";
         return 2;
     }
     if (writeConfig)
-        return writeConfigCommand(settings);
+        return writeConfigCommand(settings, given);
 
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();

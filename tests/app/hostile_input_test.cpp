@@ -111,7 +111,7 @@ const Reproducer reproducers[] = {
          if (readAll(dir / settingsIn) != "mirror = true\n")
              return "the old file changed";
          const std::string names = namesIn((dir / settingsIn).parent_path());
-         return names == "config.toml " ? "" : "files left: " + names;
+         return names == ".config.toml.lock config.toml " ? "" : "files left: " + names;
      }},
     {"a FIFO as the settings file is refused at once",
      [](const fs::path& dir) {
@@ -217,6 +217,48 @@ const Reproducer reproducers[] = {
              return "status " + std::to_string(run.status) + " instead of 2";
          return expectIn(run.err, "stars.csv line 2: ref_epoch \"20160\" is not a catalogue epoch",
                          "stderr");
+     }},
+    {"two --write-config at once keep both settings", [](const fs::path&) {},
+     "lost=0; for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do "
+     "rm -f config/uranus-finder/config.toml; "
+     "\"$P\" --mirror --write-config >/dev/null & \"$P\" --night --write-config >/dev/null & wait; "
+     "grep -q \"^mirror = true\" config/uranus-finder/config.toml && "
+     "grep -q \"^night = true\" config/uranus-finder/config.toml || lost=$((lost + 1)); done; "
+     "echo \"lost $lost\"",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         return expectIn(run.out, "lost 0\n", "stdout");
+     }},
+    {"--write-config onto a hard link says the other name keeps the old file",
+     [](const fs::path& dir) {
+         writeAll(dir / settingsIn, "mirror = true\n");
+         fs::create_hard_link(dir / settingsIn, dir / "copy.toml");
+     },
+     "\"$P\" --night --write-config",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (run.status != 0)
+             return "status " + std::to_string(run.status) + ": " + run.err;
+         if (readAll(dir / "copy.toml") != "mirror = true\n")
+             return "the other name's file changed";
+         return expectIn(run.out, "(its other hard link keeps the old settings)", "stdout");
+     }},
+    {"--write-config refuses a star file that does not exist", [](const fs::path&) {},
+     "\"$P\" --stars absent.csv --write-config",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         if (fs::exists(dir / settingsIn))
+             return "a settings file was written";
+         return expectIn(run.err, "cannot read star file \"absent.csv\"", "stderr");
+     }},
+    {"--write-config refuses a star file whose name is not UTF-8",
+     [](const fs::path& dir) { writeAll(dir / "caf\xE9.csv", "ra,dec,mag\n1,2,3\n"); },
+     "\"$P\" --stars \"$(printf \"caf\\351.csv\")\" --write-config",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (run.status != 2)
+             return "status " + std::to_string(run.status) + " instead of 2";
+         if (fs::exists(dir / settingsIn))
+             return "a settings file was written";
+         return expectIn(run.err, "\"caf\\xE9.csv\" is not UTF-8", "stderr");
      }},
     {"tonight refuses a year where its models do not hold (-30000)", [](const fs::path&) {},
      "\"$P\" tonight --no-config --site 52,4 --date -30000-06-21",
