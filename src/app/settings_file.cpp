@@ -198,6 +198,37 @@ std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
     return (folder / "uranus-finder" / "config.toml").string();
 }
 
+bool parseSettingsText(std::string_view text, const std::string& path, Settings& settings,
+                       std::string& problem) {
+    std::size_t line = 0;
+    const std::string characterProblem = tomlCharacterProblem(text, line);
+    if (!characterProblem.empty()) {
+        problem = placeOf(path, line) + characterProblem;
+        return false;
+    }
+    toml::table table;
+    try {
+        table = toml::parse(text, std::string_view(path));
+    } catch (const toml::parse_error& parseError) {
+        problem = placeOf(path, parseError.source()) +
+                  messageText(parseError.description(), 4 * messageValueLimit);
+        return false;
+    }
+    std::error_code error;
+    Settings read;
+    const fs::path folder = fs::absolute(fs::path(path), error).parent_path();
+    for (auto&& [key, node] : table) {
+        const std::string keyProblem = readSetting(key.str(), node, folder, read);
+        if (!keyProblem.empty()) {
+            const bool unknown = keyProblem.rfind("unknown key", 0) == 0;
+            problem = placeOf(path, unknown ? key.source() : node.source()) + keyProblem;
+            return false;
+        }
+    }
+    settings = read;
+    return true;
+}
+
 SettingsFileRead readSettingsFile(const std::string& path, Settings& settings,
                                   std::string& problem) {
     std::string text, reason;
@@ -210,33 +241,8 @@ SettingsFileRead readSettingsFile(const std::string& path, Settings& settings,
         case InputFileRead::read:
             break;
     }
-    std::size_t line = 0;
-    const std::string characterProblem = tomlCharacterProblem(text, line);
-    if (!characterProblem.empty()) {
-        problem = placeOf(path, line) + characterProblem;
-        return SettingsFileRead::bad;
-    }
-    toml::table table;
-    try {
-        table = toml::parse(text, std::string_view(path));
-    } catch (const toml::parse_error& parseError) {
-        problem = placeOf(path, parseError.source()) +
-                  messageText(parseError.description(), 4 * messageValueLimit);
-        return SettingsFileRead::bad;
-    }
-    std::error_code error;
-    Settings read;
-    const fs::path folder = fs::absolute(fs::path(path), error).parent_path();
-    for (auto&& [key, node] : table) {
-        const std::string keyProblem = readSetting(key.str(), node, folder, read);
-        if (!keyProblem.empty()) {
-            const bool unknown = keyProblem.rfind("unknown key", 0) == 0;
-            problem = placeOf(path, unknown ? key.source() : node.source()) + keyProblem;
-            return SettingsFileRead::bad;
-        }
-    }
-    settings = read;
-    return SettingsFileRead::read;
+    return parseSettingsText(text, path, settings, problem) ? SettingsFileRead::read
+                                                            : SettingsFileRead::bad;
 }
 
 std::string settingsFileText(const Settings& settings) {

@@ -3,6 +3,7 @@
 // --write-config.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "app/settings.h"
 
@@ -27,6 +28,11 @@ inline constexpr std::size_t settingsFileLimit = 4 * 1024 * 1024;
 // "cannot read PATH: why"). A star file named relative to the file is taken from its folder.
 SettingsFileRead readSettingsFile(const std::string& path, Settings& settings,
                                   std::string& problem);
+
+// The settings of the text of a settings file at path (which names it in problems and gives the
+// folder a star file is taken from), as readSettingsFile reads them.
+bool parseSettingsText(std::string_view text, const std::string& path, Settings& settings,
+                       std::string& problem);
 
 // The text of a settings file that holds `settings`: a comment on each key, the key with its
 // value, the default for what `settings` does not hold, and the keys that have no default

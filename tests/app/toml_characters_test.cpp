@@ -34,6 +34,14 @@ TEST(TomlCharacters, BeyondAsciiOnlyInStringsAndComments) {
         {"a = \"\\\xC2\xA1\"\n", "a character beyond ASCII after a backslash", 1},
         {"# fine\na = \"\xFF\"\n", "bytes that are not UTF-8", 2},
         {"a = \"x\n\xC2\xA1 = 1\n", outside, 2},  // an unclosed string ends with its line
+        {"d = 1979-05-27 07:32:00\ns = \"\xC2\xA1\" # \xC2\xA1\n", "", 0},
+        {"a = [{ k = \"\xC2\xA1\" }, { j = 1 },]\n", "", 0},
+        {"a = 1979-05-27 07:32:00 junk\n# \xC2\xA1\n", outside, 2},  // past a fault, no comment
+        {"a = [[[1[[\"52'''\xC2\xA1\n", outside, 1},  // toml++ reads "1[[..." as one value
+        // A quote opens a string only where TOML has one: after "50" it is part of the value.
+        {"site =50'\xC2\xA1#''''\n", outside, 1},
+        {"[ \"t\xC2\xA1\" ]\na.'k\xC2\xA1' = [\n  \"\xC2\xA1\", # c\n  '\xC2\xA1',\n]\n", "", 0},
+        {"x = { a = \"\xC2\xA1\", b = '\xC2\xA1' }\n", "", 0},
     };
     for (const Case& c : cases) {
         std::size_t line = 0;
