@@ -101,7 +101,8 @@ std::string readSetting(std::string_view key, const toml::node& node, const fs::
         const std::string site = node.as_string()->get();
         const std::string problem = siteProblem(site);
         if (!problem.empty())
-            return "site \"" + messageText(site, messageValueLimit) + "\" " + problem;
+            return "site \"" + messageText(site, messageValueLimit) + "\" " +
+                   messageText(problem, 2 * messageValueLimit);
         settings.site = site;
         return "";
     }
