@@ -1,6 +1,8 @@
 // Hostile settings files, star files and clocks, and writes cut short: one reproducer a row, each
 // a run of the program as a user or a hostile file would make it, and what a sound run does.
-// URANUS_PROGRAM in the environment names another binary to try the table on.
+// URANUS_PROGRAM in the environment names another binary to try the table on. A run that reads
+// a device without end is cut after a few seconds (timeout), as a memory limit would not suit
+// the sanitizers' builds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -129,7 +131,7 @@ const Reproducer reproducers[] = {
          fs::create_directories((dir / settingsIn).parent_path());
          fs::create_symlink("/dev/zero", dir / settingsIn);
      },
-     "ulimit -v 4000000; \"$P\" tonight",
+     "timeout 3 \"$P\" tonight",
      [](const Outcome& run, const fs::path&) -> std::string {
          if (run.status != 2)
              return "status " + std::to_string(run.status) + " instead of 2";
@@ -147,7 +149,7 @@ const Reproducer reproducers[] = {
      }},
     {"/dev/zero as a star file is refused at once",
      [](const fs::path& dir) { writeAll(dir / "script.txt", chartScript); },
-     "ulimit -v 4000000; \"$P\" --start 2026-12-22T21:00 --stars /dev/zero --headless script.txt",
+     "timeout 3 \"$P\" --start 2026-12-22T21:00 --stars /dev/zero --headless script.txt",
      [](const Outcome& run, const fs::path&) -> std::string {
          if (run.status != 2)
              return "status " + std::to_string(run.status) + " instead of 2";
