@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings_file.h"
 #include "fuzz/fuzz_failure.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/star_file.h"
+#include "ephemeris/star_file.h"
 #include "ephemeris/star_index.h"
 #include "fuzz/fuzz_failure.h"
 
