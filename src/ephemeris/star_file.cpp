@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "numbers/decimal_conversion.h"
+#include "numbers/message_text.h"
 #include "numbers/text_lines.h"
 
 namespace uf {
@@ -15,7 +17,14 @@ constexpr std::array<std::string_view, 3> raNames = {"ra", "ra_icrs", "raj2000"}
 constexpr std::array<std::string_view, 3> decNames = {"dec", "de_icrs", "dej2000"};
 constexpr std::array<std::string_view, 5> magNames = {"phot_g_mean_mag", "gmag", "mag", "vmag",
                                                       "vtmag"};
+constexpr std::array<std::string_view, 2> pmDecNames = {"pmdec", "pmde"};
+constexpr std::array<std::string_view, 2> epochNames = {"ref_epoch", "epoch"};
 constexpr double defaultEpoch = 2016.0;
+// The epochs and proper motions a catalogue can hold: a position measured within a millennium
+// of now, a star no faster than twice Barnard's star (10.4"/yr). Beyond them a value is a typo
+// (20160 for 2016.0, a motion in the wrong unit).
+constexpr double earliestEpoch = 1000, latestEpoch = 3000;
+constexpr double fastestMasPerYear = 20000;
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -99,9 +108,10 @@ bool parseDouble(std::string_view text, double& value) {
     return number.has_value();
 }
 
+// A field of the file as a message quotes it: control characters escaped, a long one cut.
 std::string quoted(std::string_view s) {
     std::string out(1, '"');
-    out.append(s);
+    out.append(messageText(s, messageValueLimit));
     out.push_back('"');
     return out;
 }
@@ -122,8 +132,8 @@ std::string readHeader(const std::vector<std::string>& fields, StarColumns& colu
     columns.dec = findColumn(header, decNames);
     columns.mag = findColumn(header, magNames);
     columns.pmRa = findColumn(header, std::array<std::string_view, 1>{"pmra"});
-    columns.pmDec = findColumn(header, std::array<std::string_view, 1>{"pmdec"});
-    columns.epoch = findColumn(header, std::array<std::string_view, 1>{"ref_epoch"});
+    columns.pmDec = findColumn(header, pmDecNames);
+    columns.epoch = findColumn(header, epochNames);
     if (!columns.ra)
         return "no right ascension column (ra, ra_icrs or raj2000) in the header";
     if (!columns.dec)
@@ -154,7 +164,8 @@ RowResult readStarRow(const std::vector<std::string>& fields, const StarColumns&
         if (field.empty() && !required)
             return true;
         if (!parseDouble(field, value)) {
-            problem = header[column] + " " + quoted(field) + " is not a number";
+            problem = messageText(header[column], messageValueLimit) + " " + quoted(field) +
+                      " is not a number";
             return false;
         }
         return true;
@@ -171,14 +182,26 @@ RowResult readStarRow(const std::vector<std::string>& fields, const StarColumns&
         return RowResult::problem;
     if (columns.epoch && !number(*columns.epoch, star.epochYear, false))
         return RowResult::problem;
+    // The text of a column's name and field, for a message.
+    const auto named = [&](std::size_t column) {
+        return messageText(header[column]) + " " + quoted(fields[column]);
+    };
     if (!(star.raDeg >= 0 && star.raDeg <= 360)) {
-        problem = header[*columns.ra] + " " + quoted(fields[*columns.ra]) +
-                  " is not a right ascension in degrees (0 to 360)";
+        problem = named(*columns.ra) + " is not a right ascension in degrees (0 to 360)";
         return RowResult::problem;
     }
     if (!(star.decDeg >= -90 && star.decDeg <= 90)) {
-        problem = header[*columns.dec] + " " + quoted(fields[*columns.dec]) +
-                  " is not a declination in degrees (-90 to 90)";
+        problem = named(*columns.dec) + " is not a declination in degrees (-90 to 90)";
+        return RowResult::problem;
+    }
+    if (!(star.epochYear >= earliestEpoch && star.epochYear <= latestEpoch)) {
+        problem =
+            named(*columns.epoch) + " is not a catalogue epoch (a Julian year from 1000 to 3000)";
+        return RowResult::problem;
+    }
+    if (!(std::hypot(star.pmRaMasPerYear, star.pmDecMasPerYear) <= fastestMasPerYear)) {
+        problem = named(*columns.pmRa) + " and " + named(*columns.pmDec) +
+                  " are faster than any star (at most 20000 mas/yr)";
         return RowResult::problem;
     }
     return RowResult::star;
@@ -194,6 +217,7 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
     StarColumns columns;
     std::vector<std::string> fields;
     std::string problem;
+    const std::string name = messageText(fileName);
     TextLines lines(text);
     TextLine next;
     while (lines.next(next)) {
@@ -203,7 +227,7 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
         const std::string_view content = trimmed(line);
         if (content.empty() || content.front() == '#')
             continue;
-        const std::string where = fileName + " line " + std::to_string(next.number) + ": ";
+        const std::string where = name + " line " + std::to_string(next.number) + ": ";
         if (!splitFields(line, fields, problem)) {
             error = where + problem;
             return false;
@@ -226,7 +250,7 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
             stars.push_back(star);
     }
     if (columns.header.empty()) {
-        error = fileName + " line " + std::to_string(std::max(lines.lineCount(), 1)) +
+        error = name + " line " + std::to_string(std::max<std::uint64_t>(lines.lineCount(), 1)) +
                 ": no header line";
         return false;
     }

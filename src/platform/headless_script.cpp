@@ -193,7 +193,7 @@ bool parseScript(std::istream& in, const std::string& name,
             return false;
         }
         ScriptEvent event;
-        event.line = line.number;
+        event.line = static_cast<int>(line.number);  // within the script's limit of bytes
         bool none = false;
         if (!readEvent(line.text, startDirectory, event, none, problem)) {
             error = where + problem;

@@ -38,13 +38,13 @@ TEST(TextLines, SplitsAtLineFeedsWithNumbersEndsAndCap) {
         std::vector<std::string> texts;
         std::vector<std::size_t> ends;
         while (lines.next(line)) {
-            EXPECT_EQ(line.number, static_cast<int>(texts.size()) + 1);
+            EXPECT_EQ(line.number, texts.size() + 1);
             texts.push_back(std::string(line.text) + (line.tooLong ? "!" : ""));
             ends.push_back(line.end);
         }
         EXPECT_EQ(texts, c.lines);
         EXPECT_EQ(ends, c.ends);
-        EXPECT_EQ(lines.lineCount(), static_cast<int>(c.lines.size()));
+        EXPECT_EQ(lines.lineCount(), c.lines.size());
         EXPECT_FALSE(lines.next(line));
     }
 }
