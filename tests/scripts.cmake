@@ -29,3 +29,14 @@ if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
   set_tests_properties(WebPage.SameScreensAsTheProgramOffline PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+
+# identify on synthetic photographs (tools/make_identify_images.py: PyEphem, ERFA, astropy),
+# made into the build tree by the test itself: detection, identification with and without world
+# coordinates, 8-bit PNG, residuals and the time of the exposure, each against its floor.
+find_program(URANUS_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(URANUS_SYSTEM_PYTHON)
+  add_test(NAME IdentifyFloors.SyntheticPhotographs
+    COMMAND ${URANUS_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tests/identify_command/identify_floors.py
+            $<TARGET_FILE:uranus-finder> ${CMAKE_BINARY_DIR}/identify-photographs --count 60)
+  set_tests_properties(IdentifyFloors.SyntheticPhotographs PROPERTIES TIMEOUT 1200)
+endif()

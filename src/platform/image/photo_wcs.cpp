@@ -1,0 +1,84 @@
+#include "platform/image/photo_wcs.h"
+
+#include <wcs.h>
+#include <wcsfix.h>
+#include <wcshdr.h>
+
+#include <cmath>
+
+namespace uf {
+
+struct PhotoWcs::Record {
+    wcsprm* all = nullptr;  // what wcspih made
+    int count = 0;
+    wcsprm celestial{};  // the two celestial axes of the chosen one
+    bool made = false;
+    ~Record() {
+        if (made)
+            wcsfree(&celestial);
+        if (all != nullptr)
+            wcsvfree(&count, &all);
+    }
+};
+
+std::unique_ptr<PhotoWcs> PhotoWcs::fromHeader(const std::string& header, std::string& error) {
+    error.clear();
+    if (header.size() < 80)
+        return nullptr;
+    std::unique_ptr<PhotoWcs> wcs(new PhotoWcs);
+    wcs->record_ = std::make_unique<Record>();
+    Record& r = *wcs->record_;
+    int rejected = 0;
+    const int cards = static_cast<int>(header.size() / 80);
+    if (wcspih(const_cast<char*>(header.data()), cards, WCSHDR_all, 0, &rejected, &r.count,
+               &r.all) != 0 ||
+        r.count < 1)
+        return nullptr;
+    for (int i = 0; i < r.count; ++i) {
+        wcsprm& one = r.all[i];
+        int status[NWCSFIX];
+        wcsfix(7, nullptr, &one, status);
+        if (wcsset(&one) != 0 || one.lng < 0 || one.lat < 0)
+            continue;
+        int axes[2] = {one.lng + 1, one.lat + 1};
+        int two = 2;
+        r.celestial.flag = -1;
+        if (wcssub(1, &one, &two, axes, &r.celestial) != 0)
+            continue;
+        r.made = true;
+        if (wcsset(&r.celestial) != 0) {
+            error = "the FITS header's world coordinates cannot be used";
+            return nullptr;
+        }
+        return wcs;
+    }
+    return nullptr;
+}
+
+PhotoWcs::~PhotoWcs() = default;
+
+std::optional<PhotoPixel> PhotoWcs::pixelOf(const SkyPlace& place) const {
+    wcsprm& w = record_->celestial;
+    double world[2] = {0, 0};
+    world[w.lng] = place.raDeg;
+    world[w.lat] = place.decDeg;
+    double intermediate[2], phi, theta, pixel[2];
+    int status = 0;
+    if (wcss2p(&w, 1, 2, world, &phi, &theta, intermediate, pixel, &status) != 0 ||
+        !std::isfinite(pixel[0]) || !std::isfinite(pixel[1]))
+        return std::nullopt;
+    return PhotoPixel{pixel[0] - 1, pixel[1] - 1};
+}
+
+std::optional<SkyPlace> PhotoWcs::placeOf(const PhotoPixel& pixel) const {
+    wcsprm& w = record_->celestial;
+    double in[2] = {pixel.x + 1, pixel.y + 1};
+    double intermediate[2], phi, theta, world[2];
+    int status = 0;
+    if (wcsp2s(&w, 1, 2, in, intermediate, &phi, &theta, world, &status) != 0 ||
+        !std::isfinite(world[0]) || !std::isfinite(world[1]))
+        return std::nullopt;
+    return SkyPlace{world[w.lng], world[w.lat]};
+}
+
+}  // namespace uf
