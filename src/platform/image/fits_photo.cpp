@@ -172,6 +172,24 @@ std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::str
     if (!photoSizeAllowed(width, height, planes, error))
         return std::nullopt;
 
+    // cfitsio reads a memory file's missing end as if it were there: the data must be whole
+    // (a tile-compressed image is checked by cfitsio as it unpacks its rows).
+    int bitpix = 0;
+    LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
+    if (fits_get_img_type(file, &bitpix, &status) != 0 ||
+        fits_get_hduaddrll(file, &headStart, &dataStart, &dataEnd, &status) != 0) {
+        error = fitsProblem(status);
+        return std::nullopt;
+    }
+    const LONGLONG dataBytes = static_cast<LONGLONG>(width) * height * planes * (std::abs(bitpix) / 8);
+    int ignored = 0;
+    const bool compressed = fits_is_compressed_image(file, &ignored) != 0;
+    if (!compressed &&
+        (dataStart < 0 || dataStart + dataBytes > static_cast<LONGLONG>(bytes.size()))) {
+        error = "the FITS file is truncated: its image needs " + std::to_string(dataBytes) +
+                " bytes of data";
+        return std::nullopt;
+    }
     Photo photo;
     photo.format = "FITS";
     const std::string bayer = stringKey(file, "BAYERPAT").value_or("");
