@@ -7,13 +7,19 @@ set -eu
 build=$1
 seconds=$2
 here=$(cd "$(dirname "$0")/.." && pwd)
-fuzzers="number_parser line_input script_parser program"
+fuzzers="number_parser line_input script_parser program photo_fits photo_png photo_jpeg photo_tiff"
 declare -A options=(
   [number_parser]="-max_len=400"
   [line_input]="-max_len=1024"
   [script_parser]="-max_len=8192 -dict=$here/tests/fuzz/script.dict"
   [program]="-max_len=1024 -close_fd_mask=2 -dict=$here/tests/fuzz/script.dict"
+  [photo_fits]="-max_len=20000"
+  [photo_png]="-max_len=4096"
+  [photo_jpeg]="-max_len=4096"
+  [photo_tiff]="-max_len=4096"
 )
+# wcslib's one known leak on damaged headers (tests/fuzz/lsan.supp).
+export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp"
 pids=()
 for name in $fuzzers; do
   mkdir -p "$build/corpus/$name" "$build/findings/$name" "$build/logs"

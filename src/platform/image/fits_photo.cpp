@@ -2,10 +2,12 @@
 // cells joined, and the keywords of the instant, the exposure and the optics.
 #include <fitsio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "platform/image/photo.h"
 #include "time/julian_day.h"
@@ -135,8 +137,12 @@ bool findImage(fitsfile* file, int& status, std::string& error) {
 }  // namespace
 
 std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::string& error) {
-    void* memory = const_cast<std::uint8_t*>(bytes.data());
-    std::size_t size = bytes.size();
+    // cfitsio reads a memory file in whole records of 2880 bytes: the last one is padded here
+    // (with zeros, which no header holds) so that it never reads past the bytes.
+    std::vector<std::uint8_t> records(bytes.begin(), bytes.end());
+    records.resize(std::max<std::size_t>(1, (bytes.size() + 2879) / 2880) * 2880, 0);
+    void* memory = records.data();
+    std::size_t size = records.size();
     fitsfile* file = nullptr;
     int status = 0;
     if (fits_open_memfile(&file, "photo", READONLY, &memory, &size, 0, nullptr, &status) != 0) {

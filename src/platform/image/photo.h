@@ -14,6 +14,9 @@ namespace uf {
 // joined), each side at most 65536 pixels. Larger files are refused before their pixels are read.
 inline constexpr std::int64_t photoMaxPixels = 100'000'000;
 inline constexpr std::int64_t photoMaxSide = 65536;
+// The most pixels a compressed file (PNG, JPEG, TIFF) may claim per byte of its own: beyond any
+// real compression, so that a small damaged file cannot ask for a large image.
+inline constexpr std::int64_t photoMaxPixelsPerByte = 2000;
 // The largest file read, bytes.
 inline constexpr std::int64_t photoMaxFileBytes = std::int64_t{1} << 31;
 

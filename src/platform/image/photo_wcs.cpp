@@ -5,6 +5,7 @@
 #include <wcshdr.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace uf {
 
@@ -21,8 +22,48 @@ struct PhotoWcs::Record {
     }
 };
 
-std::unique_ptr<PhotoWcs> PhotoWcs::fromHeader(const std::string& header, std::string& error) {
+namespace {
+
+// Whether a card is a keyword = value card wcslib may see: a keyword of A-Z, 0-9, '-' and '_',
+// and a string value closed within the card (wcslib 7.12 writes past its buffers on an
+// unclosed one).
+bool plainCard(std::string_view card) {
+    if (card.size() != 80 || card.substr(8, 2) != "= ")
+        return false;
+    for (char c : card.substr(0, 8))
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == ' '))
+            return false;
+    for (char c : card)
+        if (c < ' ' || c > '~')
+            return false;
+    const std::size_t start = card.find_first_not_of(' ', 10);
+    if (start == std::string_view::npos || card[start] != '\'')
+        return true;
+    // A string: quotes doubled inside, closed by a single quote within 68 characters.
+    for (std::size_t i = start + 1; i < card.size(); ++i) {
+        if (card[i] != '\'')
+            continue;
+        if (i + 1 < card.size() && card[i + 1] == '\'') {
+            ++i;
+            continue;
+        }
+        return i - start <= 69;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<PhotoWcs> PhotoWcs::fromHeader(const std::string& fullHeader,
+                                               std::string& error) {
     error.clear();
+    std::string header;
+    for (std::size_t at = 0; at + 80 <= fullHeader.size(); at += 80) {
+        const std::string_view card(fullHeader.data() + at, 80);
+        if (plainCard(card))
+            header.append(card);
+    }
     if (header.size() < 80)
         return nullptr;
     std::unique_ptr<PhotoWcs> wcs(new PhotoWcs);
@@ -43,8 +84,11 @@ std::unique_ptr<PhotoWcs> PhotoWcs::fromHeader(const std::string& header, std::s
         int axes[2] = {one.lng + 1, one.lat + 1};
         int two = 2;
         r.celestial.flag = -1;
-        if (wcssub(1, &one, &two, axes, &r.celestial) != 0)
+        if (wcssub(1, &one, &two, axes, &r.celestial) != 0) {
+            wcsfree(&r.celestial);
+            r.celestial = wcsprm{};
             continue;
+        }
         r.made = true;
         if (wcsset(&r.celestial) != 0) {
             error = "the FITS header's world coordinates cannot be used";

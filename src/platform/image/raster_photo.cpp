@@ -15,6 +15,16 @@
 namespace uf {
 namespace {
 
+// Whether a file of `bytes` bytes can hold width x height pixels.
+bool compressionPlausible(std::int64_t width, std::int64_t height, std::size_t bytes,
+                          std::string& error) {
+    if (width * height <= static_cast<std::int64_t>(bytes) * photoMaxPixelsPerByte)
+        return true;
+    error = "the file is too short for its " + std::to_string(width) + " x " +
+            std::to_string(height) + " pixels";
+    return false;
+}
+
 // ---- PNG ----
 
 struct PngSource {
@@ -54,7 +64,8 @@ bool readPngInto(PngSource& source, Photo& photo, std::vector<png_byte>& row, st
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!photoSizeAllowed(width, height, 1, error)) {
+    if (!photoSizeAllowed(width, height, 1, error) ||
+        !compressionPlausible(width, height, source.bytes.size(), error)) {
         source.message = error;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -134,7 +145,8 @@ bool readJpegInto(std::span<const std::uint8_t> bytes, Photo& photo, std::vector
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     std::string error;
-    if (!photoSizeAllowed(info.image_width, info.image_height, 1, error)) {
+    if (!photoSizeAllowed(info.image_width, info.image_height, 1, error) ||
+        !compressionPlausible(info.image_width, info.image_height, bytes.size(), error)) {
         std::snprintf(failure.message, sizeof failure.message, "%s", error.c_str());
         jpeg_destroy_decompress(&info);
         return false;
@@ -263,7 +275,8 @@ std::optional<Photo> readTiffPhoto(std::span<const std::uint8_t> bytes, std::str
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-    if (!photoSizeAllowed(width, height, 1, error))
+    if (!photoSizeAllowed(width, height, 1, error) ||
+        !compressionPlausible(width, height, bytes.size(), error))
         return fail(error);
     const bool integer = format == SAMPLEFORMAT_UINT && (bits == 8 || bits == 16);
     const bool real = format == SAMPLEFORMAT_IEEEFP && bits == 32;
