@@ -77,6 +77,13 @@ def main():
     nan[3, 4] = np.nan
     fits_file(folder, "nan.fits", nan, time)
 
+    # A TAN-SIP world coordinate system (astropy reads it too: see photo_test.cpp).
+    wcs = [("CTYPE1", "RA---TAN-SIP"), ("CTYPE2", "DEC--TAN-SIP"), ("CRVAL1", 76.19),
+           ("CRVAL2", 22.84), ("CRPIX1", 6.5), ("CRPIX2", 4.5), ("CD1_1", -1.5e-4),
+           ("CD1_2", 1e-5), ("CD2_1", 1e-5), ("CD2_2", 1.5e-4), ("A_ORDER", 2), ("B_ORDER", 2),
+           ("A_2_0", 1e-3), ("B_0_2", -1e-3), ("RADESYS", "ICRS")]
+    fits_file(folder, "wcs-sip.fits", p.astype(np.int16), time + wcs)
+
     # A sky without the planet: 64 x 48 pixels of noise.
     sky = np.random.default_rng(1).normal(1000, 10, (48, 64))
     fits_file(folder, "sky.fits", np.round(sky).astype(np.int16), time)

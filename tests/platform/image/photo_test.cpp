@@ -1,6 +1,7 @@
 // The photograph readers on small files made by other writers (tools/make_photo_fixtures.py:
 // astropy and Pillow), one per case, and on damaged and hostile files.
 #include "platform/image/photo.h"
+#include "platform/image/photo_wcs.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,39 @@ TEST(PhotoFiles, DamagedAndHostileFilesAreRefusedWithOneLine) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+}  // namespace
+}  // namespace uf
+
+namespace uf {
+namespace {
+
+TEST(PhotoWcs, TanSipPlacesAgreeWithAstropy) {
+    std::string error;
+    const std::optional<Photo> photo = readPhotoFile(folder + "wcs-sip.fits", error);
+    ASSERT_TRUE(photo) << error;
+    const std::unique_ptr<PhotoWcs> wcs = PhotoWcs::fromHeader(photo->wcsHeader, error);
+    ASSERT_TRUE(wcs) << error;
+    // astropy.wcs all_pix2world / all_world2pix, origin 0, on the same file.
+    struct Case {
+        double x, y, ra, dec;
+    };
+    for (const Case& c : {Case{0, 0, 76.19085215, 22.83941846}, Case{11, 7, 76.18913773, 22.84057846},
+                          Case{5.5, 3.5, 76.19, 22.84}}) {
+        const std::optional<SkyPlace> place = wcs->placeOf({c.x, c.y});
+        ASSERT_TRUE(place);
+        EXPECT_NEAR(place->raDeg, c.ra, 1e-8);
+        EXPECT_NEAR(place->decDeg, c.dec, 1e-8);
+        const std::optional<PhotoPixel> pixel = wcs->pixelOf(*place);
+        ASSERT_TRUE(pixel);
+        EXPECT_NEAR(pixel->x, c.x, 1e-6);
+        EXPECT_NEAR(pixel->y, c.y, 1e-6);
+    }
+    // A file without world coordinates has none.
+    const std::optional<Photo> plain = readPhotoFile(folder + "bitpix16.fits", error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(PhotoWcs::fromHeader(plain->wcsHeader, error));
 }
 
 }  // namespace
