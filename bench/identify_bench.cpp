@@ -62,11 +62,11 @@ const std::vector<std::uint8_t>& photographBytes() {
             }
         std::normal_distribution<double> noise(0, 32);
         std::string header;
-        for (const char* card : {"SIMPLE  =                    T", "BITPIX  =                   16",
-                                 "NAXIS   =                    2", "NAXIS1  =                 4096",
-                                 "NAXIS2  =                 3072", "BZERO   =                32768",
-                                 "DATE-OBS= '2026-12-22T21:00:00'", "EXPTIME =                 60.",
-                                 "END"})
+        for (const char* card :
+             {"SIMPLE  =                    T", "BITPIX  =                   16",
+              "NAXIS   =                    2", "NAXIS1  =                 4096",
+              "NAXIS2  =                 3072", "BZERO   =                32768",
+              "DATE-OBS= '2026-12-22T21:00:00'", "EXPTIME =                 60.", "END"})
             header += (std::string(card) + std::string(80, ' ')).substr(0, 80);
         header.resize(2880, ' ');
         const std::size_t data0 = 2880;
@@ -102,17 +102,16 @@ void BM_IdentifyWhole(benchmark::State& bench) {
             uf::detectSources(uf::GreyImage{photo->width, photo->height, photo->pixels});
         uf::SatelliteSky satellites(data);
         std::vector<uf::PredictedBody> bodies;
-        for (const uf::SatelliteOnSky& s :
-             satellites.at(*photo->startJulianDayUt + 30.0 / 86400))
+        for (const uf::SatelliteOnSky& s : satellites.at(*photo->startJulianDayUt + 30.0 / 86400))
             bodies.push_back({s.eastArcsec, s.northArcsec, s.magnitude});
         std::vector<uf::SourcePoint> points;
         for (const uf::DetectedSource& s : found.sources)
             points.push_back({s.x, s.y, s.flux, s.snr, (s.flags & uf::sourceHotPixel) == 0});
-        const uf::Identification result = uf::identifyBySimilarity(
-            points, bodies,
-            uf::ImageExtent{photo->width, photo->height, found.planet.x, found.planet.y,
-                            found.planet.coreRadius},
-            uf::ScaleHint{});
+        const uf::Identification result =
+            uf::identifyBySimilarity(points, bodies,
+                                     uf::ImageExtent{photo->width, photo->height, found.planet.x,
+                                                     found.planet.y, found.planet.coreRadius},
+                                     uf::ScaleHint{});
         named = 0;
         for (int k : result.bodyOfSource)
             named += k >= 0;

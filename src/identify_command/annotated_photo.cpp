@@ -86,15 +86,49 @@ bool writeAnnotatedPhoto(const std::string& path, const AnnotatedPhoto& a, std::
             canvas.dot(x, static_cast<int>(canvas.row(y)), Colour{grey, grey, grey});
         }
     const double ring = std::max(6.0, 2.5 * a.detection.fwhm);
+    // Each name beside its circle where it covers no other name: right, left, above, below.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Box> taken;
+    auto overlaps = [&](const Box& b) {
+        for (const Box& t : taken)
+            if (b.x0 < t.x1 && t.x0 < b.x1 && b.y0 < t.y1 && t.y0 < b.y1)
+                return true;
+        return false;
+    };
+    for (std::size_t j = 0; j < a.names.size(); ++j)
+        if (!a.names[j].empty()) {
+            const DetectedSource& s = a.detection.sources[j];
+            const int x = static_cast<int>(s.x), y = static_cast<int>(canvas.row(s.y));
+            const int r = static_cast<int>(ring);
+            taken.push_back({x - r, y - r, x + r, y + r});
+        }
     for (std::size_t j = 0; j < a.names.size(); ++j) {
         if (a.names[j].empty())
             continue;
         const DetectedSource& s = a.detection.sources[j];
         const bool star = a.names[j] == "star";
         const Colour c = star ? starColour : satelliteColour;
-        canvas.circle(s.x, canvas.row(s.y), ring, c);
-        canvas.text(static_cast<int>(s.x + ring + 2), static_cast<int>(canvas.row(s.y) - 8),
-                    a.names[j], c);
+        const double y = canvas.row(s.y);
+        canvas.circle(s.x, y, ring, c);
+        const int w = static_cast<int>(a.names[j].size()) * 8;
+        const int r = static_cast<int>(ring) + 2;
+        const int x0 = static_cast<int>(s.x), y0 = static_cast<int>(y);
+        const Box places[] = {{x0 + r, y0 - 8, x0 + r + w, y0 + 8},
+                              {x0 - r - w, y0 - 8, x0 - r, y0 + 8},
+                              {x0 - w / 2, y0 - r - 16, x0 - w / 2 + w, y0 - r},
+                              {x0 - w / 2, y0 + r, x0 - w / 2 + w, y0 + r + 16},
+                              {x0 + r, y0 - r - 16, x0 + r + w, y0 - r},
+                              {x0 + r, y0 + r, x0 + r + w, y0 + r + 16}};
+        Box chosen = places[0];
+        for (const Box& b : places)
+            if (!overlaps(b)) {
+                chosen = b;
+                break;
+            }
+        taken.push_back(chosen);
+        canvas.text(chosen.x0, chosen.y0, a.names[j], c);
     }
     for (const auto& [x, y] : a.predicted) {
         canvas.line(x - 4, canvas.row(y), x + 4, canvas.row(y), predictedColour);

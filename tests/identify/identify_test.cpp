@@ -11,9 +11,11 @@ namespace uf {
 namespace {
 
 // Five satellites spread as they are around Uranus (arc seconds), magnitudes 14 to 16.
-const std::vector<PredictedBody> bodies = {
-    {-8.1, 3.0, 16.3}, {12.4, -6.2, 14.2}, {-17.0, -9.5, 14.9}, {25.1, 19.8, 13.9},
-    {-30.2, 31.0, 14.1}};
+const std::vector<PredictedBody> bodies = {{-8.1, 3.0, 16.3},
+                                           {12.4, -6.2, 14.2},
+                                           {-17.0, -9.5, 14.9},
+                                           {25.1, 19.8, 13.9},
+                                           {-30.2, 31.0, 14.1}};
 
 // The sources a map makes of the bodies (fluxes from their magnitudes) and `stars` random ones
 // (fainter), the planet at (300, 200) of a 640 x 480 image.
@@ -111,10 +113,11 @@ TEST(Identify, PixelsTakeTheNearestUsableSourceEachOnce) {
     EXPECT_EQ(found.bodyOfSource[0], 1);   // the nearer of the two predictions
     EXPECT_EQ(found.bodyOfSource[1], -1);  // a hot pixel
     EXPECT_EQ(found.bodyOfSource[2], 4);
-    EXPECT_FALSE(identifyByPixels(sources, std::vector<std::optional<std::pair<double, double>>>(
-                                               {std::make_pair(500.0, 10.0)}),
-                                  3)
-                     .identified);
+    EXPECT_FALSE(
+        identifyByPixels(
+            sources,
+            std::vector<std::optional<std::pair<double, double>>>({std::make_pair(500.0, 10.0)}), 3)
+            .identified);
 }
 
 }  // namespace

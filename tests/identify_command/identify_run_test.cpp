@@ -1,10 +1,10 @@
 // `uranus-finder identify` as a user runs it: the status and the one line of a bad request or a
 // bad file, the refusal of a photograph without the planet, and the JSON's fields.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/program_run.h"
 
@@ -38,8 +38,7 @@ TEST(IdentifyRun, BadRequestsAndFilesGiveOneLineAndStatusTwo) {
         {"identify '" + photos + "bitpix16.fits' --scale -1", "--scale"},
         {"identify '" + photos + "bitpix16.fits' --csv --json", "excludes"},
         {"identify", "IMAGE"},
-        {"identify '" + photos + "mjd-obs.fits' --out /nonexistent/folder/out.png",
-         "cannot write"},
+        {"identify '" + photos + "mjd-obs.fits' --out /nonexistent/folder/out.png", "cannot write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -69,16 +68,17 @@ TEST(IdentifyRun, APhotographWithoutThePlanetIsRefusedWithItsReason) {
 
 TEST(IdentifyRun, TimeAndExposureOnTheCommandLineOverTheFiles) {
     const std::filesystem::path dir = freshTestFolder("identify-run-");
-    const auto run =
-        runProgramWith(dir,
-                       "identify '" + photos + "date-avg.fits' --time 2026-12-22T22:00:00 "
-                       "--exposure 20 --json",
-                       "", "", "");
+    const auto run = runProgramWith(dir,
+                                    "identify '" + photos +
+                                        "date-avg.fits' --time 2026-12-22T22:00:00 "
+                                        "--exposure 20 --json",
+                                    "", "", "");
     const nlohmann::json result = nlohmann::json::parse(run.stdoutText);
     EXPECT_NEAR(result["instant_jd_ut"].get<double>(), 2461397.375 + (3600 + 10) / 86400.0, 1e-8);
-    const auto file = runProgramWith(dir, "identify '" + photos + "date-avg.fits' --json", "", "", "");
-    EXPECT_NEAR(nlohmann::json::parse(file.stdoutText)["instant_jd_ut"].get<double>(),
-                2461397.375, 1e-8);
+    const auto file =
+        runProgramWith(dir, "identify '" + photos + "date-avg.fits' --json", "", "", "");
+    EXPECT_NEAR(nlohmann::json::parse(file.stdoutText)["instant_jd_ut"].get<double>(), 2461397.375,
+                1e-8);
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::str
         error = fitsProblem(status);
         return std::nullopt;
     }
-    const LONGLONG dataBytes = static_cast<LONGLONG>(width) * height * planes * (std::abs(bitpix) / 8);
+    const LONGLONG dataBytes =
+        static_cast<LONGLONG>(width) * height * planes * (std::abs(bitpix) / 8);
     int ignored = 0;
     const bool compressed = fits_is_compressed_image(file, &ignored) != 0;
     if (!compressed &&

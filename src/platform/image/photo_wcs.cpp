@@ -32,8 +32,7 @@ bool plainCard(std::string_view card) {
     if (card.size() != 80 || card.substr(8, 2) != "= ")
         return false;
     for (char c : card.substr(0, 8))
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-              c == ' '))
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ' '))
             return false;
     for (char c : card)
         if (c < ' ' || c > '~')
@@ -55,7 +54,6 @@ bool plainCard(std::string_view card) {
     }
     return false;
 }
-
 
 // The keyword of a card without its blanks.
 std::string_view keywordOf(std::string_view card) {
@@ -99,8 +97,7 @@ bool isSipKey(std::string_view key) {
 
 }  // namespace
 
-std::unique_ptr<PhotoWcs> PhotoWcs::fromHeader(const std::string& fullHeader,
-                                               std::string& error) {
+std::unique_ptr<PhotoWcs> PhotoWcs::fromHeader(const std::string& fullHeader, std::string& error) {
     error.clear();
     // Plain cards only, and SIP coefficients only with their orders (0 to 9).
     std::vector<std::string_view> cards;

@@ -1,7 +1,6 @@
 // The photograph readers on small files made by other writers (tools/make_photo_fixtures.py:
 // astropy and Pillow), one per case, and on damaged and hostile files.
 #include "platform/image/photo.h"
-#include "platform/image/photo_wcs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/image/photo_wcs.h"
 
 namespace uf {
 namespace {
@@ -22,7 +23,9 @@ std::vector<std::uint8_t> bytesOf(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-double pattern(int x, int y) { return 100 + x + 10 * y; }
+double pattern(int x, int y) {
+    return 100 + x + 10 * y;
+}
 
 // 2026-12-22 21:00 UT.
 constexpr double evening = 2461397.375;
@@ -35,8 +38,8 @@ struct Case {
     std::function<double(int, int)> value;  // expected at (x, y)
     double tolerance;                       // of the values
     bool firstRowAtTop;
-    double start;   // Julian Day or NaN
-    double middle;  // Julian Day or NaN
+    double start;     // Julian Day or NaN
+    double middle;    // Julian Day or NaN
     double exposure;  // seconds or NaN
 };
 
@@ -47,8 +50,8 @@ TEST(PhotoFiles, EachCaseReadsThePatternAndTheKeywords) {
         {"bitpix8.fits", "FITS", 12, 8, 1, same, 0, false, evening + 0.5 * second, none, 60},
         {"bitpix16.fits", "FITS", 12, 8, 1, same, 0, false, evening + 0.5 * second, none, 60},
         {"bitpix16-bzero.fits", "FITS", 12, 8, 1,
-         [](int x, int y) { return pattern(x, y) + 30000; }, 0, false, evening + 0.5 * second,
-         none, 60},
+         [](int x, int y) { return pattern(x, y) + 30000; }, 0, false, evening + 0.5 * second, none,
+         60},
         {"bitpix32.fits", "FITS", 12, 8, 1, same, 0, false, evening + 0.5 * second, none, 60},
         {"bitpix-32.fits", "FITS", 12, 8, 1, same, 0, false, evening + 0.5 * second, none, 60},
         {"bitpix-64.fits", "FITS", 12, 8, 1, same, 0, false, evening + 0.5 * second, none, 60},
@@ -82,8 +85,8 @@ TEST(PhotoFiles, EachCaseReadsThePatternAndTheKeywords) {
         EXPECT_EQ(photo->firstRowAtTop, c.firstRowAtTop);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
-                ASSERT_NEAR(photo->pixels[static_cast<std::size_t>(y) * c.width + x],
-                            c.value(x, y), c.tolerance)
+                ASSERT_NEAR(photo->pixels[static_cast<std::size_t>(y) * c.width + x], c.value(x, y),
+                            c.tolerance)
                     << "at " << x << ", " << y;
         auto expectTime = [](const std::optional<double>& got, double expected) {
             if (std::isnan(expected)) {
@@ -180,8 +183,8 @@ TEST(PhotoWcs, TanSipPlacesAgreeWithAstropy) {
     struct Case {
         double x, y, ra, dec;
     };
-    for (const Case& c : {Case{0, 0, 76.19085215, 22.83941846}, Case{11, 7, 76.18913773, 22.84057846},
-                          Case{5.5, 3.5, 76.19, 22.84}}) {
+    for (const Case& c : {Case{0, 0, 76.19085215, 22.83941846},
+                          Case{11, 7, 76.18913773, 22.84057846}, Case{5.5, 3.5, 76.19, 22.84}}) {
         const std::optional<SkyPlace> place = wcs->placeOf({c.x, c.y});
         ASSERT_TRUE(place);
         EXPECT_NEAR(place->raDeg, c.ra, 1e-8);
