@@ -337,8 +337,10 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
         if (rotation < 0)
             rotation += 360;
     }
-    // Shown with north up, an unmirrored image has east to the left of north.
-    const bool mirrored = haveMap && (map.mirrored != photo->firstRowAtTop);
+    // Shown as the file shows it (FITS rows going up, unless ROWORDER; PNG rows going down), an
+    // unmirrored image has east a quarter turn counter-clockwise from north, as the sky is seen:
+    // in stored axes with rows going up that is the mirrored form of the map (a conj d).
+    const bool mirrored = haveMap && (map.mirrored == photo->firstRowAtTop);
 
     if (!request.out.empty()) {
         AnnotatedPhoto picture{*photo, detection, rows.size()};

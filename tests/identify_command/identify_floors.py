@@ -66,6 +66,19 @@ def check_names(result, truth):
     return wrong
 
 
+def geometry_wrong(result, truth):
+    """Whether an identified result's scale, rotation or mirror is not the photograph's: the
+    generator turns the sky by rotation_deg counter-clockwise, so the position angle of the
+    image's up is 360 - rotation_deg (within the turn of date, 0.21 deg, and the error of a fit
+    to satellites a few tens of pixels from the planet)."""
+    if not result["identified"]:
+        return False
+    pa = (360 - truth["rotation_deg"]) % 360
+    turned = abs((result["rotation_deg"] - pa + 180) % 360 - 180)
+    return (abs(result["scale_arcsec_per_px"] / truth["scale"] - 1) > 0.01 or turned > 1.0 or
+            result["mirrored"] != truth["mirrored"])
+
+
 def named(result):
     return {s["name"]: s for s in result["sources"] if s["name"] not in (None, "star")}
 
@@ -87,6 +100,7 @@ def main():
             failures.append(text)
 
     found = {"50": [0, 0], "20": [0, 0], "10": [0, 0]}
+    geometry = 0
     wcs_answered = wcs_wrong = plain_answered = plain_wrong = png_answered = png_wrong = 0
     unanswered_bright = []
     residuals_wcs, residuals_plain = [], []
@@ -114,6 +128,7 @@ def main():
             if any(math.hypot(s["x"] - m["x"], s["y"] - m["y"]) <= MATCH_PX
                    for s in with_wcs["sources"]):
                 found[key][0] += 1
+        geometry += geometry_wrong(with_wcs, truth)
         wcs_answered += with_wcs["identified"]
         wcs_wrong += check_names(with_wcs, truth)
         for s in named(with_wcs).values():
@@ -131,6 +146,7 @@ def main():
             dot_theory += m["east"] * pe + m["north"] * pn
 
         plain = run(args.program, [os.path.join(args.folder, f"plain-{k}.fits")])
+        geometry += geometry_wrong(plain, truth)
         plain_answered += plain["identified"]
         plain_wrong += check_names(plain, truth)
         if plain["identified"]:
@@ -180,6 +196,8 @@ def main():
     floor(plain_answered >= math.ceil(50 / 60 * n) and plain_wrong == 0,
           f"without a WCS: {plain_answered} of {n} identified (floor {math.ceil(50 / 60 * n)}), "
           f"{plain_wrong} misnamed")
+    floor(geometry == 0, f"scale (1 %), rotation (1 deg) and mirror of every identified FITS: "
+          f"{geometry} wrong")
     floor(all(b <= 3 for b in unanswered_bright),
           f"unanswered images' satellites of SNR >= 20: {unanswered_bright} (at most 3 each)")
     floor(png_answered >= math.ceil(40 / 60 * n) and png_wrong == 0,
