@@ -15,6 +15,17 @@
 namespace uf {
 namespace {
 
+// A library's message as one line: control characters (a newline in libtiff's) made blanks,
+// trailing blanks dropped.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < ' ' || c == 0x7f)
+            c = ' ';
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text.empty() ? "damaged" : text;
+}
+
 // Whether a file of `bytes` bytes can hold width x height pixels.
 bool compressionPlausible(std::int64_t width, std::int64_t height, std::size_t bytes,
                           std::string& error) {
@@ -231,7 +242,7 @@ std::optional<Photo> readPngPhoto(std::span<const std::uint8_t> bytes, std::stri
     photo.format = "PNG";
     std::vector<png_byte> row;
     if (!readPngInto(source, photo, row, error)) {
-        error = "not a readable PNG file (" + source.message + ")";
+        error = "not a readable PNG file (" + oneLine(source.message) + ")";
         return std::nullopt;
     }
     return photo;
@@ -243,7 +254,7 @@ std::optional<Photo> readJpegPhoto(std::span<const std::uint8_t> bytes, std::str
     std::vector<JSAMPLE> row;
     JpegFailure failure{};
     if (!readJpegInto(bytes, photo, row, failure)) {
-        error = std::string("not a readable JPEG file (") + failure.message + ")";
+        error = "not a readable JPEG file (" + oneLine(failure.message) + ")";
         return std::nullopt;
     }
     return photo;
@@ -257,7 +268,8 @@ std::optional<Photo> readTiffPhoto(std::span<const std::uint8_t> bytes, std::str
     TIFF* tiff = TIFFClientOpen("photo", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose,
                                 tiffSize, tiffMap, tiffUnmap);
     auto fail = [&](const std::string& reason) {
-        error = "not a readable TIFF file (" + (tiffMessage.empty() ? reason : tiffMessage) + ")";
+        error = "not a readable TIFF file (" + oneLine(tiffMessage.empty() ? reason : tiffMessage) +
+                ")";
         if (tiff != nullptr)
             TIFFClose(tiff);
         return std::nullopt;
