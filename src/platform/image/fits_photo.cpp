@@ -97,6 +97,11 @@ std::optional<double> fitsDateJulianDay(std::string date, std::string_view clock
     std::string clockText(rest.empty() ? clock : rest);
     while (!clockText.empty() && clockText.back() == ' ')
         clockText.pop_back();
+    clockText.erase(0, clockText.find_first_not_of(' ') == std::string::npos
+                           ? clockText.size()
+                           : clockText.find_first_not_of(' '));
+    if (clockText.size() >= 2 && clockText[1] == ':')
+        clockText = "0" + clockText;  // " 9:27:27.00"
     int hours = 0, minutes = 0, seconds = 0;
     double fraction = 0;
     if (!clockText.empty() && !readClock(clockText, hours, minutes, seconds, fraction))
@@ -110,6 +115,53 @@ std::optional<double> fitsDateJulianDay(std::string date, std::string_view clock
         return std::nullopt;
     return calendarToJulianDay(dialog.month, dialog.day, dialog.year, dialog.utPacked).julianDay +
            fraction / 86400.0;
+}
+
+// What an HDU's header says of the photograph.
+struct HduKeys {
+    std::string rowOrder;
+    std::optional<double> exposure, focalLength, pixelSize;
+    std::optional<double> start, middle;  // Julian Days (UT)
+
+    // Takes what this header lacks from another (the primary header): the instant as a whole.
+    void inherit(const HduKeys& primary) {
+        if (rowOrder.empty())
+            rowOrder = primary.rowOrder;
+        if (!exposure)
+            exposure = primary.exposure;
+        if (!focalLength)
+            focalLength = primary.focalLength;
+        if (!pixelSize)
+            pixelSize = primary.pixelSize;
+        if (!start && !middle) {
+            start = primary.start;
+            middle = primary.middle;
+        }
+    }
+};
+
+HduKeys keysOf(fitsfile* file) {
+    HduKeys keys;
+    keys.rowOrder = stringKey(file, "ROWORDER").value_or("");
+    keys.exposure = numberKey(file, "EXPTIME");
+    if (!keys.exposure)
+        keys.exposure = numberKey(file, "EXPOSURE");
+    if (keys.exposure && !(*keys.exposure >= 0 && *keys.exposure < 1e7))
+        keys.exposure.reset();
+    keys.focalLength = numberKey(file, "FOCALLEN");
+    keys.pixelSize = numberKey(file, "XPIXSZ");
+    // The clock of a date without one: TIME-OBS, or UT as older headers have it.
+    std::string clock = stringKey(file, "TIME-OBS").value_or("");
+    if (clock.empty())
+        clock = stringKey(file, "UT").value_or("");
+    if (auto average = stringKey(file, "DATE-AVG"))
+        keys.middle = fitsDateJulianDay(*average, "");
+    if (auto start = stringKey(file, "DATE-OBS"))
+        keys.start = fitsDateJulianDay(*start, clock);
+    if (!keys.start)
+        if (auto mjd = numberKey(file, "MJD-OBS"); mjd && *mjd > -1e6 && *mjd < 1e6)
+            keys.start = *mjd + 2400000.5;
+    return keys;
 }
 
 // Moves to the first HDU holding an image of two or three axes.
@@ -229,26 +281,27 @@ std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::str
             largest = value;
     photo.saturation = largest;
 
-    const std::string order = stringKey(file, "ROWORDER").value_or("");
-    photo.firstRowAtTop = order.rfind("TOP-DOWN", 0) == 0;
-    photo.exposureSeconds = numberKey(file, "EXPTIME");
-    if (!photo.exposureSeconds)
-        photo.exposureSeconds = numberKey(file, "EXPOSURE");
-    if (photo.exposureSeconds && *photo.exposureSeconds < 0)
-        photo.exposureSeconds.reset();
-    photo.focalLengthMm = numberKey(file, "FOCALLEN");
-    photo.pixelSizeUm = numberKey(file, "XPIXSZ");
+    // The keywords of the image's HDU, and for those it lacks the primary header's (an image in
+    // an extension commonly leaves the instant and the exposure to the primary header).
+    HduKeys keys = keysOf(file);
+    int hdu = 1;
+    fits_get_hdu_num(file, &hdu);
+    if (hdu > 1) {
+        int type = 0, moved = 0;
+        if (fits_movabs_hdu(file, 1, &type, &moved) == 0) {
+            keys.inherit(keysOf(file));
+            fits_movabs_hdu(file, hdu, &type, &moved);
+        }
+    }
+    photo.firstRowAtTop = keys.rowOrder.rfind("TOP-DOWN", 0) == 0;
+    photo.exposureSeconds = keys.exposure;
+    photo.focalLengthMm = keys.focalLength;
+    photo.pixelSizeUm = keys.pixelSize;
     // XPIXSZ is the size of a pixel after binning (XBINNING), as the SBIG convention has it.
     if (photo.cellSize == 2 && photo.pixelSizeUm)
         *photo.pixelSizeUm *= 2;
-    const std::string clock = stringKey(file, "TIME-OBS").value_or("");
-    if (auto average = stringKey(file, "DATE-AVG"))
-        photo.middleJulianDayUt = fitsDateJulianDay(*average, "");
-    if (auto start = stringKey(file, "DATE-OBS"))
-        photo.startJulianDayUt = fitsDateJulianDay(*start, clock);
-    if (!photo.startJulianDayUt)
-        if (auto mjd = numberKey(file, "MJD-OBS"); mjd && *mjd > -1e6 && *mjd < 1e6)
-            photo.startJulianDayUt = *mjd + 2400000.5;
+    photo.startJulianDayUt = keys.start;
+    photo.middleJulianDayUt = keys.middle;
 
     char* header = nullptr;
     int cards = 0;

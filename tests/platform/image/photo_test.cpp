@@ -202,3 +202,62 @@ TEST(PhotoWcs, TanSipPlacesAgreeWithAstropy) {
 
 }  // namespace
 }  // namespace uf
+
+namespace uf {
+namespace {
+
+// Real files from Debian's python3-skimage 0.19.3-8 (tests/data/README.md), each against what
+// astropy and Pillow read from it.
+TEST(PhotoFiles, DebianFilesReadAsAstropyAndPillowReadThem) {
+    struct Case {
+        const char* file;
+        int width, height;
+        double at00, atSample, sum;  // pixel (0, 0), pixel (20, 10), the sum of all
+        double sumTolerance;
+        double start, exposure;  // NaN: none
+    };
+    const double none = NAN;
+    const std::vector<Case> cases = {
+        // IRAF, 1987: DATE-OBS '05/04/87' and the clock in UT ' 9:27:27.00'.
+        {"debian/simple.fits", 256, 256, 38, 39, 7043453, 0, 2446890.8940625, none},
+        // Gemini GMOS: an empty primary header with EXPTIME, the image in the first extension
+        // (BZERO 32768) with its own MJD-OBS.
+        {"debian/multi.fits", 132, 288, 746, 766, 53566818, 0, 2452163.1261539212,
+         60.0029079914093},
+        // A big-endian 16-bit TIFF.
+        {"debian/chessboard_GRAY_U16B.tif", 200, 200, 255, 255, 5100000, 0, none, none},
+        // An RGB JPEG, channels summed (decoders may differ by a level here and there).
+        {"debian/hubble_deep_field.jpg", 1000, 872, 26, 53, 50108051, 5e-4, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        const std::optional<Photo> photo = readPhotoFile(folder + c.file, error);
+        ASSERT_TRUE(photo) << error;
+        EXPECT_EQ(photo->width, c.width);
+        EXPECT_EQ(photo->height, c.height);
+        EXPECT_EQ(photo->pixels[0], c.at00);
+        if (std::string(c.file).find(".jpg") == std::string::npos) {
+            EXPECT_EQ(photo->pixels[static_cast<std::size_t>(10) * c.width + 20], c.atSample);
+        }
+        double sum = 0;
+        for (float v : photo->pixels)
+            sum += v;
+        EXPECT_NEAR(sum, c.sum, c.sumTolerance * c.sum);
+        if (std::isnan(c.start)) {
+            EXPECT_FALSE(photo->startJulianDayUt);
+        } else {
+            ASSERT_TRUE(photo->startJulianDayUt);
+            EXPECT_NEAR(*photo->startJulianDayUt, c.start, 1e-3 * second);
+        }
+        if (std::isnan(c.exposure)) {
+            EXPECT_FALSE(photo->exposureSeconds);
+        } else {
+            ASSERT_TRUE(photo->exposureSeconds);
+            EXPECT_DOUBLE_EQ(*photo->exposureSeconds, c.exposure);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace uf
