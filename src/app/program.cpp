@@ -20,7 +20,6 @@
 #include "app/start_up.h"
 #include "app/state_json.h"
 #include "app/tonight_command.h"
-#include "identify_command/identify_command.h"
 #include "console/console.h"
 #include "console/palette.h"
 #include "platform/headless_backend.h"
@@ -62,8 +61,6 @@ int runProgram(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "ephemeris") {
         return runEphemerisCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
-    if (argc > 1 && std::string(argv[1]) == "identify")
-        return runIdentifyCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "tonight") {
         return runTonightCommand(std::vector<std::string>(argv + 2, argv + argc),
                                  std::time(nullptr));

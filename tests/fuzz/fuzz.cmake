@@ -5,7 +5,7 @@ set(URANUS_FUZZERS number_parser line_input script_parser program photo_fits pho
     photo_tiff)
 foreach(name IN LISTS URANUS_FUZZERS)
   add_executable(fuzz-${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.cc)
-  target_link_libraries(fuzz-${name} PRIVATE uranus_app nlohmann_json::nlohmann_json)
+  target_link_libraries(fuzz-${name} PRIVATE uranus_app uranus_photo nlohmann_json::nlohmann_json)
   target_include_directories(fuzz-${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)  # the test doubles
   target_link_options(fuzz-${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME Fuzz.${name}
