@@ -30,6 +30,9 @@ if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
     SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
 
+# Each folder of src/ includes only the layers its rules allow (tools/include_rules.sh).
+add_test(NAME Layers.IncludeRules COMMAND ${CMAKE_SOURCE_DIR}/tools/include_rules.sh ${CMAKE_SOURCE_DIR})
+
 # identify on synthetic photographs (tools/make_identify_images.py: PyEphem, ERFA, astropy),
 # made into the build tree by the test itself: detection, identification with and without world
 # coordinates, 8-bit PNG, residuals and the time of the exposure, each against its floor.
