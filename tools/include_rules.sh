@@ -22,7 +22,7 @@ allowed() {
         reports) echo "$core sky cli settings reports" ;;
         image) echo "image" ;;
         identify) echo "identify" ;;
-        identify_command) echo "$core sky console platform image identify identify_command" ;;
+        identify_command) echo "$core sky cli console platform image identify identify_command" ;;
         app) echo "$core sky console chart platform cli settings interactive reports identify_command app" ;;
     esac
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/output_check.h"
 #include "data/reference_data.h"
 #include "ephemeris/sky_offset.h"
 #include "identify/identify.h"
@@ -354,8 +355,10 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
                 picture.predicted.push_back({x, y});
             }
         }
-        if (!writeAnnotatedPhoto(request.out, picture, error))
-            return fail(error);
+        if (!writeAnnotatedPhoto(request.out, picture, error)) {
+            std::cerr << "uranus-finder identify: " << error << "\n";
+            return 1;
+        }
     }
 
     std::ostringstream out;
@@ -429,9 +432,9 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
             }
         }
     }
-    std::cout << out.str() << std::flush;
-    if (!std::cout)
-        return fail("cannot write the output");
+    std::cout << out.str();
+    if (!flushStandardOutput("uranus-finder identify"))
+        return 1;
     if (!found.identified) {
         std::cerr << "uranus-finder identify: not identified: " << found.reason << "\n";
         return 1;

@@ -38,7 +38,6 @@ TEST(IdentifyRun, BadRequestsAndFilesGiveOneLineAndStatusTwo) {
         {"identify '" + photos + "bitpix16.fits' --scale -1", "--scale"},
         {"identify '" + photos + "bitpix16.fits' --csv --json", "excludes"},
         {"identify", "IMAGE"},
-        {"identify '" + photos + "mjd-obs.fits' --out /nonexistent/folder/out.png", "cannot write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -48,6 +47,21 @@ TEST(IdentifyRun, BadRequestsAndFilesGiveOneLineAndStatusTwo) {
         EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1)
             << run.stderrText;
     }
+}
+
+TEST(IdentifyRun, OutputsThatCannotBeWrittenGiveStatusOne) {
+    const std::filesystem::path dir = freshTestFolder("identify-run-");
+    const auto picture = runProgramWith(
+        dir, "identify '" + photos + "sky.fits' --out /nonexistent/folder/out.png", "", "", "");
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_NE(picture.stderrText.find("cannot write /nonexistent/folder/out.png"),
+              std::string::npos)
+        << picture.stderrText;
+    const auto table =
+        runProgramWith(dir, "identify '" + photos + "sky.fits' --csv", "", ">/dev/full", "");
+    EXPECT_EQ(table.status, 1);
+    EXPECT_NE(table.stderrText.find("cannot write to standard output"), std::string::npos)
+        << table.stderrText;
 }
 
 TEST(IdentifyRun, APhotographWithoutThePlanetIsRefusedWithItsReason) {

@@ -1,7 +1,8 @@
+#include "app/native_commands.h"
+
 #include <string>
 #include <vector>
 
-#include "app/native_commands.h"
 #include "identify_command/identify_command.h"
 
 namespace uf {

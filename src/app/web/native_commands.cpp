@@ -1,7 +1,7 @@
+#include "app/native_commands.h"
+
 #include <cstdio>
 #include <string>
-
-#include "app/native_commands.h"
 
 namespace uf {
 
