@@ -4,8 +4,8 @@
     /usr/bin/python3 tools/make_identify_images.py --seed 1 --count 60 OUT_DIR
 
 writes, for image k, OUT_DIR/wcs-k.fits (with a TAN world coordinate system), OUT_DIR/plain-k.fits
-(the same pixels without one), OUT_DIR/png8-k.png (the same pixels stretched to 8 bits) and
-OUT_DIR/truth-k.json. The same seed gives the same files.
+(the same pixels without one), OUT_DIR/png8-k.png (the same pixels stretched to 8 bits),
+OUT_DIR/stars-k.csv (its field stars as a star catalogue) and OUT_DIR/truth-k.json. The same seed gives the same files.
 
 The truth is independent of the program:
 - PyEphem (python3-ephem) for Uranus (a_ra, a_dec: astrometric, mean equator and equinox of
@@ -232,9 +232,17 @@ def make_image(seed, k, folder):
                 snr = f / math.sqrt(4 * math.pi * sigma * sigma * variance)
         moons.append(dict(m, x=x, y=y, inside=inside, snr=snr))
     # Faint field stars, uniform over the image, magnitudes 12 to 19 (more of the faint).
+    stars = []
     for _ in range(int(rng.integers(10, 40))):
         mag = 19 - 7 * rng.random() ** 2
-        gaussian_stamp(image, rng.uniform(0, w), rng.uniform(0, h), flux_of(mag), sigma)
+        x, y = rng.uniform(0, w), rng.uniform(0, h)
+        gaussian_stamp(image, x, y, flux_of(mag), sigma)
+        ra, dec = wcs.all_pix2world([[x, y]], 0)[0]
+        local = planet[int(y), int(x)]
+        snr = flux_of(mag) / math.sqrt(4 * math.pi * sigma * sigma *
+                                       ((SKY + local) / GAIN + READ_NOISE ** 2))
+        stars.append({"x": x, "y": y, "ra": float(ra), "dec": float(dec), "mag": mag,
+                      "snr": snr})
     noisy = rng.poisson(np.clip(image, 0, None) * GAIN) / GAIN + rng.normal(0, READ_NOISE, (h, w))
     for _ in range(20):  # hot pixels
         noisy[int(rng.integers(h)), int(rng.integers(w))] += rng.uniform(3000, 60000)
@@ -263,11 +271,16 @@ def make_image(seed, k, folder):
     stretched = np.arcsinh(np.clip(noisy - SKY, 0, None) / soft) / math.asinh((FULL - SKY) / soft)
     write_png(os.path.join(folder, f"png8-{k}.png"),
               np.round(np.clip(stretched, 0, 1) * 255).astype(np.uint8))
+    # The field stars as an observer's catalogue (ICRS, no proper motion).
+    with open(os.path.join(folder, f"stars-{k}.csv"), "w") as out:
+        out.write("ra,dec,mag\n")
+        for star in stars:
+            out.write(f"{star['ra']:.8f},{star['dec']:.8f},{star['mag']:.3f}\n")
     truth = {"seed": seed, "index": k, "jd_mid_ut": jd_mid, "date_obs": iso(start),
              "exposure": exposure, "width": w, "height": h, "scale": scale,
              "rotation_deg": rotation, "mirrored": mirrored, "fwhm": fwhm,
              "planet": {"x": px, "y": py, "ra": sky["ra"], "dec": sky["dec"]},
-             "turn_deg": sky["turn_deg"], "moons": moons}
+             "turn_deg": sky["turn_deg"], "moons": moons, "stars": stars}
     with open(os.path.join(folder, f"truth-{k}.json"), "w") as out:
         json.dump(truth, out, indent=1)
     return truth

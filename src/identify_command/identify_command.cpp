@@ -10,22 +10,23 @@
 #include <sstream>
 
 #include "cli/output_check.h"
+#include "data/constants.h"
 #include "data/reference_data.h"
+#include "ephemeris/built_in_stars.h"
 #include "ephemeris/sky_offset.h"
+#include "ephemeris/star_places.h"
 #include "identify/identify.h"
 #include "identify_command/annotated_photo.h"
 #include "image/detection.h"
 #include "platform/image/photo.h"
 #include "platform/image/photo_wcs.h"
+#include "platform/star_file_reader.h"
 #include "sky/satellites_at.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
 namespace uf {
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
-constexpr double degPerRad = 180 / pi;
 
 struct Usage {
     std::string message;
@@ -39,6 +40,8 @@ struct Request {
     std::optional<double> focalLength;
     std::optional<double> pixelSize;
     std::string out;
+    bool stars = false;
+    std::string starFile;  // empty: the built-in stars alone
     bool csv = false;
     bool json = false;
 };
@@ -125,8 +128,14 @@ Request parseRequest(const std::vector<std::string>& args, CLI::App& app) {
     CLI::Option* csv = app.add_flag("--csv", request.csv, "the table as CSV");
     CLI::Option* json = app.add_flag("--json", request.json, "the result as one JSON object");
     csv->excludes(json);
+    CLI::Option* stars =
+        app.add_option("--stars", request.starFile,
+                       "name the field stars where they fall: the built-in Tycho-2 stars, and with "
+                       "FILE those of a CSV catalogue (as the chart's --stars reads it)")
+            ->expected(0, 1);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
+    request.stars = stars->count() > 0;
     if (request.exposure && !(*request.exposure >= 0 && *request.exposure < 1e6))
         throw Usage{"--exposure: give the seconds of the exposure, 0 or more"};
     if (request.scale && !(*request.scale > 0 && *request.scale < 1000))
@@ -166,6 +175,14 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
     };
 
     std::string error;
+    std::vector<CatalogueStar> catalogue;
+    if (request.stars) {
+        catalogue = builtInStars();
+        std::vector<CatalogueStar> own;
+        if (!request.starFile.empty() && !readStarFile(request.starFile, own, error))
+            return fail(error);
+        catalogue.insert(catalogue.end(), own.begin(), own.end());
+    }
     std::optional<Photo> photo = readPhotoFile(request.image, error);
     if (!photo)
         return fail(error);
@@ -321,6 +338,47 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
             if (rows[j].flux > 0)
                 zeroPoints.push_back(bodies[k].magnitude + 2.5 * std::log10(rows[j].flux));
         }
+    // Field stars where they fall: each takes the nearest source left unnamed, within 3 pixels
+    // or 2 arc seconds.
+    if (found.identified && haveMap && !catalogue.empty()) {
+        const double year = julianYearOf((julianDay - julianDayJ2000) / daysPerCentury);
+        const double perPixel = mapScale(map);
+        const double reach = std::hypot(photo->width, photo->height) * perPixel;
+        const double tolerance = std::max(3.0, 2.0 / perPixel);
+        for (const StarDirection& star : starDirections(catalogue)) {
+            const Vec3 direction = starDirectionAt(star, year);
+            const SkyOffset offset = skyOffsetOfDirection(planet.sky, direction);
+            if (!(std::hypot(offset.east, offset.north) < reach))
+                continue;
+            double x = 0, y = 0;
+            if (wcs) {
+                const std::optional<PhotoPixel> p = wcs->pixelOf(placeOfDirection(direction));
+                if (!p)
+                    continue;
+                x = ofStored(p->x);
+                y = ofStored(p->y);
+            } else {
+                pixelOfSkyOffset(map, offset.east, offset.north, x, y);
+            }
+            if (x < 0 || y < 0 || x > photo->width - 1 || y > photo->height - 1)
+                continue;
+            int nearest = -1;
+            double best = tolerance;
+            for (std::size_t j = 0; j < rows.size(); ++j) {
+                const double d = std::hypot(detection.sources[j].x - x, detection.sources[j].y - y);
+                if (d <= best && rows[j].name.empty() && points[j].usable) {
+                    best = d;
+                    nearest = static_cast<int>(j);
+                }
+            }
+            if (nearest < 0)
+                continue;
+            Row& row = rows[static_cast<std::size_t>(nearest)];
+            row.name = "star";
+            row.residualEast = row.east - offset.east;
+            row.residualNorth = row.north - offset.north;
+        }
+    }
     if (!zeroPoints.empty()) {
         std::sort(zeroPoints.begin(), zeroPoints.end());
         const double zero = zeroPoints[zeroPoints.size() / 2];

@@ -351,6 +351,8 @@ Detection detectSources(const GreyImage& image) {
     }
     const double psfSigma = sigmas.size() >= 3 ? median(sigmas) : 1.3;
     result.fwhm = psfSigma * fwhmPerSigma;
+    // The share of a star's light in its brightest pixel when it is centred on that pixel.
+    const double centredShare = std::pow(std::erf(0.5 / (psfSigma * std::sqrt(2.0))), 2);
 
     for (int k = 0; k < c.nobj; ++k) {
         DetectedSource source;
@@ -376,8 +378,11 @@ Detection detectSources(const GreyImage& image) {
             continue;
         source.flux = sum;
         source.snr = sum / error;
+        // Hot pixels and cosmic rays: narrower than the point spread, or with a larger share of
+        // the light in one pixel than a star centred on a pixel has (twice that, or more).
         const double width = std::sqrt((c.x2[k] + c.y2[k]) / 2);
-        if (width < 0.55 * psfSigma || (c.tnpix[k] <= 4 && c.peak[k] > 0.5 * c.flux[k]))
+        if (width < 0.55 * psfSigma || (c.tnpix[k] <= 4 && c.peak[k] > 0.5 * c.flux[k]) ||
+            c.peak[k] > 2 * centredShare * sum)
             source.flags |= sourceHotPixel;
         if (c.flag[k] & SEP_OBJ_MERGED)
             source.flags |= sourceBlend;

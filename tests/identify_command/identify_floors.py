@@ -15,6 +15,8 @@ makes the images into FOLDER (the build tree), runs the program on each and chec
   from the north of date to the ICRS larger than that in every image (so that a program without
   the turn fails). The rotation between the program's predicted offsets and PyEphem's is printed:
   it is the two satellite theories' difference, which identification cannot remove;
+- --stars FILE (the generator's field stars as a catalogue): no name wrong, >= 90 % of the stars
+  of SNR >= 20 named;
 - DATE-OBS 10 minutes later moves the residuals (with a WCS) back by the satellites' motion on
   the sky in 10 minutes.
 Prints the figures; exits 1 when a floor is not met.
@@ -109,13 +111,14 @@ def main():
     cross_theory = dot_theory = 0.0  # predicted against the truth
     turns = []
     shift_errors, motions = [], []
+    stars_named = stars_bright = stars_wrong = 0
     for k in range(n):
         truth_path = os.path.join(args.folder, f"truth-{k}.json")
         if not os.path.exists(truth_path):
             images.make_image(args.seed, k, args.folder)
         with open(truth_path) as f:
             truth = json.load(f)
-        if truth["seed"] != args.seed:
+        if truth["seed"] != args.seed or "stars" not in truth:
             truth = images.make_image(args.seed, k, args.folder)
         turns.append(abs(truth["turn_deg"]))
 
@@ -163,6 +166,24 @@ def main():
         png_wrong += check_names(png, truth)
 
         if k < 20:
+            # Field stars from a catalogue: named where they are, the satellites still right.
+            for kind in ("wcs", "plain"):
+                result = run(args.program, [os.path.join(args.folder, f"{kind}-{k}.fits"),
+                                            "--stars", os.path.join(args.folder, f"stars-{k}.csv")])
+                if not result["identified"]:
+                    continue
+                stars_wrong += check_names(result, truth)
+                named_stars = [s for s in result["sources"] if s["name"] == "star"]
+                for s in named_stars:
+                    if not any(math.hypot(s["x"] - t["x"], s["y"] - t["y"]) <= MATCH_PX
+                               for t in truth["stars"]):
+                        stars_wrong += 1
+                for t in truth["stars"]:
+                    if t["snr"] >= 20 and math.hypot(t["x"] - truth["planet"]["x"],
+                                                     t["y"] - truth["planet"]["y"]) > 30:
+                        stars_bright += 1
+                        stars_named += any(math.hypot(s["x"] - t["x"], s["y"] - t["y"]) <= MATCH_PX
+                                           for s in named_stars)
             later = run(args.program, [os.path.join(args.folder, f"wcs-{k}.fits"), "--time",
                                        start_text(truth, 10), "--exposure",
                                        str(truth["exposure"])])
@@ -225,6 +246,9 @@ def main():
           f"DATE-OBS 10 min later: residuals moved by the motion within "
           f"{statistics.median(shift_errors) if shift_errors else math.inf:.4f}\" (median of "
           f"{len(shift_errors)}; the motion's median {statistics.median(motions) if motions else 0:.3f}\")")
+    floor(stars_wrong == 0 and stars_named >= 0.9 * stars_bright,
+          f"--stars FILE on 20 images (with and without a WCS): {stars_named} of {stars_bright} "
+          f"stars of SNR >= 20 named, {stars_wrong} names wrong")
     if failures:
         print(f"{len(failures)} floors not met")
         return 1

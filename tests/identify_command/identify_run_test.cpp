@@ -38,6 +38,7 @@ TEST(IdentifyRun, BadRequestsAndFilesGiveOneLineAndStatusTwo) {
         {"identify '" + photos + "bitpix16.fits' --scale -1", "--scale"},
         {"identify '" + photos + "bitpix16.fits' --csv --json", "excludes"},
         {"identify", "IMAGE"},
+        {"identify '" + photos + "bitpix16.fits' --stars missing.csv", "cannot read star file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
