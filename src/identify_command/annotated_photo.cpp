@@ -115,12 +115,17 @@ bool writeAnnotatedPhoto(const std::string& path, const AnnotatedPhoto& a, std::
         const int w = static_cast<int>(a.names[j].size()) * 8;
         const int r = static_cast<int>(ring) + 2;
         const int x0 = static_cast<int>(s.x), y0 = static_cast<int>(y);
-        const Box places[] = {{x0 + r, y0 - 8, x0 + r + w, y0 + 8},
-                              {x0 - r - w, y0 - 8, x0 - r, y0 + 8},
-                              {x0 - w / 2, y0 - r - 16, x0 - w / 2 + w, y0 - r},
-                              {x0 - w / 2, y0 + r, x0 - w / 2 + w, y0 + r + 16},
-                              {x0 + r, y0 - r - 16, x0 + r + w, y0 - r},
-                              {x0 + r, y0 + r, x0 + r + w, y0 + r + 16}};
+        // Beside the circle, then above and below it, then farther out in steps of a line.
+        std::vector<Box> places = {{x0 + r, y0 - 8, x0 + r + w, y0 + 8},
+                                   {x0 - r - w, y0 - 8, x0 - r, y0 + 8},
+                                   {x0 - w / 2, y0 - r - 16, x0 - w / 2 + w, y0 - r},
+                                   {x0 - w / 2, y0 + r, x0 - w / 2 + w, y0 + r + 16}};
+        for (int step = 1; step <= 4; ++step)
+            for (int side : {-1, 1}) {
+                const int dy = side * step * 18;
+                places.push_back({x0 + r, y0 - 8 + dy, x0 + r + w, y0 + 8 + dy});
+                places.push_back({x0 - r - w, y0 - 8 + dy, x0 - r, y0 + 8 + dy});
+            }
         Box chosen = places[0];
         for (const Box& b : places)
             if (!overlaps(b)) {
