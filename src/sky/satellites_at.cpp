@@ -58,7 +58,12 @@ std::array<MoonOffset, moonCount> chartOffsetsOf(const SatellitesAtInstant& sate
 }
 
 SatellitesOnSky SatelliteSky::at(double julianDayUt) {
-    const PrecisePlanet planet = track_.at((julianDayUt - julianDayJ2000) / daysPerCentury);
+    PrecisePlanet planet;
+    return at(julianDayUt, planet);
+}
+
+SatellitesOnSky SatelliteSky::at(double julianDayUt, PrecisePlanet& planet) {
+    planet = track_.at((julianDayUt - julianDayJ2000) / daysPerCentury);
     const SatellitesAtInstant satellites =
         preciseSatellitesAt(data_, planet, 0, SatelliteNumbers::all);
     SatellitesOnSky result{};
