@@ -118,8 +118,9 @@ TEST(StarFile, PlacesAtJ2000AreOfTheEpoch2000) {
     ASSERT_EQ(j2000.size(), 1u);
     EXPECT_EQ(j2000[0].epochYear, 2000.0);
     // With both pairs the ICRS places come first, and the epoch column dates them.
-    const auto both = parsed("RAJ2000,DEJ2000,RA_ICRS,DE_ICRS,pmRA,pmDE,Gmag,Epoch\n"
-                             "1,2,1.001,2.001,100,-50,15,2016.0\n");
+    const auto both = parsed(
+        "RAJ2000,DEJ2000,RA_ICRS,DE_ICRS,pmRA,pmDE,Gmag,Epoch\n"
+        "1,2,1.001,2.001,100,-50,15,2016.0\n");
     ASSERT_EQ(both.size(), 1u);
     EXPECT_EQ(both[0].raDeg, 1.001);
     EXPECT_EQ(both[0].epochYear, 2016.0);
