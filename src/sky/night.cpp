@@ -20,7 +20,7 @@ std::optional<TimeSpan> sunPart(const NightQuestion& q, Night& night) {
     night.sunNoonAltitudeDeg = altitudeAt(SkyBody::sun, site, night.sunNoon);
     night.sunMidnightAltitudeDeg = altitudeAt(SkyBody::sun, site, night.sunMidnight);
 
-    const double setLevel = risingAltitudeDeg(SkyBody::sun, site, night.sunMidnight);
+    const double setLevel = risingAltitudeDeg(SkyBody::sun, night.sunMidnight, horizonDipOf(q));
     night.sunset = altitudeCrossing(SkyBody::sun, site, night.sunNoon, night.sunMidnight, setLevel);
     night.sunrise =
         altitudeCrossing(SkyBody::sun, site, night.sunMidnight, night.nextSunNoon, setLevel);
@@ -68,7 +68,7 @@ void uranusPart(const NightQuestion& q, const std::optional<TimeSpan>& dark, Nig
         transitNear(SkyBody::uranus, site, night.uranusTransit + halfSiderealDay, true);
     night.uranusLowestAltitudeDeg = std::min(altitudeAt(SkyBody::uranus, site, before),
                                              altitudeAt(SkyBody::uranus, site, after));
-    const double level = risingAltitudeDeg(SkyBody::uranus, site, night.uranusTransit);
+    const double level = risingAltitudeDeg(SkyBody::uranus, night.uranusTransit, horizonDipOf(q));
     night.uranusRise = altitudeCrossing(SkyBody::uranus, site, before, night.uranusTransit, level);
     night.uranusSet = altitudeCrossing(SkyBody::uranus, site, night.uranusTransit, after, level);
     night.sunElongationDeg = sunUranusElongationDeg(night.sunMidnight);
@@ -107,6 +107,24 @@ void uranusPart(const NightQuestion& q, const std::optional<TimeSpan>& dark, Nig
 }
 
 }  // namespace
+
+double horizonDipOf(const NightQuestion& question) {
+    return question.horizonDip ? horizonDipDeg(question.site.heightM) : 0;
+}
+
+SkyState skyStateAt(const NightQuestion& question, double julianDayUt) {
+    const Site& site = question.site;
+    const double sun = altitudeAt(SkyBody::sun, site, julianDayUt);
+    if (sun > risingAltitudeDeg(SkyBody::sun, julianDayUt, horizonDipOf(question))) {
+        return SkyState::daylight;
+    }
+    if (sun > question.twilightAltitudeDeg) {
+        return SkyState::twilight;
+    }
+    return altitudeAt(SkyBody::uranus, site, julianDayUt) < question.minAltitudeDeg
+               ? SkyState::uranusLow
+               : SkyState::window;
+}
 
 Night computeNight(const NightQuestion& question) {
     Night night;
