@@ -18,6 +18,7 @@
 #include "app/tonight_report.h"
 #include "data/reference_data.h"
 #include "sky/night.h"
+#include "sky/night_moon.h"
 #include "sky/satellite_watch.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
@@ -39,6 +40,7 @@ struct TonightRequest {
     double minAltitudeDeg = 20;
     bool local = false;
     bool csv = false;
+    bool horizonDip = false;
 };
 
 // Given the site and the text of --date (YYYY-MM-DD on the chart's calendar); returns the Julian
@@ -104,6 +106,9 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     app.add_option("--min-altitude", minText, "how high Uranus must be, degrees (0 to 89)")
         ->type_name("DEG")
         ->capture_default_str();
+    app.add_flag("--horizon-dip", request.horizonDip,
+                 "lower the horizon by the dip for the site's height, for a site that looks over "
+                 "the sea or a plain below it (default: the sea-level horizon)");
     app.add_flag("--local", request.local, "times in the system's time zone (TZ) instead of UT");
     app.add_flag("--csv", request.csv, "comma-separated values, one row per event");
 
@@ -142,17 +147,26 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     question.localNoon = request.localNoon;
     question.twilightAltitudeDeg = report.twilightAltitudeDeg;
     question.minAltitudeDeg = request.minAltitudeDeg;
+    question.horizonDip = request.horizonDip;
+    report.horizonDipDeg = horizonDipOf(question);
     report.night = computeNight(question);
+    report.moon = moonOfNight(question, report.night);
     SatelliteSky sky(data);
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
+        report.best = bestInWindows(sky, request.site, report.night.windows, report.farthest);
         for (int i = 0; i < moonCount; ++i) {
             report.farthestUranus[i] =
                 horizontalPlace(SkyBody::uranus, request.site, report.farthest[i].julianDay);
+            report.bestUranus[i] =
+                horizontalPlace(SkyBody::uranus, request.site, report.best[i].at.julianDay);
         }
     }
     report.elongationSpan = {report.night.sunNoon - 3, report.night.nextSunNoon + 3};
-    report.elongations = greatestElongations(sky, report.elongationSpan);
+    report.elongations = greatestElongations(sky, data, report.elongationSpan);
+    for (const Elongation& e : report.elongations.maxima) {
+        report.elongationSky.push_back(skyStateAt(question, e.at.julianDay));
+    }
     return report;
 }
 

@@ -62,8 +62,9 @@ std::string durationText(double days) {
 // Why a Sun event (the setting and rising, or with `twilight` the ends of twilight) does not
 // happen tonight, for the table and the CSV's note.
 std::string missingSunEvent(const TonightReport& r, bool twilight) {
-    const double level = twilight ? r.twilightAltitudeDeg
-                                  : risingAltitudeDeg(SkyBody::sun, r.site, r.night.sunMidnight);
+    const double level =
+        twilight ? r.twilightAltitudeDeg
+                 : risingAltitudeDeg(SkyBody::sun, r.night.sunMidnight, r.horizonDipDeg);
     const std::string levelText = degreesText(level, "%.0f") + " deg";
     if (r.night.sunMidnightAltitudeDeg >= level) {
         return twilight ? "the Sun stays above " + levelText : "midnight Sun";
@@ -72,9 +73,20 @@ std::string missingSunEvent(const TonightReport& r, bool twilight) {
 }
 
 std::string missingUranusEvent(const TonightReport& r) {
-    const double level = risingAltitudeDeg(SkyBody::uranus, r.site, r.night.uranusTransit);
+    const double level = risingAltitudeDeg(SkyBody::uranus, r.night.uranusTransit, r.horizonDipDeg);
     return r.night.uranusTransitAltitudeDeg < level ? "it does not rise at this site"
                                                     : "it does not set at this site";
+}
+
+std::string missingMoonEvent(const TonightReport& r) {
+    if (r.moon.up.empty()) {
+        return "the Moon stays below the horizon";
+    }
+    if (r.moon.up.size() == 1 && r.moon.up.front().from == r.night.sunNoon &&
+        r.moon.up.front().to == r.night.nextSunNoon) {
+        return "the Moon stays above the horizon";
+    }
+    return "not between the Sun's transits";
 }
 
 // One event of the night: its name, its instant or why it does not happen.
@@ -98,11 +110,49 @@ std::vector<EventLine> eventLines(const TonightReport& r) {
         {"uranus_rise", "Uranus rises", "Uranus", n.uranusRise, missingUranusEvent(r)},
         {"uranus_transit", "Uranus transits", "Uranus", n.uranusTransit, ""},
         {"uranus_set", "Uranus sets", "Uranus", n.uranusSet, missingUranusEvent(r)},
+        {"moon_rise", "Moon rises", "Moon", r.moon.rise, missingMoonEvent(r)},
+        {"moon_set", "Moon sets", "Moon", r.moon.set, missingMoonEvent(r)},
     };
 }
 
 std::string csvQuoted(const std::string& text) {
     return text.empty() ? text : "\"" + text + "\"";
+}
+
+// Where a body stands at an instant, for its rising and setting.
+HorizontalPlace placeOf(const TonightReport& r, const std::string& body, double julianDay) {
+    if (body == "Moon") {
+        return MoonSky(r.night.sunMidnight).at(r.site, julianDay).place;
+    }
+    return horizontalPlace(body == "Sun" ? SkyBody::sun : SkyBody::uranus, r.site, julianDay);
+}
+
+const char* skyText(SkyState state, bool csv) {
+    switch (state) {
+        case SkyState::window:
+            return csv ? "window" : "in the window";
+        case SkyState::twilight:
+            return "twilight";
+        case SkyState::uranusLow:
+            return csv ? "uranus_low" : "Uranus low";
+        case SkyState::daylight:
+            return "daylight";
+    }
+    return "";
+}
+
+// The Moon's line of the table: its phase, its distance from Uranus and how long it is up in the
+// windows.
+std::string moonSentence(const TonightReport& r) {
+    const MoonNight& m = r.moon;
+    std::string text = degreesText(m.illuminatedFraction * 100, "%.0f") + " % lit, " +
+                       degreesText(m.fromUranusDeg, "%.0f") + " deg from Uranus at " +
+                       whenText(m.middle, r.local, false);
+    if (m.windowsDays > 0) {
+        text += "; up " + durationText(m.upInWindowsDays) + " of the window's " +
+                durationText(m.windowsDays);
+    }
+    return text;
 }
 
 }  // namespace
@@ -145,23 +195,30 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                   std::fabs(r.site.longitudeDeg), r.site.longitudeDeg < 0 ? 'W' : 'E',
                   r.site.heightM, r.date.c_str(), r.local ? "" : " (times UT)");
     out << line;
+    if (r.horizonDipDeg > 0) {
+        std::snprintf(line, sizeof line,
+                      "Horizon lowered by the dip for the height, %.2f deg (a site above the sea "
+                      "or a plain)\n\n",
+                      r.horizonDipDeg);
+        out << line;
+    }
     for (const EventLine& e : eventLines(r)) {
         std::string text = e.when ? whenText(*e.when, r.local, false) : "- (" + e.missing + ")";
         if (e.event == "uranus_transit") {
             text += "  altitude " + degreesText(r.night.uranusTransitAltitudeDeg) + " deg";
-        } else if (e.when && e.body == "Uranus") {
+        } else if (e.when && e.body != "Sun") {
             // Where to look for it on the horizon.
             text +=
-                "  azimuth " +
-                degreesText(horizontalPlace(SkyBody::uranus, r.site, *e.when).azimuthDeg, "%.0f") +
-                " deg";
+                "  azimuth " + degreesText(placeOf(r, e.body, *e.when).azimuthDeg, "%.0f") + " deg";
         }
         std::snprintf(line, sizeof line, "%-28s %s\n", e.label.c_str(), text.c_str());
         out << line;
-        if (e.event == "sunrise") {
+        if (e.event == "sunrise" || e.event == "uranus_set") {
             out << '\n';
         }
     }
+    std::snprintf(line, sizeof line, "%-28s %s\n", "Moon", moonSentence(r).c_str());
+    out << line;
     out << '\n';
     if (r.night.windows.empty()) {
         out << noWindowSentence(r) << ".\n";
@@ -176,41 +233,76 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
         std::snprintf(line, sizeof line, "%-28s Sun below %.0f deg, Uranus above %g deg\n\n", "",
                       r.twilightAltitudeDeg, r.minAltitudeDeg);
         out << line;
-        out << "Farthest from the planet in the window\n";
-        std::snprintf(line, sizeof line, "%-9s  %-22s %7s %6s %6s %8s\n", "Satellite",
-                      r.local ? "Time" : "UT", "Sep(\")", "PA", "Mag", "Alt");
+        std::snprintf(line, sizeof line,
+                      "Best seen in the window: within %.1f\" of the farthest, Uranus highest\n",
+                      bestMarginArcsec);
+        out << line;
+        std::snprintf(line, sizeof line, "%-9s  %-22s %7s %6s %6s %6s  %-9s %s\n", "Satellite",
+                      r.local ? "Time" : "UT", "Sep(\")", "PA", "Mag", "Alt", "Farthest",
+                      r.local ? "Time" : "UT");
         out << line;
         for (int i = 0; i < moonCount; ++i) {
+            const SatelliteMoment& b = r.best[i].at;
             const SatelliteMoment& m = r.farthest[i];
-            std::snprintf(line, sizeof line, "%-9s  %-22s %7.1f %6.1f %6.2f %8.1f\n",
+            char farthest[16];
+            std::snprintf(farthest, sizeof farthest, "%.1f\"", separationArcsec(m.place));
+            std::snprintf(line, sizeof line, "%-9s  %-22s %7.1f %6.1f %6.2f %6.1f  %-9s %s\n",
                           trimmedName(data.moons[i].name).c_str(),
-                          whenText(m.julianDay, r.local, false).c_str(), separationArcsec(m.place),
-                          positionAngleDeg(m.place), m.place.magnitude,
-                          r.farthestUranus[i].altitudeDeg);
+                          whenText(b.julianDay, r.local, false).c_str(), separationArcsec(b.place),
+                          positionAngleDeg(b.place), b.place.magnitude, r.bestUranus[i].altitudeDeg,
+                          farthest, whenText(m.julianDay, r.local, false).c_str());
             out << line;
         }
     }
     out << "\nGreatest elongations from " << whenText(r.elongationSpan.from, r.local, false)
         << " to " << whenText(r.elongationSpan.to, r.local, false) << "\n";
-    std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7s %6s\n", "Satellite", "Side",
-                  r.local ? "Time" : "UT", "Sep(\")", "PA");
+    std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7s %6s  %s\n", "Satellite", "Side",
+                  r.local ? "Time" : "UT", "Sep(\")", "PA", "Sky");
     out << line;
-    for (const Elongation& e : r.elongations) {
-        std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7.1f %6.1f\n",
-                      trimmedName(data.moons[e.moon].name).c_str(), e.east ? "east" : "west",
-                      whenText(e.at.julianDay, r.local, false).c_str(),
-                      separationArcsec(e.at.place), positionAngleDeg(e.at.place));
-        out << line;
+    const Elongations& found = r.elongations;
+    for (int moon = 0; moon < moonCount; ++moon) {
+        for (std::size_t k = 0; k < found.maxima.size(); ++k) {
+            const Elongation& e = found.maxima[k];
+            if (e.moon != moon)
+                continue;
+            const double pa = positionAngleDeg(e.at.place);
+            std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7.1f %6.1f  %s\n",
+                          trimmedName(data.moons[e.moon].name).c_str(), sideOfPositionAngle(pa),
+                          whenText(e.at.julianDay, r.local, false).c_str(),
+                          separationArcsec(e.at.place), pa, skyText(r.elongationSky[k], false));
+            out << line;
+        }
+        for (const FaceOn& f : found.faceOn) {
+            if (f.moon != moon)
+                continue;
+            std::snprintf(
+                line, sizeof line, "%-9s  seen nearly face on: %.1f\" to %.1f\" all night\n",
+                trimmedName(data.moons[f.moon].name).c_str(), f.leastArcsec, f.greatestArcsec);
+            out << line;
+        }
     }
     out << "Sep: separation from the planet's centre; PA: position angle, degrees from north "
            "through east;\nAlt: Uranus's altitude, degrees. Altitudes are without refraction.\n";
 }
 
 void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
-    out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note\n";
+    out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note,side,sky,"
+           "lit_fraction,from_uranus_deg,up_fraction\n";
+    // The columns after the note: an elongation's side and sky, the Moon's figures.
+    struct Extra {
+        std::string side;
+        std::string sky;
+        std::optional<double> lit;
+        std::optional<double> fromUranus;
+        std::optional<double> up;
+    };
+    const auto optionalText = [](const std::optional<double>& value) {
+        return value ? exactText(*value) : std::string();
+    };
     const auto row = [&](const std::string& event, const std::string& body,
                          std::optional<double> when, std::optional<HorizontalPlace> place,
-                         const SatelliteOnSky* satellite, const std::string& note) {
+                         const SatelliteOnSky* satellite, const std::string& note,
+                         const Extra& extra = {}) {
         out << event << ',' << body << ',';
         if (when) {
             out << exactText(*when) << ',' << whenText(*when, r.local, true);
@@ -231,16 +323,25 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
         } else {
             out << ",,";
         }
-        out << ',' << csvQuoted(note) << '\n';
+        out << ',' << csvQuoted(note) << ',' << extra.side << ',' << extra.sky << ','
+            << optionalText(extra.lit) << ',' << optionalText(extra.fromUranus) << ','
+            << optionalText(extra.up) << '\n';
     };
     for (const EventLine& e : eventLines(r)) {
         std::optional<HorizontalPlace> place;
         if (e.when) {
-            place =
-                horizontalPlace(e.body == "Sun" ? SkyBody::sun : SkyBody::uranus, r.site, *e.when);
+            place = placeOf(r, e.body, *e.when);
         }
         row(e.event, e.body, e.when, place, nullptr, e.when ? "" : e.missing);
     }
+    const MoonNight& m = r.moon;
+    Extra moon;
+    moon.lit = m.illuminatedFraction;
+    moon.fromUranus = m.fromUranusDeg;
+    if (m.windowsDays > 0) {
+        moon.up = m.upInWindowsDays / m.windowsDays;
+    }
+    row("moon", "Moon", m.middle, m.place, nullptr, "", moon);
     if (r.night.windows.empty()) {
         row("no_window", "", std::nullopt, std::nullopt, nullptr, noWindowSentence(r));
     }
@@ -253,11 +354,26 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
             row("farthest", trimmedName(data.moons[i].name), r.farthest[i].julianDay,
                 r.farthestUranus[i], &r.farthest[i].place, "");
         }
+        for (int i = 0; i < moonCount; ++i) {
+            row("best", trimmedName(data.moons[i].name), r.best[i].at.julianDay, r.bestUranus[i],
+                &r.best[i].at.place, "");
+        }
     }
-    for (const Elongation& e : r.elongations) {
-        row(e.east ? "elongation_east" : "elongation_west", trimmedName(data.moons[e.moon].name),
-            e.at.julianDay, horizontalPlace(SkyBody::uranus, r.site, e.at.julianDay), &e.at.place,
-            "");
+    const Elongations& found = r.elongations;
+    for (std::size_t k = 0; k < found.maxima.size(); ++k) {
+        const Elongation& e = found.maxima[k];
+        Extra extra;
+        extra.side = sideOfPositionAngle(positionAngleDeg(e.at.place));
+        extra.sky = skyText(r.elongationSky[k], true);
+        row("elongation", trimmedName(data.moons[e.moon].name), e.at.julianDay,
+            horizontalPlace(SkyBody::uranus, r.site, e.at.julianDay), &e.at.place, "", extra);
+    }
+    for (const FaceOn& f : found.faceOn) {
+        char note[80];
+        std::snprintf(note, sizeof note, "seen nearly face on: %.1f to %.1f arcsec all night",
+                      f.leastArcsec, f.greatestArcsec);
+        row("face_on", trimmedName(data.moons[f.moon].name), std::nullopt, std::nullopt, nullptr,
+            note);
     }
 }
 

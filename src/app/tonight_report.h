@@ -8,6 +8,7 @@
 
 #include "data/reference_data.h"
 #include "sky/night.h"
+#include "sky/night_moon.h"
 #include "sky/satellite_watch.h"
 
 namespace uf {
@@ -18,14 +19,19 @@ struct TonightReport {
     std::string twilightName;  // civil, nautical or astronomical
     double twilightAltitudeDeg = -12;
     double minAltitudeDeg = 20;
-    bool local = false;  // times in the system's time zone (TZ) instead of UT
+    bool local = false;        // times in the system's time zone (TZ) instead of UT
+    double horizonDipDeg = 0;  // how far the horizon lies below the level (0: sea-level horizon)
     Night night;
-    // Filled when the night has a window: each satellite's farthest instant in it, and Uranus's
-    // place above the horizon at that instant.
+    MoonNight moon;
+    // Filled when the night has a window: each satellite's farthest instant in it, its best
+    // instant, and Uranus's place above the horizon at each.
     std::array<SatelliteMoment, moonCount> farthest{};
     std::array<HorizontalPlace, moonCount> farthestUranus{};
+    std::array<BestMoment, moonCount> best{};
+    std::array<HorizontalPlace, moonCount> bestUranus{};
     TimeSpan elongationSpan;  // the night and three days either side
-    std::vector<Elongation> elongations;
+    Elongations elongations;
+    std::vector<SkyState> elongationSky;  // the sky at each of elongations.maxima
 };
 
 // Writes the report as a table for people.
