@@ -41,6 +41,7 @@ struct TonightRequest {
     bool local = false;
     bool csv = false;
     bool horizonDip = false;
+    int nights = 0;  // a list of this many nights instead of the night's report (0: none)
 };
 
 // Given the site and the text of --date (YYYY-MM-DD on the chart's calendar); returns the Julian
@@ -109,6 +110,12 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     app.add_flag("--horizon-dip", request.horizonDip,
                  "lower the horizon by the dip for the site's height, for a site that looks over "
                  "the sea or a plain below it (default: the sea-level horizon)");
+    std::string nightsText;
+    CLI::Option* nightsOption =
+        app.add_option("--nights", nightsText,
+                       "one line a night for this many nights from the date (1 to 366): the "
+                       "window, the Moon and each satellite's greatest separation")
+            ->type_name("N");
     app.add_flag("--local", request.local, "times in the system's time zone (TZ) instead of UT");
     app.add_flag("--csv", request.csv, "comma-separated values, one row per event");
 
@@ -129,9 +136,22 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         throw UsageError{"--min-altitude: '" + minText + "' is not a number from 0 to 89"};
     }
     request.minAltitudeDeg = *minimum;
+    if (nightsOption->count() > 0) {
+        const std::optional<double> nights = parseFiniteNumber(nightsText);
+        if (!nights || *nights < 1 || *nights > 366 || *nights != std::floor(*nights)) {
+            throw UsageError{"--nights: '" + nightsText + "' is not a whole number from 1 to 366"};
+        }
+        request.nights = static_cast<int>(*nights);
+    }
     request.date = dateOption->count() > 0 ? dateText : dateOfComingNight(request.site, now);
     request.localNoon = noonOfDate(request.site, request.date);
     return request;
+}
+
+// Given the request and the Julian Day (UT) of mean noon at the site on a date; returns the
+// date YYYY-MM-DD.
+std::string dateOfNoon(const TonightRequest& request, double localNoon) {
+    return dateTimeText(localNoon + request.site.longitudeDeg / 360).substr(0, 10);
 }
 
 TonightReport computeReport(const ReferenceData& data, const TonightRequest& request) {
@@ -149,9 +169,22 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     question.minAltitudeDeg = request.minAltitudeDeg;
     question.horizonDip = request.horizonDip;
     report.horizonDipDeg = horizonDipOf(question);
+    SatelliteSky sky(data);
+    if (request.nights > 0) {
+        for (int k = 0; k < request.nights; ++k) {
+            question.localNoon = request.localNoon + k;
+            NightLine line;
+            line.date = dateOfNoon(request, question.localNoon);
+            line.night = computeNight(question);
+            line.moon = moonOfNight(question, line.night);
+            if (!line.night.windows.empty())
+                line.farthest = farthestInWindows(sky, line.night.windows);
+            report.nights.push_back(line);
+        }
+        return report;
+    }
     report.night = computeNight(question);
     report.moon = moonOfNight(question, report.night);
-    SatelliteSky sky(data);
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
         report.best = bestInWindows(sky, request.site, report.night.windows, report.farthest);
@@ -184,7 +217,13 @@ int runTonightCommand(const std::vector<std::string>& args, std::time_t now) {
     }
     const ReferenceData data = loadReferenceData();
     const TonightReport report = computeReport(data, request);
-    if (request.csv) {
+    if (request.nights > 0) {
+        if (request.csv) {
+            writeNightsCsv(std::cout, data, report);
+        } else {
+            writeNightsTable(std::cout, data, report);
+        }
+    } else if (request.csv) {
         writeTonightCsv(std::cout, data, report);
     } else {
         writeTonightTable(std::cout, data, report);

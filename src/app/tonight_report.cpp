@@ -155,7 +155,140 @@ std::string moonSentence(const TonightReport& r) {
     return text;
 }
 
+// Why a night has no window, in a few words for a line of the list of nights.
+std::string noWindowWords(NoWindow why) {
+    switch (why) {
+        case NoWindow::none:
+            return "";
+        case NoWindow::midnightSun:
+            return "midnight Sun";
+        case NoWindow::twilightAllNight:
+            return "twilight all night";
+        case NoWindow::uranusTooLow:
+            return "Uranus too low";
+        case NoWindow::uranusInDaylight:
+            return "Uranus up by day";
+    }
+    return "";
+}
+
+// The windows of a night together: from the first's start to the last's end, and their length.
+double windowsLength(const Night& night) {
+    double days = 0;
+    for (const TimeSpan& w : night.windows)
+        days += w.to - w.from;
+    return days;
+}
+
+// The time of day of an instant, HH:MM, in UT or the system's zone.
+std::string clockText(double julianDay, bool local) {
+    const std::string text = whenText(julianDay, local, false);
+    return text.substr(11, 5);
+}
+
 }  // namespace
+
+void writeNightsTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
+    char line[240];
+    std::snprintf(line, sizeof line, "Uranus from %.4f %c, %.4f %c, %.0f m: %zu nights from %s%s\n",
+                  std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
+                  std::fabs(r.site.longitudeDeg), r.site.longitudeDeg < 0 ? 'W' : 'E',
+                  r.site.heightM, r.nights.size(), r.date.c_str(), r.local ? "" : " (times UT)");
+    out << line;
+    if (r.horizonDipDeg > 0) {
+        std::snprintf(line, sizeof line,
+                      "Horizon lowered by the dip for the height, %.2f deg (a site above the sea "
+                      "or a plain)\n",
+                      r.horizonDipDeg);
+        out << line;
+    }
+    std::snprintf(line, sizeof line, "Window: Sun below %.0f deg, Uranus above %g deg\n\n",
+                  r.twilightAltitudeDeg, r.minAltitudeDeg);
+    out << line;
+    std::snprintf(line, sizeof line, "%-10s  %-14s  %-10s %5s %4s %6s", "Night", "Window", "Length",
+                  "Moon", "up", "from U");
+    std::string header = line;
+    for (int i = 0; i < moonCount; ++i) {
+        std::snprintf(line, sizeof line, " %8s", trimmedName(data.moons[i].name).c_str());
+        header += line;
+    }
+    out << header << '\n';
+    for (const NightLine& n : r.nights) {
+        std::string text = n.date + "  ";
+        if (n.night.windows.empty()) {
+            std::snprintf(line, sizeof line, "%-26s",
+                          ("- (" + noWindowWords(n.night.noWindow) + ")").c_str());
+            text += line;
+        } else {
+            std::snprintf(line, sizeof line, "%s to %s  %s",
+                          clockText(n.night.windows.front().from, r.local).c_str(),
+                          clockText(n.night.windows.back().to, r.local).c_str(),
+                          durationText(windowsLength(n.night)).c_str());
+            text += line;
+        }
+        const MoonNight& m = n.moon;
+        std::snprintf(line, sizeof line, " %4.0f%%", m.illuminatedFraction * 100);
+        text += line;
+        if (m.windowsDays > 0) {
+            std::snprintf(line, sizeof line, " %3.0f%%", m.upInWindowsDays / m.windowsDays * 100);
+        } else {
+            std::snprintf(line, sizeof line, " %4s", "-");
+        }
+        text += line;
+        std::snprintf(line, sizeof line, " %6.0f", m.fromUranusDeg);
+        text += line;
+        for (int i = 0; i < moonCount; ++i) {
+            if (n.night.windows.empty()) {
+                std::snprintf(line, sizeof line, " %8s", "-");
+            } else {
+                std::snprintf(line, sizeof line, " %7.1f\"", separationArcsec(n.farthest[i].place));
+            }
+            text += line;
+        }
+        out << text << '\n';
+    }
+    out << "Length: of the window; Moon: its illuminated fraction, the part of the window it is up "
+           "and its\nangle from Uranus (degrees) at the window's middle; then each satellite's "
+           "greatest separation\nfrom the planet's centre in the window.\n";
+}
+
+void writeNightsCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
+    out << "date,window_start_jd,window_start,window_end_jd,window_end,window_hours,moon_jd,"
+           "moon_lit_fraction,moon_up_fraction,moon_from_uranus_deg";
+    for (int i = 0; i < moonCount; ++i) {
+        std::string name = trimmedName(data.moons[i].name);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        out << ',' << name << "_jd," << name << "_sep_arcsec";
+    }
+    out << ",note\n";
+    for (const NightLine& n : r.nights) {
+        out << n.date << ',';
+        if (n.night.windows.empty()) {
+            out << ",,,,,";
+        } else {
+            const double from = n.night.windows.front().from;
+            const double to = n.night.windows.back().to;
+            out << exactText(from) << ',' << whenText(from, r.local, true) << ',' << exactText(to)
+                << ',' << whenText(to, r.local, true) << ','
+                << exactText(windowsLength(n.night) * 24) << ',';
+        }
+        const MoonNight& m = n.moon;
+        out << exactText(m.middle) << ',' << exactText(m.illuminatedFraction) << ','
+            << (m.windowsDays > 0 ? exactText(m.upInWindowsDays / m.windowsDays) : "") << ','
+            << exactText(m.fromUranusDeg);
+        for (int i = 0; i < moonCount; ++i) {
+            if (n.night.windows.empty()) {
+                out << ",,";
+            } else {
+                out << ',' << exactText(n.farthest[i].julianDay) << ','
+                    << exactText(separationArcsec(n.farthest[i].place));
+            }
+        }
+        const std::string why = noWindowWords(n.night.noWindow);
+        out << ',' << csvQuoted(why.empty() ? why : "no window: " + why) << '\n';
+    }
+}
 
 std::string noWindowSentence(const TonightReport& r) {
     const Night& n = r.night;

@@ -13,6 +13,15 @@
 
 namespace uf {
 
+// One night of a list of nights: its window, the Moon, and each satellite's farthest instant in
+// the window (when it has one).
+struct NightLine {
+    std::string date;  // YYYY-MM-DD, the evening the night begins
+    Night night;
+    MoonNight moon;
+    std::array<SatelliteMoment, moonCount> farthest{};
+};
+
 struct TonightReport {
     Site site;
     std::string date;          // YYYY-MM-DD, the evening the night begins
@@ -32,6 +41,8 @@ struct TonightReport {
     TimeSpan elongationSpan;  // the night and three days either side
     Elongations elongations;
     std::vector<SkyState> elongationSky;  // the sky at each of elongations.maxima
+    // For a list of nights (--nights) instead of the night's report: one a night from `date`.
+    std::vector<NightLine> nights;
 };
 
 // Writes the report as a table for people.
@@ -39,6 +50,12 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
 
 // Writes the report as CSV: one row per event (see the header line it writes first).
 void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& report);
+
+// Writes the list of nights as a table for people: one line a night.
+void writeNightsTable(std::ostream& out, const ReferenceData& data, const TonightReport& report);
+
+// Writes the list of nights as CSV: one row a night (see the header line it writes first).
+void writeNightsCsv(std::ostream& out, const ReferenceData& data, const TonightReport& report);
 
 // The sentence that says why the night has no window, without a final full stop.
 std::string noWindowSentence(const TonightReport& report);

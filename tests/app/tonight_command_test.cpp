@@ -84,6 +84,10 @@ TEST(TonightCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--site", "52,4.5", "--min-altitude", "high"},
         {"--site", "52,4.5", "--frobnicate"},
         {"--site", "52,4.5", "stray"},
+        {"--site", "52,4.5", "--nights", "0"},
+        {"--site", "52,4.5", "--nights", "367"},
+        {"--site", "52,4.5", "--nights", "2.5"},
+        {"--site", "52,4.5", "--nights", "week"},
     };
     expectUsageErrors([](const std::vector<std::string>& args) { return run(args); }, cases,
                       "uranus-finder tonight: ");
@@ -348,6 +352,51 @@ TEST(TonightCommand, LocalTimesFollowTheTimeZone) {
               std::string::npos)
         << table.out;
     EXPECT_EQ(table.out.find("(times UT)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace uf
+
+namespace uf {
+namespace {
+
+// A list of nights: one line a night, each night's window, Moon and greatest separations those of
+// the night's own report.
+TEST(TonightCommand, AListOfNightsGivesEachNightAsItsOwnReportDoes) {
+    const CommandRun list =
+        run({"--site", "52,4.5", "--date", "2026-12-31", "--nights", "3", "--csv"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const std::vector<std::string> lines = splitText(list.out, '\n');
+    ASSERT_EQ(lines.size(), 4u) << list.out;
+    EXPECT_EQ(lines[0].rfind("date,window_start_jd,window_start,window_end_jd,window_end,", 0), 0u);
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 20);
+    const char* dates[] = {"2026-12-31", "2027-01-01", "2027-01-02"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(std::count(lines[k + 1].begin(), lines[k + 1].end(), ','), 20) << lines[k + 1];
+        const std::vector<std::string> fields = splitText(lines[k + 1], ',');
+        ASSERT_GE(fields.size(), 20u) << lines[k + 1];
+        EXPECT_EQ(fields[0], dates[k]);
+        const auto night = csvRows(run({"--site", "52,4.5", "--date", dates[k], "--csv"}).out);
+        EXPECT_EQ(fields[1], night.find("window_start")->second[2]) << dates[k];
+        EXPECT_EQ(fields[3], night.find("window_end")->second[2]) << dates[k];
+        const std::vector<std::string>& moon = night.find("moon")->second;
+        EXPECT_EQ(fields[7], moon[12]);
+        EXPECT_EQ(fields[8], moon[14]);
+        EXPECT_EQ(fields[9], moon[13]);
+        const auto oberon = std::find_if(night.begin(), night.end(), [](const auto& row) {
+            return row.first == "farthest" && row.second[1] == "Oberon";
+        });
+        ASSERT_NE(oberon, night.end());
+        EXPECT_EQ(fields[17], oberon->second[6]) << dates[k];
+    }
+    // The table: a line a night, and nights without a window say why in a word.
+    const CommandRun table =
+        run({"--site", "69.65,18.96", "--date", "2027-06-19", "--nights", "2"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find(": 2 nights from 2027-06-19 (times UT)\n"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("\n2027-06-19  - (midnight Sun)"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n2027-06-20  - (midnight Sun)"), std::string::npos) << table.out;
 }
 
 }  // namespace
