@@ -29,6 +29,7 @@
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/precise_moons.h"
 #include "sky/planet_place.h"
+#include "sky/planet_track.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -172,7 +173,7 @@ struct EphemerisRow {
     double east = 0;          // arc seconds on the sky, never turned
     double north = 0;
     double magnitude = 0;
-    const PlanetGeometry& planet;  // the planet at the instant
+    const EquatorialPlace& planetPlace;  // the planet's astrometric place at the instant
 };
 
 // The texts of one CSV row, in the order of csvColumns.
@@ -185,8 +186,8 @@ std::vector<std::string> csvFields(const EphemerisRow& row) {
             exactText(row.east),
             exactText(row.north),
             exactText(row.magnitude),
-            exactText(row.planet.raDeg),
-            exactText(row.planet.decDeg)};
+            exactText(row.planetPlace.raDeg),
+            exactText(row.planetPlace.decDeg)};
 }
 
 // The texts joined by commas.
@@ -203,14 +204,16 @@ std::string csvLine(const std::vector<std::string>& fields) {
 
 // The planet and the north-up and chart offsets at T: from the mean elements and the satellite
 // theory as the chart computes them, or for --precise from VSOP87 evaluated directly and the
-// mended theory.
+// mended theory. The planet's place on the sky is VSOP87's in both modes.
 struct InstantRecords {
     PlanetGeometry planet;
+    EquatorialPlace planetPlace;  // astrometric, J2000, degrees
     std::array<MoonOffset, moonCount> northUp{};
     std::array<MoonOffset, moonCount> chart{};
 };
 
-InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& request, double T) {
+InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& request,
+                         PlanetTrack& track, double T) {
     InstantRecords records;
     if (request.precise) {
         const PrecisePlanet planet = precisePlanetAt(T);
@@ -223,7 +226,14 @@ InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& requ
         records.northUp = computeMoonOffsets(data, records.planet, T, 0);
         records.chart =
             request.southUp == 1 ? computeMoonOffsets(data, records.planet, T, 1) : records.northUp;
+        // The mean elements' place is 43' to 60' from the planet's: the place for pointing and
+        // for a catalogue's cone is VSOP87's, here interpolated between its nodes (within
+        // 0.0045" of a direct evaluation, at a tenth of the cost for rows hours apart).
+        const PlanetGeometry precise = track.at(T).geometry;
+        records.planetPlace = {precise.raDeg, precise.decDeg};
+        return records;
     }
+    records.planetPlace = {records.planet.raDeg, records.planet.decDeg};
     return records;
 }
 
@@ -249,6 +259,7 @@ int writeEphemeris(const EphemerisRequest& request) {
                       "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
         std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
     }
+    PlanetTrack track;
     double T = request.startCenturies;
     for (long long k = 0; k < request.count; ++k) {
         if (k > 0) {
@@ -263,7 +274,7 @@ int writeEphemeris(const EphemerisRequest& request) {
             std::cerr << commandName << ": the instants leave " << acceptedRangeText << "\n";
             return 2;
         }
-        const InstantRecords records = recordsAt(data, request, T);
+        const InstantRecords records = recordsAt(data, request, track, T);
         const PlanetGeometry& planet = records.planet;
         const auto& northUp = records.northUp;
         const auto& chart = records.chart;
@@ -286,7 +297,9 @@ int writeEphemeris(const EphemerisRequest& request) {
                 return 1;
             }
             if (request.csv) {
-                const EphemerisRow row{when, moon.name, chart[i], east, north, magnitude, planet};
+                const EphemerisRow row{when,  moon.name, chart[i],
+                                       east,  north,     magnitude,
+                                       records.planetPlace};
                 std::cout << csvLine(csvFields(row)) << skyColumnsCsv(east, north, planetPlace)
                           << '\n';
             } else {

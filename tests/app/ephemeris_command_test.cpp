@@ -18,6 +18,7 @@
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "sky/planet_place.h"
 
 namespace uf {
 namespace {
@@ -116,8 +117,10 @@ TEST(EphemerisCommand, CsvCarriesTheChartsNumbersExactly) {
             EXPECT_EQ(row.north, offsets[i].y * 35.02 / planet.distance);
             EXPECT_EQ(row.magnitude,
                       data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus);
-            EXPECT_EQ(row.planetRa, planet.raDeg);
-            EXPECT_EQ(row.planetDec, planet.decDeg);
+            // The planet's place is VSOP87's (interpolated), not the mean elements'.
+            const PlanetGeometry place = precisePlanetAt(T).geometry;
+            EXPECT_NEAR(row.planetRa, place.raDeg, 2e-6);
+            EXPECT_NEAR(row.planetDec, place.decDeg, 2e-6);
         }
     }
     EXPECT_EQ(rows[0].jd, 2451545);
