@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "time/julian_day.h"
 
@@ -45,6 +46,22 @@ std::string dateTimeText(double julianDay, bool withSeconds) {
         std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld", date.year,
                       date.month, date.day, seconds / 3600, seconds / 60 % 60);
     }
+    return buffer;
+}
+
+std::string localDateTimeText(double julianDay) {
+    constexpr double unixEpochJulianDay = 2440587.5;
+    const double seconds = std::floor((julianDay - unixEpochJulianDay) * 86400 + 0.0005);
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15) {
+        return dateTimeText(julianDay) + " UT";
+    }
+    const auto when = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    if (localtime_r(&when, &parts) == nullptr) {
+        return dateTimeText(julianDay) + " UT";
+    }
+    char buffer[80];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
     return buffer;
 }
 

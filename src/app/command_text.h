@@ -17,4 +17,9 @@ std::string exactText(double value);
 // millisecond, falls, on the chart's calendar.
 std::string dateTimeText(double julianDay, bool withSeconds = true);
 
+// Given a Julian Day (UT); returns "YYYY-MM-DD HH:MM:SS" in the system's time zone (TZ): the
+// second in which the instant, taken to the nearest millisecond, falls. The UT text with " UT"
+// when the zone cannot give it.
+std::string localDateTimeText(double julianDay);
+
 }  // namespace uf

@@ -21,6 +21,8 @@
 #include "app/ephemeris_sky_columns.h"
 #include "app/instant_range.h"
 #include "app/output_check.h"
+#include "app/settings.h"
+#include "app/settings_options.h"
 #include "app/site_option.h"
 #include "app/start_request.h"
 #include "data/constants.h"
@@ -46,6 +48,7 @@ struct EphemerisRequest {
     std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
     bool csv = false;
     bool precise = false;      // the planet from VSOP87 and the mended satellite theory
+    bool local = false;        // the table's times in the system's time zone
     std::optional<Site> site;  // --site: the planet's altitude and azimuth there
 };
 
@@ -103,9 +106,16 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
             ->type_name("LAT,LON[,HEIGHT_M]");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
     bool precise = false;
-    app.add_flag("--precise", precise,
-                 "the satellites where the sky puts them: the planet from VSOP87 and the mended "
-                 "satellite theory");
+    CLI::Option* preciseOption =
+        app.add_flag("--precise", precise,
+                     "the satellites where the sky puts them: the planet from VSOP87 and the "
+                     "mended satellite theory (default: the settings file's precise)");
+    bool noConfig = false;
+    app.add_flag("--no-config", noConfig, "ignore the settings file");
+    bool local = false;
+    app.add_flag("--local", local,
+                 "the table's dates and times in the system's time zone (TZ) instead of UT (the "
+                 "CSV's jd stays UT)");
 
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
@@ -115,7 +125,16 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     EphemerisRequest request;
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
-    request.precise = precise;
+    request.local = local;
+    if (preciseOption->count() > 0) {
+        request.precise = precise;
+    } else {
+        Settings settings;
+        std::string problem;
+        if (!runSettings(Settings{}, noConfig, settings, problem))
+            throw UsageError{problem};
+        request.precise = settings.precise.value_or(false);
+    }
     if (jdOption->count() > 0 && dateOption->count() > 0) {
         throw UsageError{"give the first instant with --jd or with --date, not both"};
     }
@@ -255,8 +274,9 @@ int writeEphemeris(const EphemerisRequest& request) {
         std::cout << csvLine(csvColumns) << skyColumnsCsvHeader(request.site.has_value()) << '\n';
     } else {
         char header[160];
-        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date", "UT",
-                      "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
+        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date",
+                      request.local ? "Local" : "UT", "Satellite", "East(\")", "North(\")", "Side",
+                      "Magnitude");
         std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
     }
     PlanetTrack track;
@@ -282,7 +302,9 @@ int writeEphemeris(const EphemerisRequest& request) {
         if (request.site) {
             planetPlace = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
         }
-        const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
+        const std::string when = request.csv     ? exactText(julianDay)
+                                 : request.local ? localDateTimeText(julianDay)
+                                                 : dateTimeText(julianDay);
         for (int i = 0; i < moonCount; ++i) {
             const MoonRecord& moon = data.moons[i];
             // On the sky, never turned: west is +x when north is up.
@@ -297,9 +319,8 @@ int writeEphemeris(const EphemerisRequest& request) {
                 return 1;
             }
             if (request.csv) {
-                const EphemerisRow row{when,  moon.name, chart[i],
-                                       east,  north,     magnitude,
-                                       records.planetPlace};
+                const EphemerisRow row{when,  moon.name, chart[i],           east,
+                                       north, magnitude, records.planetPlace};
                 std::cout << csvLine(csvFields(row)) << skyColumnsCsv(east, north, planetPlace)
                           << '\n';
             } else {

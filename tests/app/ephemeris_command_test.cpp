@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -340,6 +342,64 @@ TEST(EphemerisCommand, HelpListsTheOptions) {
          {"--jd", "--date", "--step-hours", "--count", "--south-up", "--csv"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
+}
+
+}  // namespace
+}  // namespace uf
+
+namespace uf {
+namespace {
+
+// The settings file's precise is the default of --precise; --no-config ignores the file.
+TEST(EphemerisCommand, PreciseFromTheSettingsFileUnlessNoConfig) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = saved == nullptr ? "" : saved;
+    std::string folder = "/tmp/uranus-ephemeris-precise-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    const std::vector<std::string> args = {"--jd", "2461397.375", "--csv"};
+    const CommandRun plain = run(args);
+    std::vector<std::string> precise = args;
+    precise.push_back("--precise");
+    const CommandRun given = run(precise);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_NE(plain.out, given.out);
+
+    std::filesystem::create_directories(folder + "/uranus-finder");
+    std::ofstream(folder + "/uranus-finder/config.toml") << "precise = true\n";
+    EXPECT_EQ(run(args).out, given.out);
+    std::vector<std::string> noConfig = args;
+    noConfig.push_back("--no-config");
+    EXPECT_EQ(run(noConfig).out, plain.out);
+    std::ofstream(folder + "/uranus-finder/config.toml") << "precise = 3\n";
+    const CommandRun bad = run(args);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("config.toml:1:"), std::string::npos) << bad.err;
+    EXPECT_EQ(run(noConfig).status, 0);
+
+    std::filesystem::remove_all(folder);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+}
+
+// --local: the table's dates and times in the zone of TZ; the CSV's Julian Days stay UT.
+TEST(EphemerisCommand, LocalTimesFollowTheTimeZone) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old == nullptr ? "" : old;
+    setenv("TZ", "CET-1", 1);  // one hour east of UT, no summer time
+    tzset();
+    const CommandRun table = run({"--date", "2026-12-31T23:30", "--local"});
+    const CommandRun csv = run({"--date", "2026-12-31T23:30", "--local", "--csv"});
+    const CommandRun csvUt = run({"--date", "2026-12-31T23:30", "--csv"});
+    if (old != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out.rfind("Date       Local     Satellite", 0), 0u) << table.out;
+    EXPECT_NE(table.out.find("\n2027-01-01 00:30:00  Ariel"), std::string::npos) << table.out;
+    EXPECT_EQ(csv.out, csvUt.out);
 }
 
 }  // namespace
