@@ -141,7 +141,7 @@ const char* skyText(SkyState state, bool csv) {
     return "";
 }
 
-// The Moon's line of the table: its phase, its distance from Uranus and how long it is up in the
+// The Moon's lines of the table: its phase, its distance from Uranus and how long it is up in the
 // windows.
 std::string moonSentence(const TonightReport& r) {
     const MoonNight& m = r.moon;
@@ -149,8 +149,9 @@ std::string moonSentence(const TonightReport& r) {
                        degreesText(m.fromUranusDeg, "%.0f") + " deg from Uranus at " +
                        whenText(m.middle, r.local, false);
     if (m.windowsDays > 0) {
-        text += "; up " + durationText(m.upInWindowsDays) + " of the window's " +
-                durationText(m.windowsDays);
+        // On a line of its own, under the first's text.
+        text += ",\n" + std::string(29, ' ') + "up " + durationText(m.upInWindowsDays) +
+                " of the window's " + durationText(m.windowsDays);
     }
     return text;
 }
