@@ -156,6 +156,20 @@ std::string moonSentence(const TonightReport& r) {
     return text;
 }
 
+// The heading's line for a horizon lowered by the dip, with its end of line; empty for the
+// sea-level horizon.
+std::string dipHeading(const TonightReport& r) {
+    if (r.horizonDipDeg <= 0) {
+        return "";
+    }
+    char line[120];
+    std::snprintf(line, sizeof line,
+                  "Horizon lowered by the dip for the height, %.2f deg (a site above the sea or a "
+                  "plain)\n",
+                  r.horizonDipDeg);
+    return line;
+}
+
 // Why a night has no window, in a few words for a line of the list of nights.
 std::string noWindowWords(NoWindow why) {
     switch (why) {
@@ -191,18 +205,14 @@ std::string clockText(double julianDay, bool local) {
 
 void writeNightsTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
     char line[240];
-    std::snprintf(line, sizeof line, "Uranus from %.4f %c, %.4f %c, %.0f m: %zu nights from %s%s\n",
+    std::snprintf(line, sizeof line,
+                  "Uranus from %.4f %c, %.4f %c, %.0f m: %zu night%s from %s%s\n",
                   std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
                   std::fabs(r.site.longitudeDeg), r.site.longitudeDeg < 0 ? 'W' : 'E',
-                  r.site.heightM, r.nights.size(), r.date.c_str(), r.local ? "" : " (times UT)");
+                  r.site.heightM, r.nights.size(), r.nights.size() == 1 ? "" : "s", r.date.c_str(),
+                  r.local ? "" : " (times UT)");
     out << line;
-    if (r.horizonDipDeg > 0) {
-        std::snprintf(line, sizeof line,
-                      "Horizon lowered by the dip for the height, %.2f deg (a site above the sea "
-                      "or a plain)\n",
-                      r.horizonDipDeg);
-        out << line;
-    }
+    out << dipHeading(r);
     std::snprintf(line, sizeof line, "Window: Sun below %.0f deg, Uranus above %g deg\n\n",
                   r.twilightAltitudeDeg, r.minAltitudeDeg);
     out << line;
@@ -329,13 +339,7 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                   std::fabs(r.site.longitudeDeg), r.site.longitudeDeg < 0 ? 'W' : 'E',
                   r.site.heightM, r.date.c_str(), r.local ? "" : " (times UT)");
     out << line;
-    if (r.horizonDipDeg > 0) {
-        std::snprintf(line, sizeof line,
-                      "Horizon lowered by the dip for the height, %.2f deg (a site above the sea "
-                      "or a plain)\n\n",
-                      r.horizonDipDeg);
-        out << line;
-    }
+    out << dipHeading(r) << (r.horizonDipDeg > 0 ? "\n" : "");
     for (const EventLine& e : eventLines(r)) {
         std::string text = e.when ? whenText(*e.when, r.local, false) : "- (" + e.missing + ")";
         if (e.event == "uranus_transit") {
