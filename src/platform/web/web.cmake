@@ -11,20 +11,12 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # C++ exceptions end a run (ProgramExit); they must unwind through the suspended program too.
 add_compile_options(-fexceptions)
 
-uranus_core_layers(${URANUS_FONT_CPP})
-# libnova and ERFA have no web build: the sky's files that use them give way to stand-ins, and
-# the page refuses the options that need them.
-get_target_property(SKY_SOURCES uranus_sky SOURCES)
-list(FILTER SKY_SOURCES EXCLUDE REGEX "/src/sky/(heliocentric|delta_t|sun_and_site)\\.cpp$")
-set_target_properties(uranus_sky PROPERTIES SOURCES
-                      "${SKY_SOURCES};${CMAKE_SOURCE_DIR}/src/sky/web/sky_libraries_web.cpp")
-# The platform: the page instead of the SDL window and libpng; scripts run, but the page writes
-# no PNG files.
-file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window_[a-z_]+|png_file)\\.cpp$")
-add_library(uranus_platform STATIC ${PLATFORM_SOURCES} ${WEB_DIR}/web_backend.cpp
-            ${WEB_DIR}/png_file_web.cpp)
-target_include_directories(uranus_platform PUBLIC src)
+# libnova and ERFA have no web build: the sky's files that use them (sky/native) give way to
+# stand-ins (sky/web), and the page refuses the options that need them.
+uranus_core_layers(${URANUS_FONT_CPP} sky/web)
+# The platform: the page (platform/web) instead of the SDL window (platform/sdl) and libpng
+# (platform/png); scripts run, but the page writes no PNG files.
+uranus_layer(uranus_platform platform platform/web)
 target_link_libraries(uranus_platform PUBLIC uranus_console)
 
 # CLI11, nlohmann-json and toml++ (as a header-only library here) from the system: their
@@ -37,10 +29,11 @@ foreach(dir CLI nlohmann toml++)
     file(CREATE_LINK /usr/include/${dir} ${HEADER_DIR}/${dir} SYMBOLIC)
   endif()
 endforeach()
-uranus_layer(uranus_app app)
-target_link_libraries(uranus_app PUBLIC uranus_chart uranus_platform)
-target_include_directories(uranus_app SYSTEM PRIVATE ${HEADER_DIR})
-target_compile_definitions(uranus_app PRIVATE TOML_HEADER_ONLY=1)
+uranus_program_rooms()
+foreach(room uranus_cli uranus_settings uranus_interactive uranus_reports)
+  target_include_directories(${room} SYSTEM PRIVATE ${HEADER_DIR})
+  target_compile_definitions(${room} PRIVATE TOML_HEADER_ONLY=1)
+endforeach()
 
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
 add_executable(uranus-finder src/web_main.cpp)
