@@ -51,15 +51,13 @@ struct EphemerisRequest {
     std::optional<Site> site;  // --site: the planet's altitude and azimuth there
 };
 
-// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time or "now" (the system clock
-// to the second); returns T of that instant exactly as the start dialog's date entry gives it for
-// the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date,
-// or one outside the range of instants accepted.
+// Given the text of --date: a written date (readWrittenDate: a date alone is 0 h UT) or "now"
+// (the system clock to the second); returns T of that instant exactly as the start dialog's date
+// entry gives it for the same date, hours, minutes and seconds. Throws UsageError for a text that
+// is not such a date, or one outside the range of instants accepted.
 double centuriesOfDate(const std::string& text) {
     DialogDate date;
-    const DateProblem problem = text == "now" && dateOfSystemClock(std::time(nullptr), date)
-                                    ? DateProblem::none
-                                    : parseUtDateTime(text, date);
+    const DateProblem problem = readWrittenDate(text, std::time(nullptr), date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
@@ -86,7 +84,7 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     CLI::Option* dateOption =
         app.add_option("--date", dateText,
                        "the first instant as a calendar date, Universal Time, or now")
-            ->type_name("YYYY-MM-DDTHH:MM[:SS]|now");
+            ->type_name("YYYY-MM-DD[THH:MM[:SS[.fff]]][Z]|now");
     app.add_option("--step-hours", stepText, "hours between instants; negative goes backwards")
         ->type_name("H")
         ->capture_default_str();
@@ -147,7 +145,7 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     } else if (dateOption->count() > 0) {
         request.startCenturies = centuriesOfDate(dateText);
     } else {
-        throw UsageError{"the first instant is missing: give --jd JD or --date YYYY-MM-DDTHH:MM"};
+        throw UsageError{"the first instant is missing: give --jd JD or --date YYYY-MM-DD[THH:MM]"};
     }
     const std::optional<double> hours = parseFiniteNumber(stepText);
     if (!hours) {

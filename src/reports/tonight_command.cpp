@@ -43,30 +43,37 @@ struct TonightRequest {
     int nights = 0;  // a list of this many nights instead of the night's report (0: none)
 };
 
-// Given the site and the text of --date (YYYY-MM-DD on the chart's calendar); returns the Julian
-// Day (UT) of mean noon at the site's longitude on that date. Throws UsageError.
-double noonOfDate(const Site& site, const std::string& text) {
+// A night's date: YYYY-MM-DD, the evening it begins, and mean noon at the site on it.
+struct NightDate {
+    std::string text;
+    double localNoon = 0;  // Julian Day (UT)
+};
+
+// Given the site and the Julian Day of 0 h UT of a date; returns the night of that date.
+NightDate nightOfDay(const Site& site, double midnightJulianDay) {
+    const std::string text = dateTimeText(midnightJulianDay);
+    return {text.substr(0, text.find(' ')), midnightJulianDay + 0.5 - site.longitudeDeg / 360};
+}
+
+// Given the site and an instant (Julian Day, UT); returns the night under way or coming next at
+// the site then: that of the mean solar date at the site twelve hours earlier.
+NightDate nightAt(const Site& site, double julianDay) {
+    const double local = julianDay + site.longitudeDeg / 360 - 0.5;
+    return nightOfDay(site, std::floor(local - 0.5) + 0.5);
+}
+
+// Given the site, the text of --date and the system clock; returns the night asked for: a date
+// alone is the night that begins on its evening, a date and time (or now) the night under way or
+// coming next at that instant. Throws UsageError.
+NightDate nightWritten(const Site& site, const std::string& text, std::time_t now) {
     DialogDate date;
-    DateProblem problem = DateProblem::wrongForm;
-    if (text.find('T') == std::string::npos) {
-        problem = parseUtDateTime(text + "T00:00", date);
-    }
-    if (problem == DateProblem::wrongForm) {
-        throw UsageError{"--date: '" + text + "' is not a date of the form YYYY-MM-DD"};
-    }
+    const DateProblem problem = readWrittenDate(text, now, date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
-    return calendarToJulianDay(date.month, date.day, date.year, 0).julianDay + 0.5 -
-           site.longitudeDeg / 360;
-}
-
-// Given the site and the system clock; returns the date YYYY-MM-DD of the night that is under
-// way or comes next at the site: the mean solar date at the site twelve hours earlier.
-std::string dateOfComingNight(const Site& site, std::time_t now) {
-    const double julianDay = static_cast<double>(now) / secondsPerDay + unixEpochJulianDay;
-    const std::string text = dateTimeText(julianDay + site.longitudeDeg / 360 - 0.5);
-    return text.substr(0, text.find(' '));
+    const double julianDay =
+        calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay;
+    return date.dateOnly ? nightOfDay(site, julianDay) : nightAt(site, julianDay);
 }
 
 // The site of the settings file, for a night asked for without --site. Throws UsageError when
@@ -95,9 +102,10 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     app.add_flag("--no-config", noConfig, "ignore the settings file");
     CLI::Option* dateOption =
         app.add_option("--date", dateText,
-                       "the night that begins on the evening of this date at the site (default: "
-                       "the current or coming night by the system clock)")
-            ->type_name("YYYY-MM-DD");
+                       "the night that begins on the evening of this date at the site, or with a "
+                       "time (UT) the night under way or coming next then (default: now, by the "
+                       "system clock)")
+            ->type_name("YYYY-MM-DD[THH:MM[:SS[.fff]]][Z]|now");
     app.add_option("--twilight", request.twilight,
                    "how dark the sky must be: the Sun below -6, -12 or -18 degrees")
         ->type_name("civil|nautical|astronomical")
@@ -142,8 +150,12 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         }
         request.nights = static_cast<int>(*nights);
     }
-    request.date = dateOption->count() > 0 ? dateText : dateOfComingNight(request.site, now);
-    request.localNoon = noonOfDate(request.site, request.date);
+    const NightDate night =
+        dateOption->count() > 0
+            ? nightWritten(request.site, dateText, now)
+            : nightAt(request.site, static_cast<double>(now) / secondsPerDay + unixEpochJulianDay);
+    request.date = night.text;
+    request.localNoon = night.localNoon;
     return request;
 }
 

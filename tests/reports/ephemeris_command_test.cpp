@@ -165,6 +165,10 @@ TEST(EphemerisCommand, DateAndJulianDayOfTheSameInstantAgree) {
         {"2026-12-22T21:30:45", "2461397.396354166667"},  // 2461396.5 + 77445 / 86400
         {"2000-01-01T00:00:01", "2451544.500011574074"},
         {"1987-06-30T23:59:59", "2446977.499988425926"},
+        // A date alone is 0 h UT; a Z changes nothing; the hundredths of a second count.
+        {"2026-12-22", "2461396.5"},
+        {"2026-12-22T21:30:45Z", "2461397.396354166667"},
+        {"2026-12-22T21:30:45.50", "2461397.396359953704"},
     };
     for (const Case& c : cases) {
         const CommandRun date = run({"--date", c.date, "--csv", "--step-hours", "-5"});
@@ -318,7 +322,8 @@ TEST(EphemerisCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--jd", "2451545", "--count", "2.5"},
         {"--jd", "2451545", "--frobnicate"},
         {"--jd", "2451545", "stray"},
-        {"--date", "2026-12-22"},
+        {"--date", "2026-12-22T21"},
+        {"--date", "2026-12-22T21:00ZZ"},
         {"--date", "2026-12-22 21:00"},
         {"--date", "2026-12-22T24:00"},
         {"--date", "2026-12-22T21:60"},

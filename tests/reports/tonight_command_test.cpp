@@ -75,7 +75,7 @@ TEST(TonightCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--site", "52,-181"},
         {"--site", "52,4.5,-1000"},
         {"--site", "52,4.5", "--date", "2026-02-29"},
-        {"--site", "52,4.5", "--date", "2026-12-24T21:00"},
+        {"--site", "52,4.5", "--date", "2026-12-24T21"},
         {"--site", "52,4.5", "--date", "24/12/2026"},
         {"--site", "52,4.5", "--date", "1582-10-10"},
         {"--site", "52,4.5", "--twilight", "dark"},
@@ -397,6 +397,39 @@ TEST(TonightCommand, AListOfNightsGivesEachNightAsItsOwnReportDoes) {
         << table.out;
     EXPECT_NE(table.out.find("\n2027-06-19  - (midnight Sun)"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("\n2027-06-20  - (midnight Sun)"), std::string::npos) << table.out;
+}
+
+}  // namespace
+}  // namespace uf
+
+namespace uf {
+namespace {
+
+// --date: a date alone is the night that begins on its evening; a date and time (UT), with or
+// without Z, or now, the night under way or coming next then at the site.
+TEST(TonightCommand, TheDateNamesTheNightOfItsEveningOrOfItsInstant) {
+    const struct {
+        const char* date;
+        const char* night;
+    } cases[] = {
+        {"2026-12-24", "the night of 2026-12-24"},
+        {"2026-12-24Z", "the night of 2026-12-24"},
+        {"2026-12-24T21:00", "the night of 2026-12-24"},
+        {"2026-12-25T05:00:30.5Z", "the night of 2026-12-24"},  // before local mean noon
+        {"2026-12-25T12:00Z", "the night of 2026-12-25"},       // after it at 4.5 E
+        {"now", "the night of 2026-12-24"},                     // 2026-12-24 12:00 UT
+    };
+    for (const auto& c : cases) {
+        const CommandRun r = run({"--site", "52,4.5", "--date", c.date});
+        ASSERT_EQ(r.status, 0) << c.date << r.err;
+        EXPECT_NE(r.out.find(c.night), std::string::npos) << c.date << r.out.substr(0, 80);
+    }
+    const CommandRun bad = run({"--site", "52,4.5", "--date", "2026-12-24 21:00"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS[.fff]] (UT, each with an optional "
+                           "Z) or now"),
+              std::string::npos)
+        << bad.err;
 }
 
 }  // namespace
