@@ -76,16 +76,14 @@ NightDate nightWritten(const Site& site, const std::string& text, std::time_t no
     return date.dateOnly ? nightOfDay(site, julianDay) : nightAt(site, julianDay);
 }
 
-// The site of the settings file, for a night asked for without --site. Throws UsageError when
-// there is none, or when the file cannot be read.
-std::string siteOfSettings(bool noConfig) {
+// The settings file's settings (none with --no-config), for what the command line leaves out:
+// the site and the horizon's dip. Throws UsageError when the file cannot be read.
+Settings settingsOfFile(bool noConfig) {
     Settings settings;
     std::string problem;
     if (!runSettings(Settings{}, noConfig, settings, problem))
         throw UsageError{problem};
-    if (!settings.site)
-        throw UsageError{"--site is required (or a site in the settings file)"};
-    return *settings.site;
+    return settings;
 }
 
 TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t now, CLI::App& app) {
@@ -114,9 +112,11 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     app.add_option("--min-altitude", minText, "how high Uranus must be, degrees (0 to 89)")
         ->type_name("DEG")
         ->capture_default_str();
-    app.add_flag("--horizon-dip", request.horizonDip,
-                 "lower the horizon by the dip for the site's height, for a site that looks over "
-                 "the sea or a plain below it (default: the sea-level horizon)");
+    CLI::Option* dipOption = app.add_flag(
+        "--horizon-dip", request.horizonDip,
+        "lower the horizon by the dip for the site's height, for a site that looks over the sea "
+        "or a plain below it (default: the settings file's horizon_dip, else the sea-level "
+        "horizon)");
     std::string nightsText;
     CLI::Option* nightsOption =
         app.add_option("--nights", nightsText,
@@ -131,8 +131,16 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         throw UsageError{wordsProblem};
     }
     std::string problem;
-    if (siteOption->count() == 0)
-        siteText = siteOfSettings(noConfig);
+    if (siteOption->count() == 0 || dipOption->count() == 0) {
+        const Settings settings = settingsOfFile(noConfig);
+        if (siteOption->count() == 0) {
+            if (!settings.site)
+                throw UsageError{"--site is required (or a site in the settings file)"};
+            siteText = *settings.site;
+        }
+        if (dipOption->count() == 0)
+            request.horizonDip = settings.horizonDip.value_or(false);
+    }
     const std::optional<Site> site = parseSite(siteText, problem);
     if (!site) {
         throw UsageError{"--site: '" + siteText + "' " + problem};

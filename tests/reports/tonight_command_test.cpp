@@ -434,3 +434,36 @@ TEST(TonightCommand, TheDateNamesTheNightOfItsEveningOrOfItsInstant) {
 
 }  // namespace
 }  // namespace uf
+
+namespace uf {
+namespace {
+
+// The settings file's horizon_dip is the default of --horizon-dip.
+TEST(TonightCommand, TheHorizonDipFromTheSettingsFile) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = saved == nullptr ? "" : saved;
+    std::string folder = "/tmp/uranus-tonight-dip-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    std::filesystem::create_directories(folder + "/uranus-finder");
+    std::ofstream(folder + "/uranus-finder/config.toml") << "horizon_dip = true\n";
+    const std::vector<std::string> args = {"--site", "47.05,8.3,1190", "--date", "2026-12-26"};
+    const CommandRun fromFile = run(args);
+    std::vector<std::string> noConfig = args;
+    noConfig.push_back("--no-config");
+    const CommandRun without = run(noConfig);
+    std::ofstream(folder + "/uranus-finder/config.toml") << "horizon_dip = 1\n";
+    const CommandRun bad = run(args);
+    std::filesystem::remove_all(folder);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_NE(fromFile.out.find("Horizon lowered by the dip"), std::string::npos);
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.out.find("Horizon lowered"), std::string::npos);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("horizon_dip must be true or false"), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace uf
