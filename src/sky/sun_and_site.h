@@ -61,9 +61,9 @@ struct MoonSeen {
     double semiDiameterDeg = 0;  // as seen from the site
 };
 
-// The Moon from ERFA's eraMoon98 (ELP 2000-82 terms, a few arc seconds), carried from the GCRS to
-// the intermediate frame of date by a matrix taken once at a given instant: over a day the
-// precession and nutation move the Moon's place by less than 0.1".
+// The Moon from ERFA's eraMoon98 (Meeus's series from ELP 2000-82, a few arc seconds; GCRS),
+// carried to the intermediate frame of date by a matrix taken once at a given instant: over a
+// day the precession and nutation move the Moon's place by less than 0.1".
 class MoonSky {
   public:
     // Given the Julian Day (UT) at which the frame is taken (the middle of the night).
