@@ -153,6 +153,9 @@ TEST(SatelliteWatch, GreatestElongationsAgreeWithPyEphem) {
         const Spread a = spreadOf(angleOff[moon]);
         std::printf("  %-8s %3zu %6.2f %6.2f %6.3f %6.3f\n", moon.c_str(), minutes.size(), t.median,
                     t.max, a.median, a.max);
+        // The allowance above is wide where a maximum is flat (80 minutes to 40 hours); the
+        // typical instant agrees far closer.
+        EXPECT_LT(t.median, 6) << moon;
     }
     std::printf("  seen face on (under 4.5 %% over an orbit): %d satellite-nights\n", faceOnSeen);
 }
