@@ -42,9 +42,9 @@ void BM_NightSatellites(benchmark::State& bench) {
     const uf::Night night = uf::computeNight(christmasEve());
     for (auto _ : bench) {
         uf::SatelliteSky sky(data);
+        uf::SiteSky above(christmasEve().site);
         const auto farthest = uf::farthestInWindows(sky, night.windows);
-        benchmark::DoNotOptimize(
-            uf::bestInWindows(sky, christmasEve().site, night.windows, farthest));
+        benchmark::DoNotOptimize(uf::bestInWindows(sky, above, night.windows, farthest));
         benchmark::DoNotOptimize(
             uf::greatestElongations(sky, data, {night.sunNoon - 3, night.nextSunNoon + 3}));
     }

@@ -13,8 +13,8 @@ EM_JS(void, uf_web_ended, (int status), { Module.ufEnded(status); });
 
 namespace {
 
-// The options that need libnova or ERFA.
-constexpr const char* skyOptions[] = {"--precise", "--stars", "--star-limit"};
+// The options that need libnova or ERFA (the zenith's turn needs the planet's place of date).
+constexpr const char* skyOptions[] = {"--precise", "--stars", "--star-limit", "--zenith-up"};
 
 // Returns the status of the run: 2 for an option the page cannot carry out.
 int runPage(int argc, char** argv) {

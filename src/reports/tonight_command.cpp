@@ -204,20 +204,19 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     }
     report.night = computeNight(question);
     report.moon = moonOfNight(question, report.night);
+    SiteSky above(request.site);
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
-        report.best = bestInWindows(sky, request.site, report.night.windows, report.farthest);
+        report.best = bestInWindows(sky, above, report.night.windows, report.farthest);
         for (int i = 0; i < moonCount; ++i) {
-            report.farthestUranus[i] =
-                horizontalPlace(SkyBody::uranus, request.site, report.farthest[i].julianDay);
-            report.bestUranus[i] =
-                horizontalPlace(SkyBody::uranus, request.site, report.best[i].at.julianDay);
+            report.farthestUranus[i] = above.place(SkyBody::uranus, report.farthest[i].julianDay);
+            report.bestUranus[i] = above.place(SkyBody::uranus, report.best[i].at.julianDay);
         }
     }
     report.elongationSpan = {report.night.sunNoon - 3, report.night.nextSunNoon + 3};
     report.elongations = greatestElongations(sky, data, report.elongationSpan);
     for (const Elongation& e : report.elongations.maxima) {
-        report.elongationSky.push_back(skyStateAt(question, e.at.julianDay));
+        report.elongationSky.push_back(skyStateAt(question, above, e.at.julianDay));
     }
     return report;
 }

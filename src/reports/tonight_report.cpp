@@ -120,11 +120,12 @@ std::string csvQuoted(const std::string& text) {
 }
 
 // Where a body stands at an instant, for its rising and setting.
-HorizontalPlace placeOf(const TonightReport& r, const std::string& body, double julianDay) {
+HorizontalPlace placeOf(const TonightReport& r, SiteSky& sky, const std::string& body,
+                        double julianDay) {
     if (body == "Moon") {
         return MoonSky(r.night.sunMidnight).at(r.site, julianDay).place;
     }
-    return horizontalPlace(body == "Sun" ? SkyBody::sun : SkyBody::uranus, r.site, julianDay);
+    return sky.place(body == "Sun" ? SkyBody::sun : SkyBody::uranus, julianDay);
 }
 
 const char* skyText(SkyState state, bool csv) {
@@ -333,6 +334,7 @@ std::string noWindowSentence(const TonightReport& r) {
 }
 
 void writeTonightTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
+    SiteSky sky(r.site);  // the places of the night's instants, from one track
     char line[200];
     std::snprintf(line, sizeof line, "Uranus from %.4f %c, %.4f %c, %.0f m: the night of %s%s\n\n",
                   std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
@@ -346,8 +348,8 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
             text += "  altitude " + degreesText(r.night.uranusTransitAltitudeDeg) + " deg";
         } else if (e.when && e.body != "Sun") {
             // Where to look for it on the horizon.
-            text +=
-                "  azimuth " + degreesText(placeOf(r, e.body, *e.when).azimuthDeg, "%.0f") + " deg";
+            text += "  azimuth " +
+                    degreesText(placeOf(r, sky, e.body, *e.when).azimuthDeg, "%.0f") + " deg";
         }
         std::snprintf(line, sizeof line, "%-28s %s\n", e.label.c_str(), text.c_str());
         out << line;
@@ -424,6 +426,7 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
 }
 
 void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
+    SiteSky sky(r.site);  // the places of the week's instants, from one track
     out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note,side,sky,"
            "lit_fraction,from_uranus_deg,up_fraction\n";
     // The columns after the note: an elongation's side and sky, the Moon's figures.
@@ -468,7 +471,7 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
     for (const EventLine& e : eventLines(r)) {
         std::optional<HorizontalPlace> place;
         if (e.when) {
-            place = placeOf(r, e.body, *e.when);
+            place = placeOf(r, sky, e.body, *e.when);
         }
         row(e.event, e.body, e.when, place, nullptr, e.when ? "" : e.missing);
     }
@@ -504,7 +507,7 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
         extra.side = sideOfPositionAngle(positionAngleDeg(e.at.place));
         extra.sky = skyText(r.elongationSky[k], true);
         row("elongation", trimmedName(data.moons[e.moon].name), e.at.julianDay,
-            horizontalPlace(SkyBody::uranus, r.site, e.at.julianDay), &e.at.place, "", extra);
+            sky.place(SkyBody::uranus, e.at.julianDay), &e.at.place, "", extra);
     }
     for (const FaceOn& f : found.faceOn) {
         char note[80];

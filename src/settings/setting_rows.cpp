@@ -117,7 +117,7 @@ const CLI::Validator finiteNumber(
 
 }  // namespace
 
-const std::array<SettingRow, 12> settingRows = {{
+const std::array<SettingRow, 14> settingRows = {{
     URANUS_FLAG_ROW(
         "mirror", "--mirror",
         "Mirror the chart left to right, as a star diagonal shows it (--mirror).", mirror,
@@ -275,7 +275,21 @@ const std::array<SettingRow, 12> settingRows = {{
      [](const Settings& s) {
          return s.site ? "site = " + tomlString(*s.site) : std::string("# site = \"52.0,4.4,0\"");
      },
-     [](Settings& s, const Settings& given) { takeGiven(s.site, given.site); }, nullptr, 0},
+     [](Settings& s, const Settings& given) { takeGiven(s.site, given.site); },
+     [](CLI::App& app, Settings& given, CLI::Option*) {
+         app.add_option_function<std::string>(
+                "--site", [&given](const std::string& site) { given.site = site; },
+                "The observer's place LAT,LON[,HEIGHT_M] (degrees north, degrees east, metres), "
+                "for --zenith-up")
+             ->type_name("LAT,LON[,HEIGHT_M]")
+             ->check(CLI::Validator(
+                 [](std::string& site) -> std::string {
+                     const std::string problem = siteProblem(site);
+                     return problem.empty() ? "" : "'" + site + "' " + problem;
+                 },
+                 ""));
+     },
+     12},
     {"horizon_dip", "--horizon-dip",
      "For tonight: the horizon lowered by the dip for the site's height, for a site\n"
      "that looks over the sea or a plain below it (--horizon-dip).",
@@ -297,6 +311,22 @@ const std::array<SettingRow, 12> settingRows = {{
      },
      [](Settings& s, const Settings& given) { takeGiven(s.focalLength, given.focalLength); },
      nullptr, 0},
+    URANUS_FLAG_ROW("labels", "--labels",
+                    "Each satellite's initial beside its marker, and the observer's panel\n"
+                    "(--labels; on with --night).",
+                    labels,
+                    "Each satellite's initial beside its marker; the side panel shows the step, "
+                    "the pause, the clock, and each satellite's separation and position angle "
+                    "(on with --night)",
+                    10),
+    URANUS_FLAG_ROW("zenith_up", "--zenith-up",
+                    "Turn the chart every pass so that the zenith is up, as an alt-azimuth\n"
+                    "telescope shows it; needs site (--zenith-up).",
+                    zenithUp,
+                    "Turn the chart every pass so that the zenith points up (with --south-up: "
+                    "down), as an alt-azimuth telescope shows the field; --rotate adds to it; "
+                    "needs --site or the settings file's site",
+                    11),
 }};
 
 }  // namespace uf

@@ -69,10 +69,10 @@ struct Night {
 // (as in a window), or why not.
 enum class SkyState { window, twilight, uranusLow, daylight };
 
-// Given the question and a Julian Day (UT); returns the sky then: daylight while the Sun's upper
-// limb is above the horizon, twilight while its centre is above the twilight altitude, Uranus low
-// while it is below the minimum altitude, else as in a window.
-SkyState skyStateAt(const NightQuestion& question, double julianDayUt);
+// Given the question, the sky above its site and a Julian Day (UT); returns the sky then:
+// daylight while the Sun's upper limb is above the horizon, twilight while its centre is above
+// the twilight altitude, Uranus low while it is below the minimum altitude, else as in a window.
+SkyState skyStateAt(const NightQuestion& question, SiteSky& sky, double julianDayUt);
 
 // Given the question; returns the night. The Sun's altitude is taken to change in one sense
 // between its transits, and Uranus's between its own, as they do away from the poles.

@@ -72,7 +72,7 @@ std::array<SatelliteMoment, moonCount> farthestInWindows(SatelliteSky& sky,
 }
 
 std::array<BestMoment, moonCount> bestInWindows(
-    SatelliteSky& sky, const Site& site, const std::vector<TimeSpan>& windows,
+    SatelliteSky& sky, SiteSky& site, const std::vector<TimeSpan>& windows,
     const std::array<SatelliteMoment, moonCount>& farthest) {
     std::array<BestMoment, moonCount> best{};
     std::array<bool, moonCount> found{};

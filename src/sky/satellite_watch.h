@@ -31,13 +31,14 @@ struct BestMoment {
     double uranusAltitudeDeg = 0;  // airless
 };
 
-// Given the satellites' sky, the site, the observing windows (at least one) and each satellite's
+// Given the satellites' sky, the sky above the site, the observing windows (at least one) and each
+// satellite's
 // farthest instant in them (farthestInWindows); returns each satellite's best instant. The
 // separation is sampled every 5 minutes and the edges of the spans within the margin refined to a
 // second; Uranus's altitude, which rises to its transit and falls after it, is compared at those
 // edges and at any transit inside the spans.
 std::array<BestMoment, moonCount> bestInWindows(
-    SatelliteSky& sky, const Site& site, const std::vector<TimeSpan>& windows,
+    SatelliteSky& sky, SiteSky& site, const std::vector<TimeSpan>& windows,
     const std::array<SatelliteMoment, moonCount>& farthest);
 
 // A greatest elongation: a maximum of the satellite's separation from the planet's centre, at an

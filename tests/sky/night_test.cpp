@@ -228,11 +228,13 @@ TEST(Night, TheSkyAtAnInstantNamesWhatKeepsItFromTheWindow) {
     const Night night = computeNight(q);
     ASSERT_EQ(night.windows.size(), 1u);
     const TimeSpan& w = night.windows[0];
-    EXPECT_EQ(skyStateAt(q, (w.from + w.to) / 2), SkyState::window);
-    EXPECT_EQ(skyStateAt(q, night.sunNoon), SkyState::daylight);
-    EXPECT_EQ(skyStateAt(q, (*night.sunset + *night.twilightEnd) / 2), SkyState::twilight);
+    SiteSky sky(q.site);
+    EXPECT_EQ(skyStateAt(q, sky, (w.from + w.to) / 2), SkyState::window);
+    EXPECT_EQ(skyStateAt(q, sky, night.sunNoon), SkyState::daylight);
+    EXPECT_EQ(skyStateAt(q, sky, (*night.sunset + *night.twilightEnd) / 2), SkyState::twilight);
     // Uranus sets at 05:19, the nautical twilight begins at 06:25.
-    EXPECT_EQ(skyStateAt(q, (*night.uranusSet + *night.twilightStart) / 2), SkyState::uranusLow);
+    EXPECT_EQ(skyStateAt(q, sky, (*night.uranusSet + *night.twilightStart) / 2),
+              SkyState::uranusLow);
 }
 
 // How much of the window the Moon is up, from its risings and settings: the night of 2026

@@ -178,15 +178,18 @@ TEST(SatelliteWatch, TheBestInstantHasUranusHighestWithinTheMargin) {
     const std::vector<TimeSpan> windows = {{start, start + 9.9 / 24}};
     SatelliteSky sky(data);
     const auto farthest = farthestInWindows(sky, windows);
-    const auto best = bestInWindows(sky, site, windows, farthest);
+    SiteSky above(site);
+    const auto best = bestInWindows(sky, above, windows, farthest);
     for (int moon = 0; moon < moonCount; ++moon) {
         const double threshold = separationArcsec(farthest[moon].place) - bestMarginArcsec;
         EXPECT_GE(separationArcsec(best[moon].at.place), threshold - 0.001) << moon;
         EXPECT_NEAR(best[moon].uranusAltitudeDeg,
-                    altitudeAt(SkyBody::uranus, site, best[moon].at.julianDay), 1e-9);
+                    horizontalPlace(SkyBody::uranus, site, best[moon].at.julianDay).altitudeDeg,
+                    1e-5);
         for (double t = start; t <= windows[0].to; t += 2.0 / 1440) {
             if (separationArcsec(sky.at(t)[moon]) >= threshold) {
-                EXPECT_LE(altitudeAt(SkyBody::uranus, site, t), best[moon].uranusAltitudeDeg + 1e-6)
+                EXPECT_LE(horizontalPlace(SkyBody::uranus, site, t).altitudeDeg,
+                          best[moon].uranusAltitudeDeg + 1e-5)
                     << moon << " " << t;
             }
         }

@@ -35,6 +35,20 @@ HorizontalPlace horizontalPlace(SkyBody, const Site&, double) {
 double hourAngleDeg(SkyBody, const Site&, double) {
     notInThePage();
 }
+double parallacticAngleDeg(double, double, const Site&, double) {
+    notInThePage();
+}
+struct SiteSky::Cache {};
+SiteSky::SiteSky(const Site& site) : site_(site) {
+    notInThePage();
+}
+SiteSky::~SiteSky() = default;
+HorizontalPlace SiteSky::place(SkyBody, double) {
+    notInThePage();
+}
+double SiteSky::hourAngleDeg(SkyBody, double) {
+    notInThePage();
+}
 double sunUranusElongationDeg(double) {
     notInThePage();
 }
