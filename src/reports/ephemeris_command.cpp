@@ -181,7 +181,8 @@ const std::vector<std::string> csvColumns = {"jd",
                                              "planet_ra_deg",
                                              "planet_dec_deg"};
 
-// Where --precise takes Earth and Uranus from, and its planet's place above a --site. Over a run
+// Where the planet's place on the sky (and with --precise the satellites' Earth and Uranus, and
+// the planet's place above a --site) comes from. Over a run
 // of instants less than a few node spacings apart: the interpolated planet track (within 0.005"
 // of VSOP87 evaluated directly, a small part of its cost once the nodes are filled), and above
 // the site the same for instants at most a day apart (ERFA's apparent-place context from nodes a
@@ -197,13 +198,14 @@ constexpr long long trackFromCount = 5;
 constexpr double trackStepDays = 64;
 constexpr double siteSkyStepDays = 1;
 
-// Without --precise every number stays as the instant alone gives it.
+// Without --precise every number of the chart's theory stays as the instant alone gives it; the
+// planet's place on the sky, VSOP87's in both modes, comes from the track over a run.
 void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
     const double stepDays = std::fabs(request.stepCenturies * daysPerCentury);
-    if (!request.precise || request.count < trackFromCount || !(stepDays <= trackStepDays))
+    if (request.count < trackFromCount || !(stepDays <= trackStepDays))
         return;
     sky.track.emplace();
-    if (request.site && stepDays <= siteSkyStepDays)
+    if (request.precise && request.site && stepDays <= siteSkyStepDays)
         sky.site.emplace(*request.site);
 }
 
@@ -232,8 +234,8 @@ InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& requ
         records.chart =
             request.southUp == 1 ? computeMoonOffsets(data, records.planet, T, 1) : records.northUp;
         // The mean elements' place is 43' to 60' from the planet's: the place for pointing and
-        // for a catalogue's cone is VSOP87's, as the instant alone gives it.
-        const PlanetGeometry precise = precisePlanetAt(T).geometry;
+        // for a catalogue's cone is VSOP87's.
+        const PlanetGeometry precise = (sky.track ? sky.track->at(T) : precisePlanetAt(T)).geometry;
         records.planetPlace = {precise.raDeg, precise.decDeg};
         return records;
     }
