@@ -17,10 +17,14 @@ allowed() {
         chart) echo "$core sky console chart" ;;
         platform) echo "$core sky console platform" ;;
         cli) echo "$core sky cli" ;;
-        settings) echo "$core sky cli settings platform/atomic_file.h" ;;
+        settings) echo "$core sky cli settings platform/atomic_file.h platform/file_lock.h
+                         platform/input_file.h platform/star_file_input.h" ;;
         interactive) echo "$core sky console chart platform cli settings interactive" ;;
-        reports) echo "$core sky cli settings reports" ;;
-        app) echo "$core sky console chart platform cli settings interactive reports app" ;;
+        reports) echo "$core sky cli settings reports platform/time_zone.h" ;;
+        image) echo "image" ;;
+        identify) echo "identify" ;;
+        identify_command) echo "$core sky cli console platform image identify identify_command" ;;
+        app) echo "$core sky console chart platform cli settings interactive reports identify_command app" ;;
     esac
 }
 

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "chart/orientation.h"
 #include "data/field_stars.h"
 #include "ephemeris/star_file.h"
+#include "platform/star_file_input.h"
 
 namespace uf {
 namespace {
 
-constexpr double builtInEpoch = 1991.25;  // Tycho-2's mean epoch of observation
 // Pixels added around the plot box when choosing the stars that may be drawn.
 constexpr double boxMargin = 4;
 
@@ -29,21 +28,6 @@ double cullingAngle(const ChartView& view, double distanceAu) {
 }
 
 }  // namespace
-
-std::vector<CatalogueStar> builtInStars() {
-    const std::span<const FieldStar> table = builtInFieldStars();
-    std::vector<CatalogueStar> stars;
-    stars.reserve(table.size());
-    for (const FieldStar& star : table) {
-        CatalogueStar s;
-        s.raDeg = star.raMicroDeg / 1e6;
-        s.decDeg = star.decMicroDeg / 1e6;
-        s.magnitude = star.vtMilliMag / 1e3;
-        s.epochYear = builtInEpoch;
-        stars.push_back(s);
-    }
-    return stars;
-}
 
 bool loadStarField(const std::string& fileName, StarIndex& stars, std::string& error) {
     std::vector<CatalogueStar> catalogue = builtInStars();
@@ -110,26 +94,6 @@ double faintestStarNear(const StarIndex& stars, const PrecisePlanet& planet, dou
         }
     }
     return faintest;
-}
-
-bool readStarFile(const std::string& path, std::vector<CatalogueStar>& stars, std::string& error) {
-    // A directory opens but does not read: the read error is what tells.
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    std::string text;
-    bool ok = in != nullptr;
-    if (ok) {
-        char buffer[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-            text.append(buffer, got);
-        ok = std::ferror(in) == 0;
-        std::fclose(in);
-    }
-    if (!ok) {
-        error = "cannot read star file \"" + path + "\"";
-        return false;
-    }
-    return parseStarCsv(text, path, stars, error);
 }
 
 }  // namespace uf

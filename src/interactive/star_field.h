@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "chart/chart_view.h"
+#include "ephemeris/built_in_stars.h"
 #include "ephemeris/precise_planet.h"
 #include "ephemeris/star_index.h"
 #include "ephemeris/star_places.h"
+#include "platform/star_file_input.h"
 
 namespace uf {
-
-// The built-in Tycho-2 stars as catalogue stars: VT magnitudes, epoch 1991.25, no proper motion.
-std::vector<CatalogueStar> builtInStars();
 
 // Given the name of the observer's CSV catalogue (empty: none); returns true and the built-in
 // stars followed by the file's, filed for projection, or false and the file's one-line error.
@@ -31,9 +30,5 @@ void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, C
 // loaded stars go around it, whatever the chart's zoom.
 double faintestStarNear(const StarIndex& stars, const PrecisePlanet& planet, double T,
                         double limit);
-
-// Given the path of the observer's star catalogue; reads and parses it (parseStarCsv). Returns
-// false with `error` set when the file cannot be read or holds what is not a star file.
-bool readStarFile(const std::string& path, std::vector<CatalogueStar>& stars, std::string& error);
 
 }  // namespace uf

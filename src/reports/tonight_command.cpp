@@ -3,6 +3,7 @@
 #include "reports/tonight_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "sky/night.h"
 #include "sky/night_moon.h"
 #include "sky/satellite_watch.h"
+#include "sky/site_years.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -164,6 +166,12 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
             : nightAt(request.site, static_cast<double>(now) / secondsPerDay + unixEpochJulianDay);
     request.date = night.text;
     request.localNoon = night.localNoon;
+    // The nights and the elongation days around them (three days either side).
+    const double lastNoon = request.localNoon + std::max(0, request.nights - 1);
+    if (!isSiteJulianDay(request.localNoon - 4) || !isSiteJulianDay(lastNoon + 5)) {
+        throw UsageError{"--date: '" + (dateOption->count() > 0 ? dateText : "now") +
+                         "' is outside " + siteRangeText};
+    }
     return request;
 }
 

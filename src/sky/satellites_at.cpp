@@ -10,7 +10,12 @@
 namespace uf {
 
 SatellitesOnSky SatelliteSky::at(double julianDayUt) {
-    const PrecisePlanet planet = track_.at((julianDayUt - julianDayJ2000) / daysPerCentury);
+    PrecisePlanet planet;
+    return at(julianDayUt, planet);
+}
+
+SatellitesOnSky SatelliteSky::at(double julianDayUt, PrecisePlanet& planet) {
+    planet = track_.at((julianDayUt - julianDayJ2000) / daysPerCentury);
     SatellitesOnSky result{};
     for (int i = 0; i < moonCount; ++i) {
         const MoonRecord& moon = data_.moons[i];

@@ -27,6 +27,8 @@ class SatelliteSky {
 
     // Given a Julian Day (UT); returns the five satellites in satellite order.
     SatellitesOnSky at(double julianDayUt);
+    // The same, and the planet's record at that instant (its sky basis, for places on the sky).
+    SatellitesOnSky at(double julianDayUt, PrecisePlanet& planet);
 
   private:
     const ReferenceData& data_;
