@@ -88,6 +88,7 @@ TEST(TonightCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--site", "52,4.5", "--nights", "367"},
         {"--site", "52,4.5", "--nights", "2.5"},
         {"--site", "52,4.5", "--nights", "week"},
+        {"--site", "52,4.5", "--date", "11000-12-01", "--nights", "40"},  // past the site's years
     };
     expectUsageErrors([](const std::vector<std::string>& args) { return run(args); }, cases,
                       "uranus-finder tonight: ");
