@@ -12,12 +12,52 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 add_compile_options(-fexceptions)
 
 uranus_core_layers(${URANUS_FONT_CPP})
-# libnova and ERFA have no web build: the sky's files that use them give way to stand-ins, and
-# the page refuses the options that need them.
-get_target_property(SKY_SOURCES uranus_sky SOURCES)
-list(FILTER SKY_SOURCES EXCLUDE REGEX "/src/sky/(heliocentric|delta_t|sun_and_site)\\.cpp$")
-set_target_properties(uranus_sky PROPERTIES SOURCES
-                      "${SKY_SOURCES};${CMAKE_SOURCE_DIR}/src/sky/web/sky_libraries_web.cpp")
+
+# ERFA and libnova, compiled for the page from Debian's source packages of the versions the
+# program links (tools/web-sky-sources.sh unpacks them into URANUS_SKY_SOURCES): the files each
+# src/Makefile.am lists, with the few macros their configure scripts would define.
+if(NOT URANUS_SKY_SOURCES)
+  set(URANUS_SKY_SOURCES ${CMAKE_BINARY_DIR}/sky-sources)
+endif()
+if(NOT EXISTS ${URANUS_SKY_SOURCES}/erfa/src/Makefile.am OR NOT EXISTS ${URANUS_SKY_SOURCES}/libnova/src/Makefile.am)
+  message(FATAL_ERROR "URANUS_SKY_SOURCES must name the unpacked sources of erfa and libnova "
+                      "(by default build-web/sky-sources); make web unpacks them first")
+endif()
+enable_language(C)
+# The sources of the automake variable VARIABLE in MAKEFILE_AM, as full paths.
+function(automake_sources out makefile_am variable)
+  file(READ ${makefile_am} text)
+  string(REGEX MATCH "${variable}[ \t]*=(([^\n]*\\\\\n)*[^\n]*)" found "${text}")
+  string(REPLACE "\\\n" " " list "${CMAKE_MATCH_1}")
+  string(REGEX MATCHALL "[A-Za-z0-9_]+\\.c" names "${list}")
+  get_filename_component(dir ${makefile_am} DIRECTORY)
+  list(TRANSFORM names PREPEND ${dir}/)
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+set(SKY_CONFIG_DIR ${CMAKE_BINARY_DIR}/sky-config)
+file(WRITE ${SKY_CONFIG_DIR}/config.h [=[
+/* The macros of ERFA's and libnova's configure scripts that their sources use. */
+#define PACKAGE_VERSION "2.0.0"
+#define PACKAGE_VERSION_MAJOR 2
+#define PACKAGE_VERSION_MINOR 0
+#define PACKAGE_VERSION_MICRO 0
+#define SOFA_VERSION "20210512"
+#define HAVE_ROUND 1
+]=])
+automake_sources(ERFA_SOURCES ${URANUS_SKY_SOURCES}/erfa/src/Makefile.am liberfa_la_SOURCES)
+add_library(erfa STATIC ${ERFA_SOURCES})
+target_include_directories(erfa PUBLIC ${URANUS_SKY_SOURCES}/erfa/src PRIVATE ${SKY_CONFIG_DIR})
+target_compile_definitions(erfa PRIVATE HAVE_CONFIG_H=1)
+automake_sources(NOVA_SOURCES ${URANUS_SKY_SOURCES}/libnova/src/Makefile.am libnova_la_SOURCES)
+add_library(nova STATIC ${NOVA_SOURCES})
+target_include_directories(nova PUBLIC ${URANUS_SKY_SOURCES}/libnova/src
+                           PRIVATE ${SKY_CONFIG_DIR})
+# Their own code, built as Debian builds it (-O2), without this project's warnings.
+foreach(library erfa nova)
+  target_compile_options(${library} PRIVATE -O2 -w)
+endforeach()
+target_link_libraries(uranus_sky PRIVATE erfa nova)
+
 # The platform: the page instead of the SDL window and libpng; scripts run, but the page writes
 # no PNG files.
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)

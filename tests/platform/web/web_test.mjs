@@ -301,6 +301,46 @@ try {
   }, 'README script on the on-screen keys', example);
   await page.close();
 
+  // The precise sky and the field stars (ERFA and libnova compiled into the page), over many
+  // passes, turned, mirrored, zoomed and in the eyepiece view: the program's screens.
+  // Each case: name, command line, script; the page gets the command line as URL parameters.
+  const sky = [
+    ['precise', ['--precise', '--start', '2026-12-22T21:00', '--step-hours', '0.25'],
+     ['idle 120', 'shot a.png', 'key T', 'idle 80', 'shot b.png']],
+    ['stars', ['--stars', '--start', '2026-12-22T21:00', '--step-hours', '0.5'],
+     ['shot a.png', 'key M', 'key M', 'idle 60', 'shot b.png', 'key Z', 'idle 20', 'shot c.png']],
+    ['stars-limit-mirrored-turned', ['--stars', '--star-limit', '9.5', '--mirror', '--rotate',
+                                     '121.5', '--start', '2026-12-20T04:00', '--step-hours', '3'],
+     ['key M', 'key M', 'idle 50', 'shot a.png', 'key M', 'idle 10', 'shot b.png']],
+    ['stars-south-up-backwards', ['--stars', '--south-up', '--start', '2043-08-10T22:30',
+                                  '--step-hours', '-1'],
+     ['idle 100', 'shot a.png', 'key G', 'idle 5', 'shot b.png']],
+    ['precise-eyepiece', ['--precise', '--start', '2031-11-05T00:00', '--step-hours', '2'],
+     ['key E', 'idle 40', 'shot a.png', 'key ESC', 'shot b.png']],
+    ['stars-night', ['--stars', '--night', '--start', '2026-12-22T21:00', '--step-hours', '1'],
+     ['key M', 'key M', 'idle 30', 'shot a.png']],
+  ];
+  // --stars --star-limit 9.5 as ?stars&star-limit=9.5
+  const queryOf = (options) => {
+    const parts = [];
+    for (const word of options) {
+      if (word.startsWith('--')) {
+        parts.push(word.slice(2));
+      } else {
+        parts[parts.length - 1] += '=' + encodeURIComponent(word);
+      }
+    }
+    return '?' + parts.join('&');
+  };
+  for (const [name, options, script] of sky) {
+    // The program's night shots are in reds already: compared as they are.
+    const dir = nativeRun(name, options, script);
+    const query = queryOf(options);
+    page = await openPage(query);
+    await runScript(page, script, keyboardOf(page), query, dir);
+    await page.close();
+  }
+
   // The golden screens: 2026 December 22, 21:00 UT, the time standing still.
   const goldens = [
     ['chart-north-up.png', '', []],
@@ -332,8 +372,6 @@ try {
   const ends = [
     ['', 'Q', 'The chart has ended. Reload'],
     ['?start=tomorrow', '', "--start: 'tomorrow' is not now"],
-    ['?start=now&precise', '', '--precise is not available in the web page'],
-    ['?start=now&stars', '', '--stars is not available in the web page'],
   ];
   for (const [query, keys, expected] of ends) {
     page = await openPage(query);
