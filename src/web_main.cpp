@@ -1,19 +1,29 @@
 // The entry point of the web page: the program's command line comes from the page's URL, and its
-// end, with the exit status, is told to the page, which shows it (the page stays open).
+// end, with the exit status, is told to the page, which shows it (the page stays open). The page
+// is told the eyepieces' names first, for the keys of the eyepiece menu.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "app/program.h"
+#include "data/reference_data.h"
 
 EM_JS(void, uf_web_ended, (int status), { Module.ufEnded(status); });
+// names: the eyepiece menu's rows in the order of its letters, one per line.
+EM_JS(void, uf_web_eyepieces, (const char* names), { Module.ufEyepieces(UTF8ToString(names)); });
 
 namespace {
 
 // Returns the status of the run.
 int runPage(int argc, char** argv) {
     try {
+        const uf::ReferenceData data = uf::loadReferenceData();
+        std::string names;
+        for (int k = 0; k <= data.lastEyepiece; ++k)
+            names += (k == 0 ? "" : "\n") + data.eyepieces[k].name;
+        uf_web_eyepieces(names.c_str());
         return uf::runProgram(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "uranus-finder: %s\n", error.what());

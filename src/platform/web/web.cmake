@@ -58,6 +58,37 @@ foreach(library erfa nova)
 endforeach()
 target_link_libraries(uranus_sky PRIVATE erfa nova)
 
+# The page's licence texts: ERFA's licence, libnova's notice and the LGPL, from the sources.
+function(html_text out file)
+  file(READ ${file} text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  string(STRIP "${text}" text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+html_text(URANUS_ERFA_LICENCE ${URANUS_SKY_SOURCES}/erfa/LICENSE)
+html_text(URANUS_NOVA_LICENCE ${URANUS_SKY_SOURCES}/libnova/COPYING)
+# The notice at the head of libnova's sources, without the comment's frame.
+file(STRINGS ${URANUS_SKY_SOURCES}/libnova/src/julian_day.c notice LIMIT_COUNT 16)
+list(FILTER notice INCLUDE REGEX "^ \\*")
+list(TRANSFORM notice REPLACE "^ \\* ?" "")
+string(JOIN "\n" URANUS_NOVA_NOTICE ${notice})
+string(STRIP "${URANUS_NOVA_NOTICE}" URANUS_NOVA_NOTICE)
+string(REPLACE "<" "&lt;" URANUS_NOVA_NOTICE "${URANUS_NOVA_NOTICE}")
+string(REPLACE ">" "&gt;" URANUS_NOVA_NOTICE "${URANUS_NOVA_NOTICE}")
+set(URANUS_VERSION ${PROJECT_VERSION})
+# The packages' versions, from their changelogs.
+foreach(package ERFA:erfa NOVA:libnova)
+  string(REPLACE ":" ";" package ${package})
+  list(GET package 0 key)
+  list(GET package 1 name)
+  file(STRINGS ${URANUS_SKY_SOURCES}/${name}/debian/changelog first LIMIT_COUNT 1)
+  string(REGEX MATCH "\\(([^)]+)\\)" found "${first}")
+  set(URANUS_${key}_VERSION ${CMAKE_MATCH_1})
+endforeach()
+configure_file(${WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
+
 # The platform: the page instead of the SDL window and libpng; scripts run, but the page writes
 # no PNG files.
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
@@ -90,9 +121,9 @@ target_link_options(uranus-finder PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sSINGLE_FILE=1 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   -sMINIFY_HTML=0
-  --shell-file ${WEB_DIR}/shell.html --pre-js ${WEB_DIR}/page.js)
+  --shell-file ${CMAKE_BINARY_DIR}/shell.html --pre-js ${WEB_DIR}/page.js)
 set_target_properties(uranus-finder PROPERTIES
-  LINK_DEPENDS "${WEB_DIR}/shell.html;${WEB_DIR}/page.js")
+  LINK_DEPENDS "${CMAKE_BINARY_DIR}/shell.html;${WEB_DIR}/page.js")
 
 # The numbers and screens the page must share with the program, printed under node for the web
 # test (tests/platform/web/parity.cc).

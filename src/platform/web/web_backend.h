@@ -18,6 +18,9 @@ class WebBackend : public ConsoleBackend {
 
     // Shows the picture, then waits for a key press from the page.
     std::string readKey(const Raster& screen) override;
+    // While the animation stands still (a menu, a pause): as readKey, so that a waiting page
+    // uses no CPU.
+    std::string waitForKey(const Raster& screen) override { return readKey(screen); }
     // Shows the picture, waits for the end of this pass's time slot (1 / rate seconds after the
     // previous slot) and returns the oldest waiting key or "".
     std::string pollKey(const Raster& screen) override;

@@ -206,22 +206,27 @@ async function compareCanvas(page, pngPath, night = false) {
         if (differing++ === 0) first = `pixel (${(i / 4) % 640}, ${Math.floor(i / 2560)})`;
       }
     }
-    const box = canvas.getBoundingClientRect();
+    // The view shown whole or, in portrait on a phone, that of the chart box.
+    const view = [...document.querySelectorAll('#stage canvas[data-part]')]
+      .filter((shown) => !shown.hidden).pop();
+    const box = view.getBoundingClientRect();
+    const [, , partWidth, partHeight] = view.dataset.part.split(' ').map(Number);
     return { differing, first, width: canvas.width, height: canvas.height, ratio: devicePixelRatio,
-             shownWidth: box.width, shownHeight: box.height };
+             shownWidth: box.width, shownHeight: box.height, partWidth, partHeight };
   }, png, night);
 }
 
 function expectSame(what, result) {
   if (result.width !== 640 || result.height !== 480) fail(`${what}: canvas ${result.width}x${result.height}`);
-  // Square pixels: the shown size in the ratio 4:3, up to the rounding of the layout.
-  if (Math.abs(result.shownWidth / 640 - result.shownHeight / 480) > 1 / 480) {
+  // Square pixels: the shown size in the ratio of the part shown, up to whole device pixels.
+  if (Math.abs(result.shownWidth / result.partWidth - result.shownHeight / result.partHeight) >
+      1 / result.partHeight) {
     fail(`${what}: pixels not square (${result.shownWidth} x ${result.shownHeight})`);
   }
   if (result.differing !== 0) {
     fail(`${what}: ${result.differing} pixels differ, the first at ${result.first}`);
   } else {
-    const scale = (result.shownWidth * result.ratio / 640).toFixed(3);
+    const scale = (result.shownWidth * result.ratio / result.partWidth).toFixed(3);
     console.log(`ok: ${what}: 640x480 pixels identical, shown ${scale} device pixels each`);
   }
 }
