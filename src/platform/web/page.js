@@ -5,7 +5,7 @@
 //
 // Scripting (tests, automation): window.uranusFinder.idle(n) queues n polls that find no key, as
 // a script's "idle n"; uranusFinder.waitForInput() resolves when the program waits for input and
-// every queued entry is used. With window.uranusFinderOptions = { hold: true } set before the
+// every queued entry is used; uranusFinder.ended is the exit status once the run is over. With window.uranusFinderOptions = { hold: true } set before the
 // page loads, a poll waits for a queued entry instead of its time slot, so the animation moves on
 // only as far as the keys and idle entries take it.
 
@@ -125,6 +125,7 @@ if (typeof _tzset_impl === 'function') {
   };
   Module.ufEnded = (status) => {
     keepSettings();
+    window.uranusFinder.ended = status;  // for scripts: the run is over, with this status
     if (command) {
       if (status !== 0) say(`The ${command} table has ended (status ${status}).`);
       return;
@@ -260,12 +261,22 @@ if (typeof _tzset_impl === 'function') {
     }
     shownViews = views.filter((entry) => scales.has(entry.part));
     for (const entry of views) entry.view.hidden = !scales.has(entry.part);
+    // The views one below the other, centred, each at whole device pixels.
+    let free = Math.floor(height * ratio);
     for (const entry of shownViews) {
       const scale = scales.get(entry.part);
       entry.view.width = Math.max(1, Math.floor(entry.part.width * scale * ratio + 1e-6));
       entry.view.height = Math.max(1, Math.floor(entry.part.height * scale * ratio + 1e-6));
-      entry.view.style.width = entry.view.width / ratio + 'px';
-      entry.view.style.height = entry.view.height / ratio + 'px';
+      free -= entry.view.height;
+    }
+    let top = Math.max(0, Math.floor(free / 2));
+    for (const entry of shownViews) {
+      const left = Math.max(0, Math.floor((Math.floor(width * ratio) - entry.view.width) / 2));
+      entry.view.style.width = entry.view.width + 'px';
+      entry.view.style.height = entry.view.height + 'px';
+      entry.view.style.transform =
+        `translate(${left / ratio}px, ${top / ratio}px) scale(${1 / ratio})`;
+      top += entry.view.height;
     }
     drawViews();
   };

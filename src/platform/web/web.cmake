@@ -125,6 +125,17 @@ target_link_options(uranus-finder PRIVATE
 set_target_properties(uranus-finder PROPERTIES
   LINK_DEPENDS "${CMAKE_BINARY_DIR}/shell.html;${WEB_DIR}/page.js")
 
+# The page as a small site that opens with no network after one visit (build-web/site).
+find_program(URANUS_NODE node REQUIRED)
+set(SITE_FILES index.html manifest.webmanifest icon-192.png icon-512.png sw.js)
+list(TRANSFORM SITE_FILES PREPEND ${CMAKE_BINARY_DIR}/site/)
+add_custom_command(OUTPUT ${SITE_FILES}
+  COMMAND ${URANUS_NODE} ${CMAKE_SOURCE_DIR}/tools/web-site.mjs
+          $<TARGET_FILE:uranus-finder> ${CMAKE_BINARY_DIR}/site
+  DEPENDS uranus-finder ${CMAKE_SOURCE_DIR}/tools/web-site.mjs
+  COMMENT "Writing the page's site (build-web/site)")
+add_custom_target(uranus-finder-site ALL DEPENDS ${SITE_FILES})
+
 # The numbers and screens the page must share with the program, printed under node for the web
 # test (tests/platform/web/parity.cc).
 add_executable(web-parity ${CMAKE_SOURCE_DIR}/tests/platform/web/parity.cc)

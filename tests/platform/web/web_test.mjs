@@ -132,11 +132,13 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'uranus-web-test-'));
 const profile = path.join(work, 'profile');
 
 // Runs the program's headless run of the script in a directory of its own, where its files go.
-function nativeRun(name, options, lines) {
+// env: more environment variables for it.
+function nativeRun(name, options, lines, env = {}) {
   const dir = path.join(work, name);
   fs.mkdirSync(dir);
   fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
-  execFileSync(program, [...options, '--headless', 'script.txt'], { cwd: dir, stdio: 'ignore' });
+  execFileSync(program, [...options, '--headless', 'script.txt'],
+               { cwd: dir, stdio: 'ignore', env: { ...process.env, ...env } });
   return dir;
 }
 
@@ -158,17 +160,43 @@ const keyNames = {
 };
 
 // A page held at every poll, so that the animation moves on only by the keys and idle entries.
-async function openPage(query, viewport) {
+// base: the page's own URL, or another (the site's); timeZone: the device's zone.
+async function openPage(query, viewport, { base = pageUrl, timeZone } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (timeZone) await page.emulateTimezone(timeZone);
   page.on('request', (request) => requests.push(request.url()));
   page.on('pageerror', (error) => fail(`page error: ${error.message}`));
   await page.evaluateOnNewDocument(() => {
     window.uranusFinderOptions = { hold: true };
   });
-  await page.goto(pageUrl + query);
+  await page.goto(base + query);
   await page.waitForFunction(() => window.uranusFinder !== undefined);
   return page;
+}
+
+// The text of the page's table once the command has ended.
+async function pageTable(page) {
+  await page.waitForFunction(() => window.uranusFinder.ended !== undefined, { timeout: 30000 });
+  return page.evaluate(() => ({ status: window.uranusFinder.ended,
+                                text: document.getElementById('tonight-text').textContent,
+                                shown: document.body.classList.contains('tonight-shown') }));
+}
+
+// The program's and the page's table, compared field by field (runs of blanks apart).
+function expectSameTable(what, native, shown) {
+  const a = native.split('\n');
+  const b = shown.split('\n');
+  for (let i = 0; i < Math.max(a.length, b.length); ++i) {
+    const x = (a[i] || '').trim().split(/\s+/);
+    const y = (b[i] || '').trim().split(/\s+/);
+    const k = x.findIndex((field, j) => field !== y[j]);
+    if (k >= 0 || x.length !== y.length) {
+      fail(`${what}: line ${i + 1} differs: program "${a[i]}", page "${b[i]}"`);
+      return;
+    }
+  }
+  console.log(`ok: ${what}: ${a.length} lines, every field the same`);
 }
 
 // The number of canvas pixels that differ from the PNG file, and the first one that does.
@@ -250,6 +278,19 @@ async function runScript(page, lines, press, what, dir) {
   }
 }
 
+// --stars --star-limit 9.5 as ?stars&star-limit=9.5
+const queryOf = (options) => {
+  const parts = [];
+  for (const word of options) {
+    if (word.startsWith('--')) {
+      parts.push(word.slice(2));
+    } else {
+      parts[parts.length - 1] += '=' + encodeURIComponent(word);
+    }
+  }
+  return '?' + parts.join('&');
+};
+
 const keyboardOf = (page) => async (key) => {
   if (key in keyNames) {
     await page.keyboard.press(keyNames[key]);
@@ -325,18 +366,6 @@ try {
     ['stars-night', ['--stars', '--night', '--start', '2026-12-22T21:00', '--step-hours', '1'],
      ['key M', 'key M', 'idle 30', 'shot a.png']],
   ];
-  // --stars --star-limit 9.5 as ?stars&star-limit=9.5
-  const queryOf = (options) => {
-    const parts = [];
-    for (const word of options) {
-      if (word.startsWith('--')) {
-        parts.push(word.slice(2));
-      } else {
-        parts[parts.length - 1] += '=' + encodeURIComponent(word);
-      }
-    }
-    return '?' + parts.join('&');
-  };
   for (const [name, options, script] of sky) {
     // The program's night shots are in reds already: compared as they are.
     const dir = nativeRun(name, options, script);
@@ -372,6 +401,170 @@ try {
   expectSame('golden chart-north-up.png in the night palette',
              await compareCanvas(page, path.join(goldenDir, 'chart-north-up.png'), true));
   await page.close();
+
+  // tonight and ephemeris in the panel: the program's text, in UT and in the device's zone
+  // (across a change to summer time, and in a polar night).
+  const tables = [
+    [['tonight', '--site', '52,4.4', '--date', '2026-12-22'], 'UTC'],
+    [['tonight', '--site', '-33.92,18.42,10', '--date', '2027-06-15'], 'UTC'],
+    [['tonight', '--site', '19.82,-155.47,4200', '--date', '2030-09-01', '--twilight',
+      'astronomical', '--local'], 'Pacific/Honolulu'],
+    [['tonight', '--site', '78.22,15.65', '--date', '2026-12-22', '--local'], 'Europe/Oslo'],
+    [['tonight', '--site', '40.7,-74.0', '--date', '2031-03-08', '--min-altitude', '10',
+      '--local'], 'America/New_York'],
+    [['ephemeris', '--date', '2026-12-22T21:00', '--count', '12', '--step-hours', '2', '--site',
+      '52,4.4', '--precise'], 'UTC'],
+  ];
+  for (const [words, timeZone] of tables) {
+    const tonight = words[0] === 'tonight';  // (ephemeris reads no settings)
+    const native = execFileSync(program, tonight ? [...words, '--no-config'] : words,
+                                { encoding: 'utf8', env: { ...process.env, TZ: timeZone } });
+    // The page gives tonight's times in the device's zone unless ?ut is given.
+    const local = words.includes('--local');
+    const query = queryOf(words.slice(1).filter((word) => word !== '--local'))
+      .replace('?', `?${words[0]}&${tonight ? 'no-config&' : ''}${tonight && !local ? 'ut&' : ''}`);
+    page = await openPage(query, undefined, { timeZone });
+    const table = await pageTable(page);
+    if (table.status !== 0 || !table.shown) {
+      fail(`${query}: status ${table.status}, panel shown ${table.shown}`);
+    }
+    expectSameTable(`${query} in ${timeZone}`, native, table.text);
+    await page.close();
+  }
+
+  // Settings: ?write-config keeps the program's settings file in the browser's storage, the
+  // next visit starts with them, and "Forget settings" clears them.
+  {
+    const config = path.join(work, 'config');
+    const env = { XDG_CONFIG_HOME: config };
+    const options = ['--mirror', '--rotate', '30', '--night'];
+    execFileSync(program, [...options, '--write-config'], { stdio: 'ignore',
+                                                            env: { ...process.env, ...env } });
+    const written = fs.readFileSync(path.join(config, 'uranus-finder', 'config.toml'), 'utf8');
+    page = await openPage(queryOf(options) + '&write-config');
+    await page.waitForFunction(() => window.uranusFinder.ended !== undefined);
+    const kept = await page.evaluate(() => localStorage.getItem('uranus-finder/config.toml'));
+    if (kept !== written) fail(`settings kept: "${kept}", the program wrote "${written}"`);
+    await page.close();
+    const script = ['shot kept.png'];
+    const dir = nativeRun('settings', ['--start', '2026-12-22T21:00', '--step-hours', '0'],
+                          script, env);
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0');
+    await runScript(page, script, keyboardOf(page), 'the settings kept, at the next visit', dir);
+    await (await page.$('#forget')).click();
+    if (await page.$eval('#forget', (button) => !button.hidden)) fail('Forget settings stays');
+    await page.close();
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0');
+    expectSame('settings forgotten: the golden chart-north-up.png',
+               await compareCanvas(page, path.join(goldenDir, 'chart-north-up.png')));
+    if (await page.evaluate(() => localStorage.getItem('uranus-finder/config.toml')) !== null) {
+      fail('settings still kept after Forget settings');
+    }
+    await page.close();
+  }
+
+  // A phone in portrait: the chart box across the screen, keys of at least 44x44 CSS pixels,
+  // the eyepiece menu's letters tapped, and the views on the screen exactly as drawn.
+  {
+    const phone = { width: 412, height: 860, deviceScaleFactor: 2.625, isMobile: true,
+                    hasTouch: true };
+    const letters = [...'ABCDEFGHIJKLMNOPQRS'];
+    const script = letters.flatMap((letter) => ['key E', `key ${letter}`, `shot ${letter}.png`]);
+    script.push('key E', 'key T', 'key ESC', 'key ESC', 'shot T.png');
+    const dir = nativeRun('eyepieces', ['--start', '2026-12-22T21:00', '--step-hours', '0'],
+                          script);
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0', phone);
+    const smallKeys = async () => page.evaluate(() => [...document.querySelectorAll('button')]
+      .filter((button) => button.offsetParent !== null)
+      .map((button) => [button.textContent, button.getBoundingClientRect()])
+      .filter(([, box]) => box.width < 44 || box.height < 44)
+      .map(([text, box]) => `${text} ${box.width}x${box.height}`));
+    await (await page.$('#pad-toggle')).tap();
+    const small = await smallKeys();
+    await (await page.$('#pad-toggle')).tap();
+    const boxWidth = await page.$eval('#box-view', (view) => {
+      const [, , partWidth] = view.dataset.part.split(' ').map(Number);
+      return view.getBoundingClientRect().width * 449 / partWidth;  // the frame: 449 pixels
+    });
+    if (boxWidth < 400) fail(`phone: the chart box is ${boxWidth} CSS px wide`);
+    let menuSmall = [];
+    let inMenu = false;  // the first E opens the menu, the next key is its letter
+    for (const [index, line] of script.entries()) {
+      const [word, key] = line.split(' ');
+      if (word === 'shot') {
+        expectSame(`phone: eyepiece ${key} tapped`, await compareCanvas(page, path.join(dir, key)));
+      } else if (!inMenu) {
+        await (await page.$('#keys button[data-key="E"]')).tap();
+        await page.waitForFunction(() => document.body.classList.contains('menu-open'));
+        menuSmall = menuSmall.concat(await smallKeys());
+        inMenu = true;
+      } else {
+        // T asks for a focal length, which Escape leaves for the menu; Escape there leaves it.
+        inMenu = key === 'T' || (key === 'ESC' && script[index - 1] === 'key T');
+        const button = await page.$(key === 'ESC' ? '#menu-keys button[data-code="27"]'
+                                                  : `#menu-keys button[data-key="${key}"]`);
+        await button.tap();
+      }
+    }
+    small.push(...new Set(menuSmall));
+    if (small.length > 0) fail(`phone: keys smaller than 44x44 CSS px: ${small.join(', ')}`);
+    else console.log(`ok: phone: every key at least 44x44 CSS px, the chart box ${boxWidth.toFixed(1)} CSS px wide`);
+    // Each view read back from a screenshot: the view's device pixels on the screen as drawn
+    // (nothing resampled by the browser), and each of them a pixel of the picture within one
+    // of the place under it (so no column or row of the far edge shows at an edge).
+    const shot = await page.screenshot({ encoding: "base64" });
+    const views = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                             { colorSpaceConversion: 'none' });
+      const screen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      screen.drawImage(bitmap, 0, 0);
+      const have = screen.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const same = (a, i, b, j) => a[i] === b[j] && a[i + 1] === b[j + 1] && a[i + 2] === b[j + 2];
+      return [...document.querySelectorAll('#stage canvas')]
+        .filter((view) => !view.hidden && view.dataset.part).map((view) => {
+          const box = view.getBoundingClientRect();
+          const left = Math.round(box.x * devicePixelRatio);
+          const top = Math.round(box.y * devicePixelRatio);
+          const [px, py, pw, ph] = view.dataset.part.split(' ').map(Number);
+          const picture = document.getElementById('screen').getContext('2d')
+            .getImageData(px, py, pw, ph).data;
+          const drawn = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+          let resampled = 0, misplaced = 0, first = '';
+          for (let y = 0; y < view.height; ++y) {
+            const sy = Math.floor((y + 0.5) * ph / view.height);
+            for (let x = 0; x < view.width; ++x) {
+              const i = 4 * (y * view.width + x);
+              if (!same(drawn, i, have, 4 * ((top + y) * bitmap.width + left + x))) {
+                if (resampled++ === 0) first = `shown (${x}, ${y})`;
+              }
+              const sx = Math.floor((x + 0.5) * pw / view.width);
+              let near = false;
+              for (let dy = -1; dy <= 1 && !near; ++dy) {
+                for (let dx = -1; dx <= 1 && !near; ++dx) {
+                  const qx = sx + dx, qy = sy + dy;
+                  near = qx >= 0 && qy >= 0 && qx < pw && qy < ph &&
+                         same(drawn, i, picture, 4 * (qy * pw + qx));
+                }
+              }
+              if (!near && misplaced++ === 0 && first === '') first = `drawn (${x}, ${y})`;
+            }
+          }
+          return { id: view.id, resampled, misplaced, first, width: view.width,
+                   height: view.height };
+        });
+    }, shot);
+    for (const view of views) {
+      if (view.resampled > 0 || view.misplaced > 0) {
+        fail(`phone: ${view.id}, ${view.width}x${view.height} device px: ${view.resampled} ` +
+             `resampled on the screen, ${view.misplaced} not the picture's, the first ${view.first}`);
+      } else {
+        console.log(`ok: phone: ${view.id} read back from the screen, ${view.width}x` +
+                    `${view.height} device pixels, each the picture's pixel under it`);
+      }
+    }
+    await page.close();
+  }
 
   // The end of the run, and a parameter the command line rejects, shown on the page.
   const ends = [
