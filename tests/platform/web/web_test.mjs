@@ -11,6 +11,7 @@
 // Exit status 0 passed, 1 failed, 77 skipped (a tool the test needs cannot be found).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -153,6 +154,7 @@ const browser = await puppeteer.launch({
 });
 
 const requests = [];  // every request a page made, as URLs
+let siteOrigin = null;  // the local server of the offline test
 const keyNames = {
   ESC: 'Escape', ENTER: 'Enter', BACKSPACE: 'Backspace', TAB: 'Tab', SPACE: ' ', UP: 'ArrowUp',
   DOWN: 'ArrowDown', LEFT: 'ArrowLeft', RIGHT: 'ArrowRight', HOME: 'Home', END: 'End',
@@ -566,6 +568,49 @@ try {
     await page.close();
   }
 
+  // Offline after one visit: the site (make web writes it beside the page) served on
+  // 127.0.0.1, loaded once, installable, then the server gone and the network cut: a reload
+  // opens the chart, and tonight's table opens too.
+  {
+    const siteDir = path.join(path.dirname(path.resolve(pagePath)), 'site');
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
+                    '.webmanifest': 'application/manifest+json' };
+    const server = http.createServer((request, response) => {
+      const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+      const file = path.join(siteDir, path.normalize(name));
+      if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file)) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+      response.end(fs.readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    siteOrigin = `http://127.0.0.1:${server.address().port}/`;
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0', undefined, { base: siteOrigin });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length > 0) {
+      fail(`site: not installable: ${JSON.stringify(installabilityErrors)}`);
+    } else {
+      console.log('ok: site: installable (manifest, icons, service worker)');
+    }
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => window.uranusFinder !== undefined);
+    expectSame('offline: the site reloaded with no network, the golden chart-north-up.png',
+               await compareCanvas(page, path.join(goldenDir, 'chart-north-up.png')));
+    await page.goto(siteOrigin + '?tonight&no-config&ut&site=52,4.4&date=2026-12-22');
+    const native = execFileSync(program, ['tonight', '--site', '52,4.4', '--date', '2026-12-22',
+                                          '--no-config'], { encoding: 'utf8' });
+    expectSameTable('offline: tonight from the site', native, (await pageTable(page)).text);
+    await page.close();
+  }
+
   // The end of the run, and a parameter the command line rejects, shown on the page.
   const ends = [
     ['', 'Q', 'The chart has ended. Reload'],
@@ -590,8 +635,9 @@ try {
   await browser.close();
 }
 
-// The page itself, and the program it carries as a data: URL; nothing else.
-const own = (url) => url === pageUrl || url.startsWith(pageUrl + '?') || url.startsWith('data:');
+// The page itself, and the program it carries as a data: URL (and the local site); nothing else.
+const own = (url) => url === pageUrl || url.startsWith(pageUrl + '?') || url.startsWith('data:') ||
+                    (siteOrigin !== null && url.startsWith(siteOrigin));
 const foreign = [...new Set(requests.filter((url) => !own(url)))];
 if (foreign.length > 0) {
   fail(`the page made requests: ${foreign.map((url) => url.slice(0, 100)).join(', ')}`);
