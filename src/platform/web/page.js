@@ -91,20 +91,29 @@ if (typeof _tzset_impl === 'function') {
       return null;  // storage refused (a private window, a sandbox): nothing is kept
     }
   })();
-  const keptSettings = () => {
+  // A star file picked in the panel is kept likewise, and read by the program from starFile.
+  const starKey = 'uranus-finder/stars.csv';
+  const starFile = '/stars/user-stars.csv';
+  const kept = (key) => {
     try {
-      return storage ? storage.getItem(settingsKey) : null;
+      return storage ? storage.getItem(key) : null;
     } catch {
       return null;
     }
   };
+  const keptSettings = () => kept(settingsKey);
   const forget = document.getElementById('forget');
-  forget.hidden = keptSettings() === null;
+  forget.hidden = keptSettings() === null && kept(starKey) === null;
   Module.preRun = [].concat(Module.preRun || [], () => {
     ENV.XDG_CONFIG_HOME = '/settings';
     FS.mkdirTree('/settings/uranus-finder');
-    const kept = keptSettings();
-    if (kept !== null) FS.writeFile(settingsFile, kept);
+    const settings = keptSettings();
+    if (settings !== null) FS.writeFile(settingsFile, settings);
+    const stars = kept(starKey);
+    if (stars !== null) {
+      FS.mkdirTree('/stars');
+      FS.writeFile(starFile, stars);
+    }
   });
   const keepSettings = () => {
     let text = null;
@@ -386,9 +395,11 @@ if (typeof _tzset_impl === 'function') {
       } else if (button.id === 'forget') {
         try {
           storage.removeItem(settingsKey);
+          storage.removeItem(starKey);
         } catch {}
         forget.hidden = true;
-        say('The settings kept in this browser are forgotten: the next visit starts without them.');
+        say('The settings and the star file kept in this browser are forgotten: the next visit ' +
+            'starts without them.');
       } else if (button.dataset.code !== undefined) {
         push({ code: Number(button.dataset.code) });
       } else if (button.dataset.key !== undefined) {
@@ -482,6 +493,25 @@ if (typeof _tzset_impl === 'function') {
     document.getElementById(id).addEventListener('click', action);
   }
   if (command) document.body.classList.add('tonight-shown');
+
+  // A star file picked: kept, then the chart opened with it (the chart's parameters kept).
+  const starInput = document.getElementById('star-file');
+  starInput.addEventListener('change', async () => {
+    const file = starInput.files[0];
+    if (!file) return;
+    const text = await file.text();
+    try {
+      storage.setItem(starKey, text);
+    } catch {
+      tableText.textContent = 'This browser cannot keep the star file ' + file.name +
+                              ' (its storage is refused or too small).\n';
+      return;
+    }
+    const query = new URLSearchParams(command ? '' : window.location.search);
+    query.set('stars', starFile);
+    if (document.body.classList.contains('night')) query.set('night', '');
+    window.location.search = query.toString().replace(/=(&|$)/g, '$1');
+  });
 
   window.uranusFinder = {
     idle: (polls) => {

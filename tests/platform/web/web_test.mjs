@@ -465,6 +465,33 @@ try {
     await page.close();
   }
 
+  // A star file picked in the page's panel: kept, and the chart drawn with its stars as the
+  // program draws them from the same file.
+  {
+    const probe = nativeRun('star-probe', ['--stars', '--start', '2026-12-22T21:00',
+                                           '--step-hours', '0'], ['state state.json']);
+    const { raDeg, decDeg } = JSON.parse(fs.readFileSync(path.join(probe, 'state.json'))).planet;
+    const rows = [[20, 5, 12.5], [-35, 18, 14.1], [8, -42, 15.7], [-60, -25, 16.4],
+                  [90, 40, 13.2], [150, -120, 11.0]].map(([east, north, mag], k) =>
+      [k + 1, raDeg + east / 3600 / Math.cos(decDeg * Math.PI / 180), decDeg + north / 3600, '', '',
+       '2016.0', mag].join(','));
+    const starPath = path.join(work, 'user-stars.csv');
+    fs.writeFileSync(starPath, ['source_id,RA,Dec,pmRA,pmDec,ref_epoch,phot_g_mean_mag', ...rows]
+      .join('\n') + '\n');
+    const script = ['shot a.png', 'key M', 'idle 3', 'shot b.png'];
+    const dir = nativeRun('star-file', ['--stars', starPath, '--start', '2026-12-22T21:00',
+                                        '--step-hours', '0'], script);
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0');
+    await page.click('#tonight-toggle');
+    const loaded = page.waitForNavigation();
+    await (await page.$('#star-file')).uploadFile(starPath);
+    await loaded;
+    await page.waitForFunction(() => window.uranusFinder !== undefined);
+    await runScript(page, script, keyboardOf(page), 'a star file picked in the page', dir);
+    await page.click('#forget');
+    await page.close();
+  }
+
   // A phone in portrait: the chart box across the screen, keys of at least 44x44 CSS pixels,
   // the eyepiece menu's letters tapped, and the views on the screen exactly as drawn.
   {
