@@ -223,12 +223,28 @@ if (typeof _tzset_impl === 'function') {
       return { view, part, viewContext: view.getContext('2d', { alpha: false }) };
     });
   let shownViews = [];
-  const drawViews = () => {
+  // Draws the views again where they show the rectangle (x, y, width, height) of the picture,
+  // or all of them: each whole view is scaled in one piece, clipped to the device pixels that
+  // show the rectangle (and one more around), so that every pixel lands where it always does.
+  const drawViews = (x = 0, y = 0, width = 640, height = 480) => {
     for (const shown of shownViews) {  // (no destructuring in for-of: emscripten's minifier)
       const part = shown.part;
-      shown.viewContext.imageSmoothingEnabled = false;
-      shown.viewContext.drawImage(canvas, part.x, part.y, part.width, part.height, 0, 0,
-                                  shown.view.width, shown.view.height);
+      const across = shown.view.width / part.width;
+      const down = shown.view.height / part.height;
+      const left = Math.max(0, Math.floor((x - part.x) * across) - 1);
+      const right = Math.min(shown.view.width, Math.ceil((x + width - part.x) * across) + 1);
+      const top = Math.max(0, Math.floor((y - part.y) * down) - 1);
+      const bottom = Math.min(shown.view.height, Math.ceil((y + height - part.y) * down) + 1);
+      if (left >= right || top >= bottom) continue;
+      const drawing = shown.viewContext;
+      drawing.save();
+      drawing.beginPath();
+      drawing.rect(left, top, right - left, bottom - top);
+      drawing.clip();
+      drawing.imageSmoothingEnabled = false;
+      drawing.drawImage(canvas, part.x, part.y, part.width, part.height, 0, 0, shown.view.width,
+                        shown.view.height);
+      drawing.restore();
     }
   };
   // Draws the rectangle (x, y, width, height) of the 640x480 indices.
@@ -243,7 +259,7 @@ if (typeof _tzset_impl === 'function') {
       }
     }
     context.putImageData(image, 0, 0, x, y, width, height);
-    drawViews();
+    drawViews(x, y, width, height);
   };
 
   // Square pixels as large as the page allows: a whole number of device pixels each when there
