@@ -4,6 +4,7 @@
 //
 //   node tests/platform/web/measure_cpu.mjs PAGE [SECONDS] [RATES] [WIDTHxHEIGHTxRATIO]
 //   e.g. node tests/platform/web/measure_cpu.mjs build-web/uranus-finder.html 10 60,1 412x860x2.625
+// EXTRA=&stars adds parameters to the URL.
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -52,7 +53,8 @@ const root = browser.process().pid;
 for (const rate of rates.split(',')) {
   const tab = await browser.newPage();
   await tab.setViewport({ width, height, deviceScaleFactor: ratio });
-  await tab.goto(pathToFileURL(path.resolve(page)).href + `?start=now&rate=${rate}`);
+  await tab.goto(pathToFileURL(path.resolve(page)).href +
+                 `?start=now&rate=${rate}${process.env.EXTRA || ''}`);
   await new Promise((resolve) => setTimeout(resolve, 3000));  // started and settled
   const before = cpuTicks(root);
   await new Promise((resolve) => setTimeout(resolve, 1000 * Number(seconds)));
