@@ -21,7 +21,7 @@ struct Settings {
     std::optional<std::string> starFile;  // --stars FILE: a CSV file of stars besides the field
     std::optional<double> starLimit;      // --star-limit, magnitude
     std::optional<std::string> site;      // --site LAT,LON[,HEIGHT_M]: degrees, degrees, metres
-    std::optional<double> focalLength;    // mm, the telescope of the eyepiece view (file only)
+    std::optional<double> focalLength;    // --focal-length MM, the telescope of the eyepiece view
 };
 
 // Limits of the numbers, the same on the command line and in the file.
@@ -65,8 +65,9 @@ inline constexpr std::array<SettingKey, 11> settingKeys = {{
     {"site", "--site",
      "The observer's place \"LAT,LON[,HEIGHT_M]\": degrees north, degrees east,\n"
      "metres (--site)."},
-    {"focal_length_mm", "",
-     "The telescope's focal length in mm, where the eyepiece view (key E) starts."},
+    {"focal_length_mm", "--focal-length",
+     "The telescope's focal length in mm, where the eyepiece view (key E) starts\n"
+     "(--focal-length)."},
 }};
 
 // The settings of `file` with every value that `commandLine` holds put in its place.

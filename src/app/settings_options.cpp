@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,22 @@ void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start) {
            "The faintest magnitude of the field stars shown (default 17)")
         ->type_name("MAG")
         ->check(finiteNumber);
+    app.add_option_function<std::string>(
+           "--focal-length",
+           [&given](const std::string& millimetres) {
+               given.focalLength = parseFiniteNumber(millimetres);
+           },
+           "The telescope's focal length in mm, where the eyepiece view (key E) starts "
+           "(default 2032)")
+        ->type_name("MM")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const std::optional<double> mm = parseFiniteNumber(text);
+                return mm && *mm >= minFocalLength && *mm <= maxFocalLength
+                           ? ""
+                           : "'" + text + "' is not a focal length from 1 to 1000000 mm";
+            },
+            ""));
 }
 
 bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::string& problem) {

@@ -15,7 +15,7 @@ class Option;
 namespace uf {
 
 // Adds the options of the settings to app: --window-scale, --rate, --mirror, --south-up (which
-// needs `start`), --rotate and --night. Each stores its value in `given` when it is on the
+// needs `start`), --rotate, --night, --precise, --stars, --star-limit and --focal-length. Each stores its value in `given` when it is on the
 // command line, so that `given` holds exactly what the command line sets.
 void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start);
 

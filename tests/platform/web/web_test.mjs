@@ -439,7 +439,7 @@ try {
   {
     const config = path.join(work, 'config');
     const env = { XDG_CONFIG_HOME: config };
-    const options = ['--mirror', '--rotate', '30', '--night'];
+    const options = ['--mirror', '--rotate', '30', '--night', '--focal-length', '1016'];
     execFileSync(program, [...options, '--write-config'], { stdio: 'ignore',
                                                             env: { ...process.env, ...env } });
     const written = fs.readFileSync(path.join(config, 'uranus-finder', 'config.toml'), 'utf8');
@@ -448,7 +448,7 @@ try {
     const kept = await page.evaluate(() => localStorage.getItem('uranus-finder/config.toml'));
     if (kept !== written) fail(`settings kept: "${kept}", the program wrote "${written}"`);
     await page.close();
-    const script = ['shot kept.png'];
+    const script = ['shot kept.png', 'key E', 'key B', 'shot eyepiece.png'];  // the telescope's
     const dir = nativeRun('settings', ['--start', '2026-12-22T21:00', '--step-hours', '0'],
                           script, env);
     page = await openPage('?start=2026-12-22T21:00&step-hours=0');
