@@ -9,7 +9,7 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 FUZZ_BUILD := build-fuzz
 SECONDS ?= 60
 
-.PHONY: all setup build run test test-normal test-asan test-fuzz fuzz-build fuzz web bench \
+.PHONY: all setup build run test test-format test-normal test-asan test-fuzz fuzz-build fuzz web bench \
 	package clean star-data
 
 all: build
@@ -26,7 +26,11 @@ build: setup $(BUILD)/CMakeCache.txt
 run: build
 	$(BUILD)/uranus-finder $(ARGS)
 
-test: test-normal test-asan test-fuzz
+test: test-format test-normal test-asan test-fuzz
+
+# The sources as clang-format-14 writes them (.clang-format).
+test-format: setup
+	tools/format_check.sh
 
 test-normal: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

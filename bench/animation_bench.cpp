@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "app/animation.h"
-#include "app/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
 #include "ephemeris/planet_geometry.h"
+#include "interactive/animation.h"
+#include "interactive/start_up.h"
 #include "time/julian_day.h"
 
 namespace {

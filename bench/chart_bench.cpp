@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-#include "app/start_up.h"
 #include "chart/chart.h"
 #include "console/console.h"
 #include "data/reference_data.h"
 #include "doubles/key_queue.h"
 #include "ephemeris/planet_geometry.h"
+#include "interactive/start_up.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "console/console.h"
 #include "doubles/key_queue.h"
-#include "platform/window_backend.h"
-#include "platform/window_frame.h"
+#include "platform/sdl/window_backend.h"
+#include "platform/sdl/window_frame.h"
 
 namespace uf {
 namespace {

@@ -1,6 +1,6 @@
 // The precise chart's animation pass, beside the default one (BM_AnimationPass, and the same
 // passes as here) and one std::sin call (BM_SinCall) of the same binary: the planet record from
-// the interpolated VSOP87 track and the mended satellites. The instant moves on with every pass,
+// the interpolated VSOP87 track and the corrected satellites. The instant moves on with every pass,
 // so that the VSOP87 evaluations at the nodes are paid for as they fall due. With field stars:
 // the built-in ones and a catalogue of 10,000 of the observer's (goal: at most twice the pass
 // without stars).
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/animation.h"
-#include "app/star_field.h"
-#include "app/star_file.h"
-#include "app/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/star_file.h"
+#include "interactive/animation.h"
+#include "interactive/star_field.h"
+#include "interactive/start_up.h"
 #include "sky/planet_place.h"
 #include "sky/planet_track.h"
 #include "time/julian_day.h"

@@ -1,6 +1,9 @@
 # Installation (program, man page, desktop entry) and the Debian package built by CPack.
 include(GNUInstallDirs)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/uranus-finder.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man page carries the project's version.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/uranus-finder.1.in ${CMAKE_BINARY_DIR}/uranus-finder.1
+               @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/uranus-finder.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/uranus-finder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

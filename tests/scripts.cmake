@@ -29,3 +29,6 @@ if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
   set_tests_properties(WebPage.SameScreensAsTheProgramOffline PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+
+# Each folder of src/ includes only the layers its rules allow (tools/include_rules.sh).
+add_test(NAME Layers.IncludeRules COMMAND ${CMAKE_SOURCE_DIR}/tools/include_rules.sh ${CMAKE_SOURCE_DIR})

@@ -1,6 +1,6 @@
 #pragma once
-// The program's command line: the chart in a window, a headless run fed by a script, or the
-// ephemeris table. Returns the exit status.
+// The program's command line: `ephemeris` and `tonight` print their tables, anything else runs
+// the chart (in a window, or headless fed by a script). Returns the exit status.
 
 namespace uf {
 

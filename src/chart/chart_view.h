@@ -23,6 +23,22 @@ struct ChartFrame {
     double yAspect = 0;       // 1.0, applied to every vertical offset
 };
 
+// The chart's box on the 640x480 screen: columns 191 to 639, rows 80 to 400.
+inline void placeChartBox(ChartFrame& frame) {
+    frame.left = 191;
+    frame.right = 639;
+    frame.top = 80;
+    frame.bottom = 400;
+}
+
+// The planet's centre in the box, pixel (416, 240), and the vertical aspect 1, as the start
+// dialog sets them.
+inline void centreChart(ChartFrame& frame) {
+    frame.centreX = 416.0;
+    frame.centreY = 240.0;
+    frame.yAspect = 1.0;
+}
+
 // One satellite's marker on the screen.
 struct MoonPlot {
     std::int16_t previousX = 0;  // marker of the previous pass; (0, 0) after a reset

@@ -7,6 +7,7 @@
 #include "chart/orientation.h"
 #include "console/date_line.h"
 #include "data/constants.h"
+#include "ephemeris/planet_geometry.h"
 #include "numbers/number_text.h"
 
 namespace uf {
@@ -115,8 +116,7 @@ void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, int i,
 void drawLegend(Console& console, const ChartView& chart, const ReferenceData& data) {
     console.locate(3, 1);
     for (int i = 0; i < moonCount; ++i) {
-        const double magnitude =
-            data.moons[i].magnitudeAtUnitDistance + chart.planet.distanceModulus;
+        const double magnitude = satelliteMagnitude(data.moons[i], chart.planet);
         console.writeText(data.moons[i].name, false);
         console.writeText("( ", false);
         drawLegendMarker(console, legendPlaces[i].x, legendPlaces[i].y, i, data);

@@ -19,7 +19,8 @@ inline constexpr int textRows = 30;
 inline constexpr int textColumns = 80;
 
 // Thrown by a backend when the run must end without a choice of the program's own: the window
-// was closed, or the script of a headless run has no events left. main catches it.
+// was closed, or the script of a headless run has no events left. The chart program catches it
+// and ends the run with the status.
 struct ProgramExit {
     int status = 0;
 };

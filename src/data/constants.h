@@ -3,11 +3,10 @@
 // they are written as float literals converted to double so that the widened value is exact.
 #include <cstdint>
 
+#include "geometry/angles.h"  // chartPi, twoPi, degToRad: the chart's pi
+
 namespace uf {
 
-inline constexpr double pi = 3.14159265;      // not the full-precision value: every angle uses it
-inline constexpr double degToRad = pi / 180;  // radians per degree
-inline constexpr double twoPi = 2 * pi;
 inline constexpr double obliquity = 0.409092809;                    // rad, mean obliquity of J2000
 inline constexpr double defaultScale = static_cast<double>(0.18f);  // pixels per chart unit
 inline constexpr double uranusSemiDiameter = 35.02;                 // arc seconds at 1 AU

@@ -55,8 +55,8 @@ struct TheoryFrames {
 };
 
 const TheoryFrames& theoryFrames() {
-    static const TheoryFrames frames{rotationX((pi / 2 - theoryPoleDec) + pi),
-                                     rotationZ(pi / 2 + theoryPoleRA), precessionMatrix(-0.5),
+    static const TheoryFrames frames{rotationX((chartPi / 2 - theoryPoleDec) + chartPi),
+                                     rotationZ(chartPi / 2 + theoryPoleRA), precessionMatrix(-0.5),
                                      poleMatrix()};
     return frames;
 }
@@ -68,7 +68,7 @@ template <std::size_t count>
 Pair periodicVector(const std::array<VectorTerm, count>& terms, double t) {
     Pair sum;
     for (const VectorTerm& term : terms) {
-        const double a = wrapTwoPi(((term.cyclesPerDay * 2) * pi) * t + term.phase);
+        const double a = wrapTwoPi(((term.cyclesPerDay * 2) * chartPi) * t + term.phase);
         sum.x = term.amplitude * std::cos(a) + sum.x;
         sum.y = std::sin(a) * term.amplitude + sum.y;
     }
@@ -96,12 +96,12 @@ Vec3 moonVector(const MoonRecord& moon, double t) {
 // returns the position relative to the planet's centre in arc seconds at 1 AU, as moonVector
 // describes it (in J2000 when the precession step is transposed).
 Vec3 moonVectorRead(const MoonRecord& moon, double t, const TheoryReading& reading) {
-    // Mean longitude; as the chart reads them, these rates are radians per day; the mended
+    // Mean longitude; as the chart reads them, these rates are radians per day; the corrected
     // reading takes the same numbers as cycles per day.
     double longitude = moon.meanLongitudeAtEpoch + moon.meanMotion * t;
     for (const LongitudeTerm& term : moon.longitudeTerms) {
         const double argument = reading.longitudeInCycles
-                                    ? ((term.radiansPerDay * 2) * pi) * t + term.phase
+                                    ? ((term.radiansPerDay * 2) * chartPi) * t + term.phase
                                     : term.radiansPerDay * t + term.phase;
         longitude = term.amplitude * std::sin(argument) + longitude;
     }
@@ -146,7 +146,7 @@ MoonOffset projectWithSky(const Vec3& v, const Mat3& sky, double poleAngle, std:
     const Polar onSky = toPolar(u.y, u.z);
     double angle = onSky.angle + poleAngle;
     if (southUp == 1) {
-        angle = angle - pi;
+        angle = angle - chartPi;
     }
     const Pair turned = fromPolar(onSky.radius, angle);
     MoonOffset offset;

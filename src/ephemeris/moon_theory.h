@@ -27,7 +27,7 @@ double satelliteDays(double T, double lightTime);
 Vec3 moonVector(const MoonRecord& moon, double t);
 
 // How the series and the frames of the theory are read: as the chart reads them (moonVector), or
-// mended for the precise chart (preciseMoonVector).
+// corrected for the precise chart (preciseMoonVector).
 struct TheoryReading {
     bool longitudeInCycles = false;     // longitude-term frequencies in cycles per day (times 2 pi)
     bool precessionTransposed = false;  // precessionMatrix(-0.5) transposed: 1950.0 to J2000.0

@@ -3,9 +3,9 @@
 #include "ephemeris/planet_geometry.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "data/constants.h"
+#include "geometry/angles.h"
 #include "geometry/rotations.h"
 #include "geometry/vectors.h"
 
@@ -96,7 +96,7 @@ PoleView poleViewOf(const Vec3& g, const Vec3& north) {
     if (horizontal == 0) {
         // The Earth on the pole axis (no real date comes there): latitude +-pi/2 by the side of
         // the equator, longitude 0 as toPolar gives it for (0, 0).
-        view.subEarthLatitude = u.z < 0 ? -pi / 2 : pi / 2;
+        view.subEarthLatitude = u.z < 0 ? -chartPi / 2 : chartPi / 2;
     } else {
         view.subEarthLatitude = std::atan(u.z / horizontal);
     }
@@ -112,7 +112,6 @@ PoleView poleViewOf(const Vec3& g, const Vec3& north) {
 // Given an equatorial vector; returns its right ascension and declination in degrees, with the
 // full-precision pi (these are outputs for the world, not the chart's arithmetic).
 EquatorialPlace equatorialPlaceOf(const Vec3& v) {
-    constexpr double degPerRad = 180 / std::numbers::pi;
     EquatorialPlace place;
     double ra = std::atan2(v.y, v.x) * degPerRad;
     if (ra < 0) {
@@ -126,6 +125,10 @@ EquatorialPlace equatorialPlaceOf(const Vec3& v) {
 // Given the distances (AU); returns ln(r x distance) x 5 / ln 10.
 double distanceModulusOf(double sunDistance, double distance) {
     return std::log(sunDistance * distance) * magnitudesPerLn;
+}
+
+double satelliteMagnitude(const MoonRecord& moon, const PlanetGeometry& planet) {
+    return moon.magnitudeAtUnitDistance + planet.distanceModulus;
 }
 
 }  // namespace uf

@@ -53,4 +53,8 @@ EquatorialPlace equatorialPlaceOf(const Vec3& v);
 // Given the distances Sun to Uranus and Earth to Uranus (AU); returns 5 log10 of their product.
 double distanceModulusOf(double sunDistance, double distance);
 
+// Given a satellite and the planet record of an instant; returns the satellite's visual
+// magnitude then: its magnitude at 1 AU from Sun and observer plus the planet's distance modulus.
+double satelliteMagnitude(const MoonRecord& moon, const PlanetGeometry& planet);
+
 }  // namespace uf

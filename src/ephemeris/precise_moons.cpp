@@ -1,20 +1,12 @@
-// The mended satellite theory and its projection on the precise planet's sky basis.
+// The corrected satellite theory and its projection on the precise planet's sky basis.
 #include "ephemeris/precise_moons.h"
 
 #include <cmath>
 
 #include "data/constants.h"
+#include "time/julian_day.h"
 
 namespace uf {
-namespace {
-
-constexpr double secondsPerDay = 86400;
-
-double dot(const Vec3& a, const Vec3& b) {
-    return (a.x * b.x + a.y * b.y) + a.z * b.z;
-}
-
-}  // namespace
 
 // Given n (rad/day); returns a = (GM / n^2)^(1/3) in km, as the angle it subtends at 1 AU in
 // arc seconds.

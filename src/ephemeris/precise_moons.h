@@ -1,7 +1,7 @@
 #pragma once
-// The satellites of the precise chart: the satellite theory mended (the precession from 1950.0 to
-// J2000.0, the longitude terms' arguments in cycles per day, the orbit sizes from the mean motions
-// by Kepler's third law), projected on the sky basis of the precise planet record.
+// The satellites of the precise chart: the satellite theory corrected (the precession from 1950.0
+// to J2000.0, the longitude terms' arguments in cycles per day, the orbit sizes from the mean
+// motions by Kepler's third law), projected on the sky basis of the precise planet record.
 #include <array>
 #include <cstdint>
 

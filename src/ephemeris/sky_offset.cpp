@@ -4,16 +4,12 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "data/constants.h"
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {
-
-double dot(const Vec3& a, const Vec3& b) {
-    return (a.x * b.x + a.y * b.y) + a.z * b.z;
-}
 
 Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -39,7 +35,6 @@ SkyBasis skyBasisOf(const Vec3& toward, const Vec3& poleOfDate) {
 
 // Given the sky basis and a J2000.0 place in degrees; returns the gnomonic offsets in arc seconds.
 SkyOffset skyOffsetOfPlace(const SkyBasis& sky, double raDeg, double decDeg) {
-    constexpr double radPerDeg = std::numbers::pi / 180;
     const double ra = raDeg * radPerDeg;
     const double dec = decDeg * radPerDeg;
     return skyOffsetOfDirection(
@@ -66,6 +61,11 @@ MoonOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int16
     chart.x = turn * -offset.east * distance / uranusSemiDiameter;
     chart.y = turn * offset.north * distance / uranusSemiDiameter;
     return chart;
+}
+
+SkyOffset skyOffsetOfChart(const MoonOffset& northUp, double distance) {
+    // On the sky, never turned: west is +x when north is up.
+    return {-northUp.x * uranusSemiDiameter / distance, northUp.y * uranusSemiDiameter / distance};
 }
 
 }  // namespace uf

@@ -45,4 +45,9 @@ SkyOffset skyOffsetOfDirection(const SkyBasis& sky, const Vec3& direction);
 // toward the west and y toward the north when north is up, both turned when south is up), depth 0.
 MoonOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int16_t southUp);
 
+// The other direction: given a north-up chart offset record (x toward the west, y toward the
+// north, planet equatorial radii) and the distance of the planet (AU); returns its offset on the
+// sky in arc seconds east and north.
+SkyOffset skyOffsetOfChart(const MoonOffset& northUp, double distance);
+
 }  // namespace uf

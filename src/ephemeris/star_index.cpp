@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {
-
-constexpr double degPerRad = 180 / std::numbers::pi;
 constexpr int bandCount = 7200;  // 180 degrees of declination in bands of 0.025
 constexpr double wholeTableDeg = 30;
 

@@ -1,12 +1,11 @@
 #include "ephemeris/star_places.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {
-
-constexpr double radPerDeg = std::numbers::pi / 180;
 constexpr double radPerMas = radPerDeg / 3600000;
 
 }  // namespace

@@ -36,7 +36,7 @@ Mat3 orbitMatrix(double omega, double node, double inclination) {
 // the pole's right ascension poleRA and declination poleDec (radians) through the
 // co-declination; its row 2 is the pole's unit vector. The same on every call.
 Mat3 poleMatrix() {
-    const double coDec = pi / 2 - poleDec;
+    const double coDec = chartPi / 2 - poleDec;
     const double ca = std::cos(coDec);
     const double sa = std::sin(coDec);
     const double cra = std::cos(poleRA);

@@ -11,6 +11,10 @@ namespace uf {
 
 // Given a matrix, a vector and the transpose flag; returns M x v (flag false) or M^T x v (flag
 // true). Each component starts from 0.0 and adds the three products in column order.
+double dot(const Vec3& a, const Vec3& b) {
+    return (a.x * b.x + a.y * b.y) + a.z * b.z;
+}
+
 Vec3 mulMatVec(const Mat3& m, const Vec3& v, bool transpose) {
     const double in[3] = {v.x, v.y, v.z};
     double out[3];
@@ -35,16 +39,16 @@ Polar toPolar(double x, double y) {
     if (x != 0 && y != 0) {
         double angle = std::atan(y / x);
         if (x < 0) {
-            angle = angle + pi;
+            angle = angle + chartPi;
         } else if (y < 0) {
             angle = angle + twoPi;
         }
         return {r, angle};
     }
     if (x != 0) {
-        return x > 0 ? Polar{x, 0} : Polar{std::fabs(x), pi};
+        return x > 0 ? Polar{x, 0} : Polar{std::fabs(x), chartPi};
     }
-    return y > 0 ? Polar{y, pi / 2} : Polar{std::fabs(y), -pi / 2 + twoPi};
+    return y > 0 ? Polar{y, chartPi / 2} : Polar{std::fabs(y), -chartPi / 2 + twoPi};
 }
 
 // Given a radius and an angle in radians; returns (r cos angle, r sin angle).
@@ -96,10 +100,10 @@ double solveKepler(double meanAnomaly, double eccentricity) {
 // number) the result is clamped to +pi/2 or -pi/2 with the sign of x, never NaN.
 double arcSin(double x) {
     if (x >= 1) {
-        return pi / 2;
+        return chartPi / 2;
     }
     if (x <= -1) {
-        return -pi / 2;
+        return -chartPi / 2;
     }
     return std::atan(x / std::sqrt(1 - x * x));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Vectors, 3x3 matrices, polar forms, angle reduction, Kepler's equation, mean orbital elements
 // and an arcsine built on the arctangent. Pure functions; angles in radians; every pi, pi/2 and
-// 2 pi is formed from the chart's constant pi = 3.14159265.
+// 2 pi is formed from the chart's pi, chartPi = 3.14159265 (geometry/angles.h).
 
 namespace uf {
 
@@ -28,6 +28,9 @@ struct Polar {
     double radius = 0;
     double angle = 0;
 };
+
+// The scalar product a . b, summed as (ax bx + ay by) + az bz; a and b in one frame.
+double dot(const Vec3& a, const Vec3& b);
 
 // M x v, or M^T x v when transpose is set; each component summed from 0.0 over c = 0, 1, 2.
 Vec3 mulMatVec(const Mat3& m, const Vec3& v, bool transpose);

@@ -1,5 +1,6 @@
 #include "numbers/decimal_conversion.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,7 +150,7 @@ DecimalValue readDecimal(const std::string& text) {
     return read;
 }
 
-bool readWholeDecimal(std::string_view text, double& value) {
+std::optional<double> parseFiniteNumber(std::string_view text) {
     std::size_t i = 0;
     const auto digitsFrom = [&](std::size_t& at) {
         const std::size_t start = at;
@@ -158,7 +159,7 @@ bool readWholeDecimal(std::string_view text, double& value) {
         return at - start;
     };
     const bool negative = i < text.size() && text[i] == '-';
-    if (negative)
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         ++i;
     const std::size_t mantissaStart = i;
     std::size_t digits = digitsFrom(i);
@@ -167,25 +168,41 @@ bool readWholeDecimal(std::string_view text, double& value) {
         digits += digitsFrom(i);
     }
     if (digits == 0)
-        return false;
-    const std::string mantissa(text.substr(mantissaStart, i - mantissaStart));
-    std::string exponent;
+        return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t at = i + 1;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-            ++at;
-        if (digitsFrom(at) > 0) {  // "1e" and "1e+" end before the "e", as in from_chars
-            exponent = std::string(text.substr(i, at - i));  // "e" or "E", sign, digits
-            i = at;
-        }
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digitsFrom(i) == 0)
+            return std::nullopt;
     }
     if (i != text.size())
-        return false;
-    const DecimalValue read = readDecimal(mantissa + exponent);
-    if (read.outOfRange)
-        return false;
-    value = negative ? -read.value : read.value;
-    return true;
+        return std::nullopt;
+    // Only a value beyond the largest double is refused; one below the smallest subnormal is
+    // read as the nearest double.
+    const DecimalValue read = readDecimal(std::string(text.substr(mantissaStart)));
+    if (std::isinf(read.value))
+        return std::nullopt;
+    return negative ? -read.value : read.value;
+}
+
+std::optional<long long> parseWholeNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || errno == ERANGE) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string exactText(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
 }
 
 }  // namespace uf

@@ -3,6 +3,7 @@
 // strtod. Both are correctly rounded in glibc and in the web build's C library, so the native
 // program and the web page read and write the same digits (the web build's C++ library has no
 // std::to_chars with a precision and no std::from_chars for doubles).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,24 @@ struct DecimalValue {
 // std::from_chars.
 DecimalValue readDecimal(const std::string& text);
 
-// Given a whole text of the form [-]digits[.digits][(e|E)[+|-]digits] (at least one digit before
-// the exponent; ".5" and "5." are numbers), sets value to the nearest double and returns true;
-// returns false for any other text and for a value beyond the range of a double. What
-// std::from_chars accepts for a finite double that uses the whole text.
-bool readWholeDecimal(std::string_view text, double& value);
+// The one reader of a decimal number given as a whole text (an option's value, a field of a star
+// file). Given a text of the form [+|-]digits[.digits][(e|E)[+|-]digits] (at least one digit
+// before the exponent; ".5" and "5." are numbers); returns the nearest double, correctly rounded.
+// A number too small for a double is no error: it reads as the nearest subnormal or a zero of its
+// sign, as the start dialog reads it. Returns nothing for any other text (empty, blanks,
+// trailing characters, "nan", "inf", hexadecimal forms) and for a number beyond the largest
+// double.
+std::optional<double> parseFiniteNumber(std::string_view text);
+
+// The words after the quoted value when parseFiniteNumber refuses it.
+inline constexpr const char* notAFiniteNumber = "is not a finite number";
+
+// Given a decimal text; returns its whole number when the whole text is one that fits a long
+// long (an optional sign and decimal digits, as std::strtoll reads them in base 10).
+std::optional<long long> parseWholeNumber(const std::string& text);
+
+// A double in its shortest-safe form: 17 significant digits ("%.17g") read back to the same
+// value.
+std::string exactText(double value);
 
 }  // namespace uf

@@ -5,9 +5,17 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/window_backend.h"
 
 namespace uf {
+
+// How the screen opens: the whole screen or a window of a whole-number scale, the animation
+// rate and the palette.
+struct WindowOptions {
+    bool fullscreen = false;
+    int windowScale = 0;  // 0: the largest whole factor that fits the screen
+    int rate = 60;        // animation passes per second
+    bool night = false;   // the night palette of pure reds
+};
 
 // Opens the screen with the window options (the page uses the rate and ignores the size).
 // Returns null with a message in error when it cannot be opened (no display).

@@ -3,12 +3,11 @@
 #include "sky/lunar_wobble.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {
-
-constexpr double radPerDeg = std::numbers::pi / 180;
 constexpr double kilometresPerAu = 149597870.7;
 // (Earth + Moon) / Moon, from the Earth/Moon mass ratio 81.30057.
 constexpr double pairOverMoon = 82.30057;

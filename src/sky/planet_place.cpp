@@ -6,11 +6,11 @@
 #include "data/constants.h"
 #include "sky/delta_t.h"
 #include "sky/heliocentric.h"
+#include "time/julian_day.h"
 
 namespace uf {
 namespace {
 
-constexpr double secondsPerDay = 86400;
 // Light-time iterations: Uranus moves at most about 7 km/s, so each one shrinks the error of the
 // emission instant by a factor of about 40,000; three leave it far below a microsecond.
 constexpr int lightTimeIterations = 3;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "data/constants.h"
+#include "ephemeris/planet_geometry.h"
 #include "ephemeris/precise_moons.h"
+#include "geometry/angles.h"
 
 namespace uf {
 
@@ -15,7 +17,7 @@ SatellitesOnSky SatelliteSky::at(double julianDayUt) {
         const MoonOnSky sky = moonOnSky(preciseMoonVector(moon, planet.satelliteDays), planet);
         result[i].eastArcsec = sky.offset.east;
         result[i].northArcsec = sky.offset.north;
-        result[i].magnitude = moon.magnitudeAtUnitDistance + planet.geometry.distanceModulus;
+        result[i].magnitude = satelliteMagnitude(moon, planet.geometry);
     }
     return result;
 }
@@ -25,8 +27,7 @@ double separationArcsec(const SatelliteOnSky& satellite) {
 }
 
 double positionAngleDeg(const SatelliteOnSky& satellite) {
-    const double degrees =
-        std::atan2(satellite.eastArcsec, satellite.northArcsec) * (180 / 3.14159265358979323846);
+    const double degrees = std::atan2(satellite.eastArcsec, satellite.northArcsec) * degPerRad;
     return degrees < 0 ? degrees + 360 : degrees;
 }
 

@@ -20,7 +20,7 @@ using SatellitesOnSky = std::array<SatelliteOnSky, moonCount>;
 
 // The five satellites on the sky at any instant, as the precise chart places them: the precise
 // planet record interpolated between VSOP87 nodes (PlanetTrack, within 0.004" of a direct
-// evaluation) and the mended satellite theory. Keeps the track's nodes between calls.
+// evaluation) and the corrected satellite theory. Keeps the track's nodes between calls.
 class SatelliteSky {
   public:
     explicit SatelliteSky(const ReferenceData& data) : data_(data) {}

@@ -5,6 +5,11 @@
 
 namespace uf {
 
+// The system clock's epoch, 1970-01-01 00:00 UTC, as a Julian Day, and the seconds of a day:
+// a clock reading of s seconds is the Julian Day s / secondsPerDay + unixEpochJulianDay.
+inline constexpr double unixEpochJulianDay = 2440587.5;
+inline constexpr double secondsPerDay = 86400;
+
 struct JulianInstant {
     double julianDay = 0;  // days
     double centuries = 0;  // T, Julian centuries from JD 2451545.0

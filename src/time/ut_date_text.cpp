@@ -1,8 +1,12 @@
 #include "time/ut_date_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+
+#include "time/julian_day.h"
 
 namespace uf {
 
@@ -44,6 +48,17 @@ double packedFromClock(int hours, int minutes, int seconds) {
     return std::strtod(packed, nullptr);
 }
 
+bool dateOfSystemClock(std::time_t now, DialogDate& date) {
+    std::tm utc{};
+    if (gmtime_r(&now, &utc) == nullptr)
+        return false;
+    date.month = utc.tm_mon + 1;
+    date.day = utc.tm_mday;
+    date.year = utc.tm_year + 1900.0;
+    date.utPacked = packedFromClock(utc.tm_hour, utc.tm_min, std::min(utc.tm_sec, 59));
+    return true;
+}
+
 DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {
     static const std::regex form(R"((-?\d{4,6})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?)");
     const std::string whole(text);
@@ -71,6 +86,26 @@ DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {
     date.year = static_cast<double>(year);
     date.utPacked = packedFromClock(hours, minutes, seconds);
     return DateProblem::none;
+}
+
+std::string dateTimeText(double julianDay, bool withSeconds) {
+    // The second (or minute) in which the instant, taken to the nearest millisecond, falls.
+    const CivilDayTime split = civilDayTime(julianDay);
+    const double dayNumber = split.dayNumber;
+    const auto unit = withSeconds ? 1000LL : 60000LL;  // milliseconds
+    const long long seconds = std::isfinite(split.milliseconds)
+                                  ? static_cast<long long>(split.milliseconds) / unit * unit / 1000
+                                  : 0;
+    const CalendarInstant date = julianDayToCalendar(dayNumber - 0.5);
+    char buffer[80];
+    if (withSeconds) {
+        std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld:%02lld", date.year,
+                      date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld", date.year,
+                      date.month, date.day, seconds / 3600, seconds / 60 % 60);
+    }
+    return buffer;
 }
 
 }  // namespace uf

@@ -1,6 +1,7 @@
 #pragma once
 // Dates and times written on the command line: YYYY-MM-DDTHH:MM[:SS] in Universal Time, on the
 // chart's calendar (Julian before 1582 October 15, Gregorian from then on).
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,15 @@ DateProblem parseUtDateTime(std::string_view text, DialogDate& date);
 
 // The packed time HR.MISEHU of hours, minutes and seconds, as typed in the start dialog.
 double packedFromClock(int hours, int minutes, int seconds);
+
+// Given an instant of the system clock (seconds since 1970-01-01 00:00 UTC); sets `date` to its
+// date entry in Universal Time, to the second (a leap second reads as second 59). Returns false
+// when the C library cannot break the instant down (a year beyond its range).
+bool dateOfSystemClock(std::time_t now, DialogDate& date);
+
+// Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD HH:MM" when withSeconds is
+// false), Universal Time: the second (minute) in which the instant, taken to the nearest
+// millisecond, falls, on the chart's calendar.
+std::string dateTimeText(double julianDay, bool withSeconds = true);
 
 }  // namespace uf

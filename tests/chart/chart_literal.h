@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
 #include "chart/chart_running_sum.h"
 #include "chart/orientation.h"
 #include "console/console.h"
 #include "data/reference_data.h"
 #include "geometry/rotations.h"
 #include "geometry/vectors.h"
+#include "interactive/app_state.h"
 #include "numbers/number_text.h"
 
 namespace uf::test {

@@ -1,18 +1,16 @@
 #pragma once
 // The state of a chart as the start dialog leaves it, for the chart, marker and eyepiece tests.
-#include "app/app_state.h"
-#include "app/start_up.h"
 #include "data/reference_data.h"
 #include "ephemeris/planet_geometry.h"
+#include "interactive/app_state.h"
+#include "interactive/start_up.h"
 
 namespace uf::test {
 
 // Start-up constants and view, the chart centre (416, 240) and aspect 1 of the start dialog.
 inline AppState chartState() {
     AppState state = startUpState();
-    state.view.frame.centreX = 416.0;
-    state.view.frame.centreY = 240.0;
-    state.view.frame.yAspect = 1.0;
+    centreChart(state.view.frame);
     return state;
 }
 

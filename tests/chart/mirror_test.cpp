@@ -2,7 +2,6 @@
 // reflected about the planet's centre column; the disc, the frame and the text are not.
 #include <gtest/gtest.h>
 
-#include "app/start_up.h"
 #include "chart/chart.h"
 #include "chart/markers.h"
 #include "console/console.h"
@@ -11,6 +10,7 @@
 #include "doubles/key_queue.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "interactive/start_up.h"
 #include "time/julian_day.h"
 
 namespace uf {

@@ -158,10 +158,23 @@ TEST(NumberLine, ParseNumberTakesAnyBytes) {
                     ? static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random))
                     : "0123456789.+-eEdD ,"[std::uniform_int_distribution<int>(0, 18)(random)];
         }
+        // The number is read from its own characters alone: what follows it plays no part.
+        const ScannedNumber scanned = scanNumber(text);
+        ASSERT_LE(scanned.length, text.size());
         const double value = parseNumber(text);
-        (void)value;
+        const double head = parseNumber(std::string_view(text).substr(0, scanned.length));
+        ASSERT_FALSE(std::isnan(value));
+        ASSERT_EQ(value, head);
+        ASSERT_EQ(std::signbit(value), std::signbit(head));
+        ASSERT_EQ(value, scanned.value);
+        // An accepted line gives exactly the numbers asked for, and only finite ones.
+        const int count = 1 + trial % 3;
         std::vector<double> values;
-        parseNumberLine(text, 1 + trial % 3, values);
+        if (parseNumberLine(text, count, values) == NumberLineResult::accepted) {
+            ASSERT_EQ(values.size(), static_cast<std::size_t>(count));
+            for (const double v : values)
+                ASSERT_TRUE(std::isfinite(v)) << '"' << text << '"';
+        }
     }
 }
 

@@ -79,7 +79,7 @@ TEST(MoonTheory, EccentricityAndInclinationFrequenciesAreCyclesPerDay) {
         VectorTerm& m = inclinationTable ? moving.inclinationTerms[0] : moving.eccentricityTerms[0];
         VectorTerm& f = inclinationTable ? fixed.inclinationTerms[0] : fixed.eccentricityTerms[0];
         m = {0.01, 0.25, 0};
-        f = {0.01, 0, pi / 2};
+        f = {0.01, 0, chartPi / 2};
         expectSameVector(moonVector(moving, t), moonVector(fixed, t));
     }
 }
@@ -135,12 +135,12 @@ TEST(MoonTheory, SumsAtTheEpochAreTheTermsAtTheirPhases) {
     const Vec3 b = moonVector(later, 0);
     Vec3 pole{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     // Undo the precession and the two rotations onto the Earth's equator.
-    const double bAngle = pi / 2 - theoryPoleDec;
-    const double aAngle = pi / 2 + theoryPoleRA;
+    const double bAngle = chartPi / 2 - theoryPoleDec;
+    const double aAngle = chartPi / 2 + theoryPoleRA;
     pole = mulMatVec(precessionMatrix(-0.5), pole, true);
     const Vec3 z{std::cos(aAngle) * pole.x + std::sin(aAngle) * pole.y,
                  -std::sin(aAngle) * pole.x + std::cos(aAngle) * pole.y, pole.z};
-    const double c = std::cos(bAngle + pi), s = std::sin(bAngle + pi);
+    const double c = std::cos(bAngle + chartPi), s = std::sin(bAngle + chartPi);
     const Vec3 local{z.x, c * z.y + s * z.z, -s * z.y + c * z.z};
     const double length = std::sqrt(local.x * local.x + local.y * local.y + local.z * local.z);
     const double inclination = std::acos(local.z / length);

@@ -93,8 +93,8 @@ TEST(PlanetGeometry, RangesOverCenturiesBothSidesOfJ2000) {
         EXPECT_LT(p.distance, 22) << T;
         EXPECT_GE(p.subEarthLongitude, 0) << T;
         EXPECT_LT(p.subEarthLongitude, twoPi) << T;
-        EXPECT_GT(p.subEarthLatitude, -pi / 2) << T;
-        EXPECT_LT(p.subEarthLatitude, pi / 2) << T;
+        EXPECT_GT(p.subEarthLatitude, -chartPi / 2) << T;
+        EXPECT_LT(p.subEarthLatitude, chartPi / 2) << T;
         EXPECT_GE(p.poleAngle, 0) << T;
         EXPECT_LT(p.poleAngle, twoPi) << T;
         EXPECT_GT(p.distanceModulus, 12) << T;

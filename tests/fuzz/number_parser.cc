@@ -3,8 +3,8 @@
 // parseNumber (the console's line input) ignores blanks anywhere and takes "D" as an exponent
 // letter; once blanks are dropped and "D" read as "E", a text of the plain decimal form must give
 // exactly strtod's double (the same bits, infinities for overflow and zeros or subnormals for
-// underflow included). parseFiniteNumber (the command line) must give strtod's double for the
-// plain decimal form when it is finite, and nothing for every other text.
+// underflow included). parseFiniteNumber (option values and star files) must give strtod's double
+// for the plain decimal form when it is finite, and nothing for every other text.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_number.h"
+#include "numbers/decimal_conversion.h"
 #include "numbers/number_text.h"
 
 namespace {

@@ -20,12 +20,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/animation.h"
-#include "app/start_request.h"
-#include "app/start_up.h"
-#include "app/state_json.h"
 #include "console/key_codes.h"
 #include "fuzz/fuzz_failure.h"
+#include "interactive/animation.h"
+#include "interactive/start_request.h"
+#include "interactive/start_up.h"
+#include "interactive/state_json.h"
 #include "platform/headless_backend.h"
 
 namespace {

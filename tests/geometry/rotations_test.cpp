@@ -97,7 +97,7 @@ TEST(Rotations, EclipticToEquatorial) {
     EXPECT_EQ(equinox.y, 0);
     EXPECT_EQ(equinox.z, 0);
     // Through the polar form: (0, 0, 1) has angle pi/2, turned by the obliquity.
-    EXPECT_EQ(pole.y, std::cos(pi / 2 + obliquity));
+    EXPECT_EQ(pole.y, std::cos(chartPi / 2 + obliquity));
 }
 
 TEST(Rotations, OrbitToVector) {
@@ -105,10 +105,10 @@ TEST(Rotations, OrbitToVector) {
     const Mat3 m = orbitMatrix(w, n, i);
     const Vec3 peri = orbitToVector(2, 0, 0, w, n, i);
     expectNear(peri, {2 * m.m[0][0], 2 * m.m[1][0], 2 * m.m[2][0]}, 1e-15);
-    const Vec3 apo = orbitToVector(2, 0.25, pi, w, n, i);
+    const Vec3 apo = orbitToVector(2, 0.25, chartPi, w, n, i);
     expectNear(apo, {-2.5 * m.m[0][0], -2.5 * m.m[1][0], -2.5 * m.m[2][0]}, 1e-8);
     // A quarter of the way round, the point lies along the second column at b = a sqrt(1 - e^2).
-    const Vec3 quarter = orbitToVector(2, 0.6, pi / 2, 0, 0, 0);
+    const Vec3 quarter = orbitToVector(2, 0.6, chartPi / 2, 0, 0, 0);
     EXPECT_NEAR(quarter.x, -1.2, 1e-8);
     EXPECT_NEAR(quarter.y, 1.6, 1e-15);
     EXPECT_EQ(quarter.z, 0);
@@ -117,7 +117,7 @@ TEST(Rotations, OrbitToVector) {
 TEST(Rotations, OrbitMatrixColumns) {
     // Node 90 degrees, inclination 90 degrees: the pericentre (omega 0) lies on the node line
     // along y, and the orbit's pole along x.
-    const Mat3 m = orbitMatrix(0, pi / 2, pi / 2);
+    const Mat3 m = orbitMatrix(0, chartPi / 2, chartPi / 2);
     expectNear({m.m[0][0], m.m[1][0], m.m[2][0]}, {0, 1, 0}, 1e-8);
     expectNear({m.m[0][2], m.m[1][2], m.m[2][2]}, {1, 0, 0}, 1e-8);
     expectNear({m.m[0][1], m.m[1][1], m.m[2][1]}, {0, 0, 1}, 1e-8);

@@ -52,8 +52,10 @@ TEST(ToPolar, AxesQuadrantsAndOrigin) {
         double x, y, radius, angle;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},      {-0.0, 0.0, 0, 0}, {-2, 0, 2, pi},  {0, -3, 3, -pi / 2 + twoPi},
-        {0, 5, 5, pi / 2}, {4, 0, 4, 0},      {4, -0.0, 4, 0},
+        {0, 0, 0, 0},           {-0.0, 0.0, 0, 0},
+        {-2, 0, 2, chartPi},    {0, -3, 3, -chartPi / 2 + twoPi},
+        {0, 5, 5, chartPi / 2}, {4, 0, 4, 0},
+        {4, -0.0, 4, 0},
     };
     for (const Case& c : cases) {
         const Polar p = toPolar(c.x, c.y);
@@ -62,10 +64,10 @@ TEST(ToPolar, AxesQuadrantsAndOrigin) {
     }
     // Off the axes the angle is the arctangent moved into its quadrant with the chart's pi.
     EXPECT_EQ(toPolar(1, 1).angle, std::atan(1.0));
-    EXPECT_EQ(toPolar(-1, -1).angle, std::atan(1.0) + pi);
+    EXPECT_EQ(toPolar(-1, -1).angle, std::atan(1.0) + chartPi);
     EXPECT_EQ(toPolar(1, -1).angle, std::atan(-1.0) + twoPi);
-    EXPECT_EQ(toPolar(-1, 1).angle, std::atan(-1.0) + pi);
-    EXPECT_NEAR(toPolar(1, -1).angle, 7 * pi / 4, 1e-8);  // 2 pi is the chart's, 7e-9 short
+    EXPECT_EQ(toPolar(-1, 1).angle, std::atan(-1.0) + chartPi);
+    EXPECT_NEAR(toPolar(1, -1).angle, 7 * chartPi / 4, 1e-8);  // 2 pi is the chart's, 7e-9 short
     EXPECT_EQ(toPolar(1, -1).radius, std::sqrt(2.0));
 }
 
@@ -88,18 +90,18 @@ TEST(RotatePair, ZeroAndQuarterTurn) {
     const Pair firstQuadrant = rotatePair(3, 4, 0);
     EXPECT_NEAR(firstQuadrant.x, 3, 1e-15);
     EXPECT_NEAR(firstQuadrant.y, 4, 1e-15);
-    const Pair quarter = rotatePair(1, 0, pi / 2);
+    const Pair quarter = rotatePair(1, 0, chartPi / 2);
     EXPECT_NEAR(quarter.x, 0, 1e-8);  // pi is 3.14159265, so cos(pi/2) is about 1.8e-9
-    EXPECT_EQ(quarter.y, std::sin(pi / 2));
-    const Pair fromPolarPair = fromPolar(2, pi);
-    EXPECT_EQ(fromPolarPair.x, 2 * std::cos(pi));
-    EXPECT_EQ(fromPolarPair.y, 2 * std::sin(pi));
+    EXPECT_EQ(quarter.y, std::sin(chartPi / 2));
+    const Pair fromPolarPair = fromPolar(2, chartPi);
+    EXPECT_EQ(fromPolarPair.x, 2 * std::cos(chartPi));
+    EXPECT_EQ(fromPolarPair.y, 2 * std::sin(chartPi));
 }
 
 TEST(WrapTwoPi, ReducesToOneTurn) {
-    EXPECT_NEAR(wrapTwoPi(-pi / 2), 3 * pi / 2, 1e-15);
+    EXPECT_NEAR(wrapTwoPi(-chartPi / 2), 3 * chartPi / 2, 1e-15);
     EXPECT_EQ(wrapTwoPi(twoPi), 0);
-    EXPECT_NEAR(wrapTwoPi(7.5 * pi), 1.5 * pi, 1e-14);
+    EXPECT_NEAR(wrapTwoPi(7.5 * chartPi), 1.5 * chartPi, 1e-14);
     EXPECT_EQ(wrapTwoPi(0), 0);
     EXPECT_EQ(wrapTwoPi(1), 1);
     EXPECT_NEAR(wrapTwoPi(-100 * twoPi - 1), twoPi - 1, 1e-12);
@@ -147,11 +149,11 @@ TEST(ArcSin, FormulaInsideAndClampOutside) {
     EXPECT_NEAR(arcSin(0.5), std::asin(0.5), 1e-15);
     EXPECT_NEAR(arcSin(-0.9999999999), -std::asin(0.9999999999), 1e-9);
     // Where the formula has no value the result is the chart's +-pi/2, never NaN.
-    EXPECT_EQ(arcSin(1), pi / 2);
-    EXPECT_EQ(arcSin(-1), -pi / 2);
-    EXPECT_EQ(arcSin(1.5), pi / 2);
-    EXPECT_EQ(arcSin(-7), -pi / 2);
-    EXPECT_EQ(arcSin(std::numeric_limits<double>::infinity()), pi / 2);
+    EXPECT_EQ(arcSin(1), chartPi / 2);
+    EXPECT_EQ(arcSin(-1), -chartPi / 2);
+    EXPECT_EQ(arcSin(1.5), chartPi / 2);
+    EXPECT_EQ(arcSin(-7), -chartPi / 2);
+    EXPECT_EQ(arcSin(std::numeric_limits<double>::infinity()), chartPi / 2);
     const double belowOne = std::nextafter(1.0, 0.0);
     EXPECT_FALSE(std::isnan(arcSin(belowOne)));
     EXPECT_LT(arcSin(belowOne), std::atan(std::numeric_limits<double>::infinity()));

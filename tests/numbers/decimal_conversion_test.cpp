@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -126,22 +128,30 @@ TEST(FixedText, SameTextAsToChars) {
     }
 }
 
-TEST(WholeDecimal, AcceptsWhatFromCharsReadsWhole) {
-    const char* texts[] = {"17",    "-17",     "17.5",  ".5",     "5.",       "-.5", "1e5", "1E-5",
-                           "1e+05", "0e99999", "1e400", "1e-400", "4.9e-324", "",    "-",   ".",
-                           "+1",    "1e",      "1e+",   "1.2.3",  " 1",       "1 ",  "inf", "nan",
-                           "0x10",  "1,5",     "--1",   "12abc",  "1e5.5",    "-0"};
+TEST(FiniteNumber, AcceptsWhatFromCharsReadsWholeAndTinyNumbers) {
+    // from_chars' grammar with a "+" in front allowed, and a number below the smallest subnormal
+    // read as the nearest double (strtod's) instead of refused.
+    const char* texts[] = {"17",    "-17",   "17.5",    ".5",    "5.",      "-.5",      "1e5",
+                           "1E-5",  "1e+05", "0e99999", "1e400", "1e-400",  "4.9e-324", "",
+                           "-",     ".",     "+1",      "1e",    "1e+",     "1.2.3",    " 1",
+                           "1 ",    "inf",   "nan",     "0x10",  "1,5",     "--1",      "12abc",
+                           "1e5.5", "-0",    "+-1",     "++1",   "-1e-400", "+.5e-3"};
     for (const char* text : texts) {
         const std::string s(text);
-        double expected = 0;
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), expected);
-        const bool fromCharsAccepts =
-            ec == std::errc() && end == s.data() + s.size() && std::isfinite(expected);
-        double value = 0;
-        ASSERT_EQ(readWholeDecimal(s, value), fromCharsAccepts) << '"' << text << '"';
-        if (fromCharsAccepts) {
-            EXPECT_EQ(value, expected) << text;
-            EXPECT_EQ(std::signbit(value), std::signbit(expected)) << text;
+        const bool plus = s.size() > 1 && s[0] == '+' && s[1] != '+' && s[1] != '-';
+        const std::string unsigned_ = plus ? s.substr(1) : s;
+        double fromChars = 0;
+        const auto [end, ec] =
+            std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), fromChars);
+        const double nearest = std::strtod(s.c_str(), nullptr);
+        const bool whole = end == unsigned_.data() + unsigned_.size();
+        const bool accepts = whole && (ec == std::errc() || ec == std::errc::result_out_of_range) &&
+                             std::isfinite(nearest) && !unsigned_.empty();
+        const std::optional<double> value = parseFiniteNumber(s);
+        ASSERT_EQ(value.has_value(), accepts) << '"' << text << '"';
+        if (accepts) {
+            EXPECT_EQ(*value, nearest) << text;
+            EXPECT_EQ(std::signbit(*value), std::signbit(nearest)) << text;
         }
     }
 }

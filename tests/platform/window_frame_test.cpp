@@ -1,5 +1,5 @@
 // The window's picture: palette colours and the whole-number scale, centred on black.
-#include "platform/window_frame.h"
+#include "platform/sdl/window_frame.h"
 
 #include <gtest/gtest.h>
 

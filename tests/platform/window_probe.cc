@@ -30,8 +30,8 @@
 #include "console/console.h"
 #include "console/palette.h"
 #include "console/screen_text.h"
-#include "platform/window_backend.h"
-#include "platform/window_frame.h"
+#include "platform/sdl/window_backend.h"
+#include "platform/sdl/window_frame.h"
 
 namespace {
 

@@ -11,7 +11,9 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # C++ exceptions end a run (ProgramExit); they must unwind through the suspended program too.
 add_compile_options(-fexceptions)
 
-uranus_core_layers(${URANUS_FONT_CPP})
+# The sky's files that use libnova and ERFA (sky/native) are the program's, with the two
+# libraries compiled for the page below.
+uranus_core_layers(${URANUS_FONT_CPP} sky/native)
 
 # ERFA and libnova, compiled for the page from Debian's source packages of the versions the
 # program links (tools/web-sky-sources.sh unpacks them into URANUS_SKY_SOURCES): the files each
@@ -19,7 +21,8 @@ uranus_core_layers(${URANUS_FONT_CPP})
 if(NOT URANUS_SKY_SOURCES)
   set(URANUS_SKY_SOURCES ${CMAKE_BINARY_DIR}/sky-sources)
 endif()
-if(NOT EXISTS ${URANUS_SKY_SOURCES}/erfa/src/Makefile.am OR NOT EXISTS ${URANUS_SKY_SOURCES}/libnova/src/Makefile.am)
+if(NOT EXISTS ${URANUS_SKY_SOURCES}/erfa/src/Makefile.am
+   OR NOT EXISTS ${URANUS_SKY_SOURCES}/libnova/src/Makefile.am)
   message(FATAL_ERROR "URANUS_SKY_SOURCES must name the unpacked sources of erfa and libnova "
                       "(by default build-web/sky-sources); make web unpacks them first")
 endif()
@@ -89,13 +92,9 @@ foreach(package ERFA:erfa NOVA:libnova)
 endforeach()
 configure_file(${WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell.html @ONLY)
 
-# The platform: the page instead of the SDL window and libpng; scripts run, but the page writes
-# no PNG files.
-file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window_[a-z_]+|png_file)\\.cpp$")
-add_library(uranus_platform STATIC ${PLATFORM_SOURCES} ${WEB_DIR}/web_backend.cpp
-            ${WEB_DIR}/png_file_web.cpp)
-target_include_directories(uranus_platform PUBLIC src)
+# The platform: the page (platform/web) instead of the SDL window (platform/sdl) and libpng
+# (platform/png); scripts run, but the page writes no PNG files.
+uranus_layer(uranus_platform platform platform/web)
 target_link_libraries(uranus_platform PUBLIC uranus_console)
 
 # CLI11, nlohmann-json and toml++ (as a header-only library here) from the system: their
@@ -108,10 +107,11 @@ foreach(dir CLI nlohmann toml++)
     file(CREATE_LINK /usr/include/${dir} ${HEADER_DIR}/${dir} SYMBOLIC)
   endif()
 endforeach()
-uranus_layer(uranus_app app)
-target_link_libraries(uranus_app PUBLIC uranus_chart uranus_platform)
-target_include_directories(uranus_app SYSTEM PRIVATE ${HEADER_DIR})
-target_compile_definitions(uranus_app PRIVATE TOML_HEADER_ONLY=1)
+uranus_program_rooms()
+foreach(room uranus_cli uranus_settings uranus_interactive uranus_reports)
+  target_include_directories(${room} SYSTEM PRIVATE ${HEADER_DIR})
+  target_compile_definitions(${room} PRIVATE TOML_HEADER_ONLY=1)
+endforeach()
 
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
 add_executable(uranus-finder src/web_main.cpp)

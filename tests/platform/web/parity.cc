@@ -16,11 +16,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/animation.h"
-#include "app/start_request.h"
-#include "app/start_up.h"
 #include "console/console.h"
 #include "data/reference_data.h"
+#include "interactive/animation.h"
+#include "interactive/start_request.h"
+#include "interactive/start_up.h"
 #include "numbers/decimal_conversion.h"
 #include "numbers/number_text.h"
 #include "time/packed_time.h"

@@ -1,0 +1,25 @@
+#pragma once
+// The observer's star catalogue read from its text: a CSV file with a header line, as a cone search
+// of a modern catalogue (Gaia DR3 and others) writes it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ephemeris/star_places.h"
+
+namespace uf {
+
+// Columns are found by name, case-insensitively: right ascension "ra", "ra_icrs" or "raj2000"
+// and declination "dec", "de_icrs" or "dej2000" (degrees, ICRS); the magnitude from the first
+// of "phot_g_mean_mag", "gmag", "mag", "vmag", "vtmag" the header has; optionally "pmra" (times
+// cos dec) and "pmdec" in mas/yr and "ref_epoch" (Julian year, 2016.0 when absent or empty).
+// Fields may be quoted ("..." with "" for a quote). Blank lines and lines starting with '#' are
+// skipped. An empty proper motion is none; a star with an empty magnitude is left out (its
+// brightness is unknown, so no limit can place it).
+//
+// Returns the stars in file order; or false with `error` set to one line naming the file, the
+// line and the problem ("stars.csv line 7: dec \"91\" is not a declination").
+bool parseStarCsv(std::string_view text, const std::string& fileName,
+                  std::vector<CatalogueStar>& stars, std::string& error);
+
+}  // namespace uf

@@ -1,0 +1,61 @@
+#pragma once
+// The state that lives for the whole run: the instant, the step, the view settings, the
+// start-up constants and the records handed between the computation and the chart.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/chart_view.h"
+#include "data/reference_data.h"
+#include "ephemeris/precise_planet.h"
+#include "ephemeris/star_index.h"
+#include "sky/planet_track.h"
+
+namespace uf {
+
+struct AppState {
+    // The instant and the step.
+    double centuriesJ2000 = 0;       // T, Julian centuries from JD 2451545.0, UT based
+    double stepCenturies = 0;        // signed step per animation pass (hours / 876600)
+    double lastPlanetCenturies = 0;  // T of the last planet computation
+    double julianDay = 0;
+    double calMonth = 0;
+    double calDay = 0;
+    double calYear = 0;
+    double utPacked = 0;  // Universal Time, packed HR.MISEHU
+    std::string utText;   // text of the computed utPacked
+
+    // The view and the records the chart draws.
+    ChartView view;
+
+    // Start-up constants, set once by startUpState.
+    double degToRad = 0;
+    double twoPi = 0;
+    double obliquity = 0;
+    double defaultScale = 0;
+    double poleRA = 0;
+    double poleDec = 0;
+    double theoryPoleRA = 0;
+    double theoryPoleDec = 0;
+
+    // The precise chart (--precise): the planet from VSOP87, fresh every pass, and the corrected
+    // satellite theory. view.precise says so on the screen.
+    bool precise = false;
+    PlanetTrack planetTrack;      // interpolated Earth and Uranus
+    PrecisePlanet precisePlanet;  // the record of the current pass
+
+    // The field stars of --stars: the built-in ones and the observer's, filed by place.
+    StarIndex stars;
+
+    // Counts for the state dump.
+    long long passes = 0;              // animation passes run so far
+    long long planetComputations = 0;  // computePlanetGeometry calls so far
+};
+
+// The date and time of the state's instant, as the status line names them.
+inline ChartClock chartClockOf(const AppState& state) {
+    return ChartClock{state.calMonth, state.calDay, state.calYear, state.utPacked};
+}
+
+}  // namespace uf

@@ -1,0 +1,38 @@
+#include "interactive/chart_records.h"
+
+#include "chart/orientation.h"
+#include "ephemeris/moon_theory.h"
+#include "ephemeris/planet_geometry.h"
+#include "ephemeris/precise_moons.h"
+
+namespace uf {
+namespace {
+
+void refreshPrecisePlanet(AppState& state) {
+    state.precisePlanet = state.planetTrack.at(state.centuriesJ2000);
+    state.view.planet = state.precisePlanet.geometry;
+}
+
+}  // namespace
+
+void recomputePlanet(AppState& state, const ReferenceData& data) {
+    if (state.precise) {
+        refreshPrecisePlanet(state);
+    } else {
+        state.view.planet = computePlanetGeometry(data, state.centuriesJ2000);
+    }
+}
+
+void computePassMoons(AppState& state, const ReferenceData& data) {
+    // The offsets take the half turn of the chart's orientation; any further turn is the chart's.
+    const std::int16_t halfTurn = chartHalfTurn(state.view);
+    if (state.precise) {
+        refreshPrecisePlanet(state);
+        state.view.moons = computePreciseMoonOffsets(data, state.precisePlanet, halfTurn);
+    } else {
+        state.view.moons =
+            computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, halfTurn);
+    }
+}
+
+}  // namespace uf

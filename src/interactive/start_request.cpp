@@ -1,0 +1,68 @@
+#include "interactive/start_request.h"
+
+#include <optional>
+
+#include "cli/instant_range.h"
+#include "interactive/start_dialog.h"
+#include "numbers/decimal_conversion.h"
+#include "time/julian_day.h"
+
+namespace uf {
+
+bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request,
+                    std::string& problem) {
+    if (when == "now") {
+        if (!dateOfSystemClock(now, request.date))
+            return false;
+        request.byJulianDay = false;
+        return true;
+    }
+    const DateProblem dateProblem = parseUtDateTime(when, request.date);
+    if (dateProblem == DateProblem::none) {
+        const DialogDate& date = request.date;
+        if (!isAcceptedJulianDay(
+                calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay)) {
+            problem = std::string("is outside ") + acceptedRangeText;
+            return false;
+        }
+        request.byJulianDay = false;
+        return true;
+    }
+    if (dateProblem != DateProblem::wrongForm) {
+        problem = dateProblemText(dateProblem);
+        return false;
+    }
+    const std::optional<double> julianDay = parseFiniteNumber(when);
+    if (!julianDay) {
+        problem = "is not now, a date and time YYYY-MM-DDTHH:MM[:SS] or a Julian Day";
+        return false;
+    }
+    if (!isAcceptedJulianDay(*julianDay)) {
+        problem = std::string("is outside ") + acceptedRangeText;
+        return false;
+    }
+    request.byJulianDay = true;
+    request.julianDay = *julianDay;
+    return true;
+}
+
+bool parseStartStep(std::string_view hours, StartRequest& request, std::string& problem) {
+    const std::optional<double> value = parseFiniteNumber(hours);
+    if (!value) {
+        problem = notAFiniteNumber;
+        return false;
+    }
+    request.stepHours = *value;
+    return true;
+}
+
+void startAtRequest(Console& console, AppState& state, const StartRequest& request) {
+    openDialogScreen(console, state);
+    const double startCenturies = request.byJulianDay
+                                      ? applyJulianDayEntry(state, request.julianDay)
+                                      : applyDateEntry(state, request.date.month, request.date.day,
+                                                       request.date.year, request.date.utPacked);
+    finishDialog(console, state, startCenturies, request.stepHours, request.southUp);
+}
+
+}  // namespace uf

@@ -1,0 +1,73 @@
+#include "interactive/state_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ephemeris/planet_geometry.h"
+#include "interactive/json_numbers.h"
+
+namespace uf {
+
+std::string stateJson(const AppState& s, const ReferenceData& data) {
+    nlohmann::ordered_json out;
+    out["centuriesJ2000"] = s.centuriesJ2000;
+    out["julianDay"] = s.julianDay;
+    out["calMonth"] = s.calMonth;
+    out["calDay"] = s.calDay;
+    out["calYear"] = s.calYear;
+    out["utPacked"] = s.utPacked;
+    out["utText"] = s.utText;
+    out["stepCenturies"] = s.stepCenturies;
+    out["lastPlanetCenturies"] = s.lastPlanetCenturies;
+    out["scale"] = s.view.scale;
+    out["southUp"] = s.view.southUp;
+    out["trailsOn"] = s.view.trailsOn == 0 ? 0 : 1;
+    out["gridShown"] = s.view.gridShown;
+    out["passes"] = s.passes;
+    out["planetComputations"] = s.planetComputations;
+    out["precise"] = s.precise;
+    out["planet"] = {
+        {"distance", s.view.planet.distance},
+        {"lightTime", s.view.planet.lightTime},
+        {"subEarthLongitude", s.view.planet.subEarthLongitude},
+        {"subEarthLatitude", s.view.planet.subEarthLatitude},
+        {"poleAngle", s.view.planet.poleAngle},
+        {"distanceModulus", s.view.planet.distanceModulus},
+        {"raDeg", s.view.planet.raDeg},
+        {"decDeg", s.view.planet.decDeg},
+    };
+    nlohmann::ordered_json moons = nlohmann::ordered_json::array();
+    for (int i = 0; i < moonCount; ++i) {
+        const MoonOffset& offset = s.view.moons[i];
+        const MoonPlot& plot = s.view.plots[i];
+        nlohmann::ordered_json moon;
+        moon["name"] = trimmedName(data.moons[i].name);
+        moon["depth"] = offset.depth;
+        moon["x"] = offset.x;
+        moon["y"] = offset.y;
+        moon["currentX"] = plot.currentX;
+        moon["currentY"] = plot.currentY;
+        moon["previousX"] = plot.previousX;
+        moon["previousY"] = plot.previousY;
+        moon["savedColour"] = plot.savedColour;
+        moons.push_back(std::move(moon));
+    }
+    out["moons"] = std::move(moons);
+    if (s.view.starsShown) {
+        nlohmann::ordered_json stars = nlohmann::ordered_json::array();
+        for (const StarPlot& star : s.view.stars) {
+            if (!star.drawn)
+                continue;
+            const EquatorialPlace place = equatorialPlaceOf(star.direction);
+            stars.push_back({{"ra", place.raDeg},
+                             {"dec", place.decDeg},
+                             {"mag", star.magnitude},
+                             {"x", star.pixelX},
+                             {"y", star.pixelY}});
+        }
+        out["stars"] = std::move(stars);
+    }
+    nonFiniteAsStrings(out);
+    return out.dump(2) + "\n";
+}
+
+}  // namespace uf

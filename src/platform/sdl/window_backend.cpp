@@ -1,0 +1,302 @@
+#include "platform/sdl/window_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "console/key_codes.h"
+#include "console/palette.h"
+#include "platform/sdl/window_frame.h"
+
+namespace uf {
+namespace {
+
+// The identifying character of a key without a character, or 0 for any other key. SDL's
+// scancodes are the USB HID usages; the keymap gives the keycode of each.
+char extendedKeyId(SDL_Keycode key) {
+    for (const ExtendedKey& extended : extendedKeys) {
+        if (key == SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(extended.usbUsage)))
+            return extended.id;
+    }
+    return 0;
+}
+
+// True for SDL's video drivers that show no picture and read no keyboard.
+bool isInvisibleDriver(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+}  // namespace
+
+WindowBackend::WindowBackend() = default;
+
+WindowBackend::~WindowBackend() {
+    if (canvas_ != nullptr)
+        SDL_FreeSurface(canvas_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    if (sdlStarted_)
+        SDL_Quit();
+}
+
+bool WindowBackend::open(const WindowOptions& options, std::string& error) {
+    // The window's own framebuffer (shared memory with the X server where it can), painted
+    // here and updated by rectangles: no renderer, no OpenGL (a software GL under virtual X
+    // servers costs a large part of a core for a 640x480 picture).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    // Without a display SDL falls back to a driver that shows nothing; a window there would
+    // wait for keys nobody can type. Those drivers are used only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && isInvisibleDriver(driver) &&
+        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        error = std::string("no display (SDL found only its \"") + driver + "\" video driver)";
+        return false;
+    }
+    int scale = options.windowScale;
+    if (scale <= 0) {
+        SDL_Rect usable{0, 0, screenWidth, screenHeight};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            usable = {0, 0, screenWidth, screenHeight};
+        scale = placeFrame(usable.w, usable.h).scale;
+    }
+    scale = std::min(scale, 16);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("uranus-finder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               screenWidth * scale, screenHeight * scale, flags);
+    if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_StartTextInput();
+    const int rate = std::clamp(options.rate, 1, 10000);
+    period_ =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    palette_ = &paletteFor(options.night);
+    mustPresent_ = true;
+    paced_ = false;
+    return true;
+}
+
+// Shows screen: the pixels written since the last present that differ from what the window
+// system has, or the whole picture when the window needs it or the screen was redrawn whole.
+// Without a console's record of written pixels, the whole picture whenever it differs.
+void WindowBackend::present(const Raster& screen) {
+    if (!mustPresent_) {
+        if (damage_ != nullptr ? damage_->empty()
+                               : std::memcmp(screen.data(), shown_.data(), screen.size()) == 0) {
+            return;
+        }
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (surface == nullptr)
+        return;  // the marks stay for the next present
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        mustPresent_ = true;
+    }
+    if (mustPresent_ || damage_ == nullptr || damage_->wholeScreen()) {
+        presentWhole(screen, surface);
+    } else {
+        presentChanges(screen, surface, *damage_);
+    }
+    if (damage_ != nullptr)
+        damage_->clear();
+}
+
+// The surface to paint: the window's own when it has 32 bits a pixel, else a 32-bit canvas of
+// its size. Sets colours_ to the palette in the painted surface's format.
+SDL_Surface* WindowBackend::paintTarget(SDL_Surface* surface) {
+    SDL_Surface* target = surface;
+    if (surface->format->BytesPerPixel != 4) {
+        if (canvas_ == nullptr || canvas_->w != surface->w || canvas_->h != surface->h) {
+            if (canvas_ != nullptr)
+                SDL_FreeSurface(canvas_);
+            canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+        }
+        target = canvas_;
+    }
+    if (target != nullptr) {
+        for (std::size_t i = 0; i < colours_.size(); ++i) {
+            const PaletteColour& colour = (*palette_)[i];
+            colours_[i] = SDL_MapRGB(target->format, colour.red, colour.green, colour.blue);
+        }
+    }
+    return target;
+}
+
+// Paints the whole window, black around the picture, and hands all of it over.
+void WindowBackend::presentWhole(const Raster& screen, SDL_Surface* surface) {
+    SDL_Surface* target = paintTarget(surface);
+    if (target == nullptr)
+        return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the borders
+    const FrameTarget frame{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+                            target->pitch};
+    paintFrameRect(screen, RasterRect{0, 0, screenWidth, screenHeight},
+                   placeFrame(target->w, target->h), colours_, frame);
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    if (target != surface)
+        SDL_BlitSurface(target, nullptr, surface, nullptr);
+    if (SDL_UpdateWindowSurface(window_) != 0)
+        return;  // tried again at the next present
+    shown_ = screen;
+    mustPresent_ = false;
+    ++wholePresents_;
+}
+
+// Paints the pixels that changed since the last present and hands over only their rectangles.
+void WindowBackend::presentChanges(const Raster& screen, SDL_Surface* surface,
+                                   const RasterDamage& written) {
+    const RasterDamage changed = takeChanges(screen, shown_, written);
+    if (changed.empty())
+        return;
+    SDL_Surface* target = paintTarget(surface);
+    if (target == nullptr || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
+        mustPresent_ = true;  // shown_ already holds the new pixels
+        return;
+    }
+    const FrameTarget frame{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+                            target->pitch};
+    const FramePlacement place = placeFrame(target->w, target->h);
+    updates_.clear();
+    for (const RasterRect& rect : damageRectangles(changed)) {
+        const RasterRect out = paintFrameRect(screen, rect, place, colours_, frame);
+        if (out.width > 0 && out.height > 0)
+            updates_.push_back(SDL_Rect{out.x, out.y, out.width, out.height});
+    }
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    if (target != surface) {
+        for (SDL_Rect& rect : updates_) {
+            SDL_Rect to = rect;
+            SDL_BlitSurface(target, &rect, surface, &to);
+        }
+    }
+    if (!updates_.empty() && SDL_UpdateWindowSurfaceRects(window_, updates_.data(),
+                                                          static_cast<int>(updates_.size())) != 0) {
+        mustPresent_ = true;
+    }
+}
+
+void WindowBackend::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            throw ProgramExit{0};
+        case SDL_WINDOWEVENT:
+            // Exposed, resized, shown, restored: the whole picture again. The pointer or the
+            // focus coming and going, or a move, leave the pixels as they are.
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_TAKE_FOCUS:
+                case SDL_WINDOWEVENT_MOVED:
+                    break;
+                default:
+                    mustPresent_ = true;
+                    break;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            for (std::string& key : keysOfText(event.text.text))
+                keys_.push_back(std::move(key));
+            break;
+        case SDL_KEYDOWN: {
+            // Keys with a character come as text input; these are the others.
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE) {
+                keys_.emplace_back(1, keyEscape);
+            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_RETURN2) {
+                keys_.emplace_back(1, keyEnter);
+            } else if (key == SDLK_BACKSPACE) {
+                keys_.emplace_back(1, keyBackspace);
+            } else if (key == SDLK_TAB) {
+                keys_.emplace_back(1, keyTab);
+            } else if (const char id = extendedKeyId(key); id != 0) {
+                keys_.push_back(extendedKeyText(id));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WindowBackend::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        handleEvent(event);
+}
+
+std::string WindowBackend::readKey(const Raster& screen) {
+    pumpEvents();
+    present(screen);
+    while (keys_.empty()) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0)
+            throw ProgramExit{1};  // the event system failed
+        handleEvent(event);
+        if (mustPresent_)
+            present(screen);
+    }
+    paced_ = false;  // a wait for a key starts the pacing afresh
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+std::string WindowBackend::waitForKey(const Raster& screen) {
+    return readKey(screen);
+}
+
+std::string WindowBackend::pollKey(const Raster& screen) {
+    // The events that came since the previous pass are taken at the end of this one.
+    present(screen);
+    // This pass's slot ends one period after the previous one; a pass that fell behind by more
+    // than a period starts a new series of slots instead of hurrying to catch up.
+    const Clock::time_point now = Clock::now();
+    if (!paced_ || now > deadline_ + period_)
+        deadline_ = now;
+    deadline_ += period_;
+    paced_ = true;
+    // One sleep to the end of the slot wakes the processor once a pass; the events that came
+    // meanwhile are taken after it, as a key is returned only then. A long slot (a low rate) is
+    // slept in pieces, so that the closing of the window is seen soon.
+    constexpr auto longestSleep = std::chrono::milliseconds(50);
+    for (Clock::time_point t = Clock::now(); t < deadline_; t = Clock::now()) {
+        std::this_thread::sleep_until(std::min(deadline_, t + longestSleep));
+        if (Clock::now() < deadline_)
+            pumpEvents();
+    }
+    pumpEvents();
+    if (keys_.empty())
+        return "";
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void WindowBackend::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    mustPresent_ = true;
+}
+
+}  // namespace uf

@@ -1,0 +1,364 @@
+// `uranus-finder ephemeris`: the satellites' offsets for a series of instants, as a table for
+// people or as CSV, computed by the chart's own planet geometry and satellite theory with Earth
+// and Uranus computed afresh at every instant.
+#include "reports/ephemeris_command.h"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_words.h"
+#include "cli/instant_range.h"
+#include "cli/output_check.h"
+#include "cli/site_option.h"
+#include "data/constants.h"
+#include "data/reference_data.h"
+#include "ephemeris/moon_theory.h"
+#include "ephemeris/planet_geometry.h"
+#include "ephemeris/precise_moons.h"
+#include "ephemeris/sky_offset.h"
+#include "numbers/decimal_conversion.h"
+#include "reports/ephemeris_sky_columns.h"
+#include "sky/planet_place.h"
+#include "time/julian_day.h"
+#include "time/ut_date_text.h"
+
+namespace uf {
+namespace {
+
+constexpr const char* commandName = "uranus-finder ephemeris";
+
+// What the command line asks for.
+struct EphemerisRequest {
+    double startCenturies = 0;  // T of the first instant, Julian centuries from J2000.0
+    double stepCenturies = 0;   // signed step between instants (hours / 876600)
+    long long count = 1;        // number of instants
+    std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
+    bool csv = false;
+    bool precise = false;      // the planet from VSOP87 and the corrected satellite theory
+    std::optional<Site> site;  // --site: the planet's altitude and azimuth there
+};
+
+// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time or "now" (the system clock
+// to the second); returns T of that instant exactly as the start dialog's date entry gives it for
+// the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date,
+// or one outside the range of instants accepted.
+double centuriesOfDate(const std::string& text) {
+    DialogDate date;
+    const DateProblem problem = text == "now" && dateOfSystemClock(std::time(nullptr), date)
+                                    ? DateProblem::none
+                                    : parseUtDateTime(text, date);
+    if (problem != DateProblem::none) {
+        throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
+    }
+    const JulianInstant instant =
+        calendarToJulianDay(date.month, date.day, date.year, date.utPacked);
+    if (!isAcceptedJulianDay(instant.julianDay)) {
+        throw UsageError{"--date: '" + text + "' is outside " + acceptedRangeText};
+    }
+    return instant.centuries;
+}
+
+// Given the words after "ephemeris"; returns the request, or throws UsageError, or
+// CLI::CallForHelp for --help.
+EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
+    std::string jdText;
+    std::string dateText;
+    std::string stepText = "1";
+    std::string countText = "1";
+    bool southUp = false;
+    bool csv = false;
+    CLI::Option* jdOption =
+        app.add_option("--jd", jdText, "the first instant as a Julian Day, Universal Time")
+            ->type_name("JD");
+    CLI::Option* dateOption =
+        app.add_option("--date", dateText,
+                       "the first instant as a calendar date, Universal Time, or now")
+            ->type_name("YYYY-MM-DDTHH:MM[:SS]|now");
+    app.add_option("--step-hours", stepText, "hours between instants; negative goes backwards")
+        ->type_name("H")
+        ->capture_default_str();
+    app.add_option("--count", countText, "number of instants")
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
+    std::string siteText;
+    CLI::Option* siteOption =
+        app.add_option("--site", siteText,
+                       "also the planet's altitude and azimuth from this site: latitude and "
+                       "longitude in degrees (north and east positive), height in metres")
+            ->type_name("LAT,LON[,HEIGHT_M]");
+    app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
+    bool precise = false;
+    app.add_flag("--precise", precise,
+                 "the precise reading: the planet from VSOP87 and the satellite theory corrected "
+                 "(without it: the chart's theory, up to 2\" off)");
+
+    const std::string wordsProblem = parseCommandWords(app, args);
+    if (!wordsProblem.empty()) {
+        throw UsageError{wordsProblem};
+    }
+
+    EphemerisRequest request;
+    request.southUp = southUp ? 1 : 0;
+    request.csv = csv;
+    request.precise = precise;
+    if (jdOption->count() > 0 && dateOption->count() > 0) {
+        throw UsageError{"give the first instant with --jd or with --date, not both"};
+    }
+    if (jdOption->count() > 0) {
+        const std::optional<double> jd = parseFiniteNumber(jdText);
+        if (!jd) {
+            throw UsageError{"--jd: '" + jdText + "' " + notAFiniteNumber};
+        }
+        if (!isAcceptedJulianDay(*jd)) {
+            throw UsageError{"--jd: '" + jdText + "' is outside " + acceptedRangeText};
+        }
+        request.startCenturies = (*jd - julianDayJ2000) / daysPerCentury;
+    } else if (dateOption->count() > 0) {
+        request.startCenturies = centuriesOfDate(dateText);
+    } else {
+        throw UsageError{"the first instant is missing: give --jd JD or --date YYYY-MM-DDTHH:MM"};
+    }
+    const std::optional<double> hours = parseFiniteNumber(stepText);
+    if (!hours) {
+        throw UsageError{"--step-hours: '" + stepText + "' " + notAFiniteNumber};
+    }
+    request.stepCenturies = *hours / hoursPerCentury;
+    const std::optional<long long> count = parseWholeNumber(countText);
+    if (!count || *count < 1) {
+        throw UsageError{"--count: '" + countText + "' is not a whole number of at least 1"};
+    }
+    request.count = *count;
+    if (siteOption->count() > 0) {
+        std::string problem;
+        request.site = parseSite(siteText, problem);
+        if (!request.site) {
+            throw UsageError{"--site: '" + siteText + "' " + problem};
+        }
+    }
+    return request;
+}
+
+// The columns of the CSV, in order; csvFields gives a row's texts in the same order.
+const std::vector<std::string> csvColumns = {"jd",
+                                             "moon",
+                                             "x",
+                                             "y",
+                                             "depth",
+                                             "east_arcsec",
+                                             "north_arcsec",
+                                             "magnitude",
+                                             "planet_ra_deg",
+                                             "planet_dec_deg"};
+
+// One satellite at one instant, as a row of the table or of the CSV.
+struct EphemerisRow {
+    const std::string& when;  // the date's text
+    const std::string& name;  // the satellite's name, padded
+    const MoonOffset& chart;  // the chart's offsets (turned for south up when asked)
+    double east = 0;          // arc seconds on the sky, never turned
+    double north = 0;
+    double magnitude = 0;
+    const PlanetGeometry& planet;  // the planet at the instant
+};
+
+// The texts of one CSV row, in the order of csvColumns.
+std::vector<std::string> csvFields(const EphemerisRow& row) {
+    return {row.when,
+            trimmedName(row.name),
+            exactText(row.chart.x),
+            exactText(row.chart.y),
+            exactText(row.chart.depth),
+            exactText(row.east),
+            exactText(row.north),
+            exactText(row.magnitude),
+            exactText(row.planet.raDeg),
+            exactText(row.planet.decDeg)};
+}
+
+// The texts joined by commas.
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0) {
+            line += ',';
+        }
+        line += fields[k];
+    }
+    return line;
+}
+
+// The planet and the north-up and chart offsets at T: from the mean elements and the satellite
+// theory as the chart computes them, or for --precise from VSOP87 evaluated directly and the
+// corrected theory.
+struct InstantRecords {
+    PlanetGeometry planet;
+    std::array<MoonOffset, moonCount> northUp{};
+    std::array<MoonOffset, moonCount> chart{};
+};
+
+InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& request, double T) {
+    InstantRecords records;
+    if (request.precise) {
+        const PrecisePlanet planet = precisePlanetAt(T);
+        records.planet = planet.geometry;
+        records.northUp = computePreciseMoonOffsets(data, planet, 0);
+        records.chart =
+            request.southUp == 1 ? computePreciseMoonOffsets(data, planet, 1) : records.northUp;
+    } else {
+        records.planet = computePlanetGeometry(data, T);
+        records.northUp = computeMoonOffsets(data, records.planet, T, 0);
+        records.chart =
+            request.southUp == 1 ? computeMoonOffsets(data, records.planet, T, 1) : records.northUp;
+    }
+    return records;
+}
+
+// True when every number of a row is finite.
+bool allFinite(std::initializer_list<double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+// One satellite's numbers at an instant: its chart offset, its offset on the sky and its
+// magnitude.
+struct SatelliteRow {
+    MoonOffset chart;  // chart units, turned as the request asks
+    double east = 0;   // arc seconds east of the planet's centre, north up
+    double north = 0;  // arc seconds north
+    double magnitude = 0;
+};
+
+// Everything a table prints at one instant.
+struct EphemerisInstant {
+    double julianDay = 0;  // UT
+    PlanetGeometry planet;
+    std::array<SatelliteRow, moonCount> satellites{};
+    std::optional<HorizontalPlace> planetPlace;  // with --site
+};
+
+// Given the request and T (Julian centuries from J2000.0, UT); returns the instant's numbers.
+EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& request, double T,
+                             double julianDay) {
+    EphemerisInstant instant;
+    instant.julianDay = julianDay;
+    const InstantRecords records = recordsAt(data, request, T);
+    instant.planet = records.planet;
+    const PlanetGeometry& planet = records.planet;
+    if (request.site) {
+        instant.planetPlace = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
+    }
+    for (int i = 0; i < moonCount; ++i) {
+        SatelliteRow& row = instant.satellites[i];
+        row.chart = records.chart[i];
+        const SkyOffset onSky = skyOffsetOfChart(records.northUp[i], planet.distance);
+        row.east = onSky.east;
+        row.north = onSky.north;
+        row.magnitude = satelliteMagnitude(data.moons[i], planet);
+    }
+    return instant;
+}
+
+// The header line of the table or CSV.
+void writeEphemerisHeader(const EphemerisRequest& request) {
+    if (request.csv) {
+        std::cout << csvLine(csvColumns) << skyColumnsCsvHeader(request.site.has_value()) << '\n';
+    } else {
+        char header[160];
+        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date", "UT",
+                      "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
+        std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
+    }
+}
+
+// Writes the rows of one instant, a satellite a row. Returns false, after one line on standard
+// error, when the theory gives a number that is not finite (the rows before it written).
+bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& request,
+                        const EphemerisInstant& instant) {
+    const double julianDay = instant.julianDay;
+    const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
+    for (int i = 0; i < moonCount; ++i) {
+        const MoonRecord& moon = data.moons[i];
+        const SatelliteRow& s = instant.satellites[i];
+        if (!allFinite({s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude})) {
+            if (!flushStandardOutput(commandName))
+                return false;
+            std::cerr << commandName << ": the theory gives no finite numbers at JD "
+                      << exactText(julianDay) << "\n";
+            return false;
+        }
+        if (request.csv) {
+            const EphemerisRow row{when,    moon.name,   s.chart,       s.east,
+                                   s.north, s.magnitude, instant.planet};
+            std::cout << csvLine(csvFields(row))
+                      << skyColumnsCsv(s.east, s.north, instant.planetPlace) << '\n';
+        } else {
+            char row[160];
+            std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
+                          moon.name.c_str(), s.east, s.north,
+                          s.chart.depth < 0 ? "behind" : "front", s.magnitude);
+            std::cout << row << skyColumnsTable(s.east, s.north, instant.planetPlace) << '\n';
+        }
+    }
+    return true;
+}
+
+// Writes every instant of the request to standard output and returns 0. Stops after one line on
+// standard error when a write fails (returns 1), when the theory gives a number that is not
+// finite (1), or when the steps leave the range of instants accepted (2).
+int writeEphemeris(const EphemerisRequest& request) {
+    const ReferenceData data = loadReferenceData();
+    writeEphemerisHeader(request);
+    double T = request.startCenturies;
+    for (long long k = 0; k < request.count; ++k) {
+        if (k > 0) {
+            T = T + request.stepCenturies;
+        }
+        if (!standardOutputIntact(commandName))
+            return 1;
+        const double julianDay = T * daysPerCentury + julianDayJ2000;
+        if (!isAcceptedJulianDay(julianDay)) {
+            if (!flushStandardOutput(commandName))
+                return 1;
+            std::cerr << commandName << ": the instants leave " << acceptedRangeText << "\n";
+            return 2;
+        }
+        if (!writeEphemerisRows(data, request, ephemerisAt(data, request, T, julianDay)))
+            return 1;
+    }
+    return flushStandardOutput(commandName) ? 0 : 1;
+}
+
+}  // namespace
+
+// Given the words after "ephemeris"; writes the table or the CSV to standard output and returns
+// 0, or writes one line naming the problem with the --help hint to standard error and returns 2.
+// --help writes the usage to standard output and returns 0. Output that cannot be written ends
+// the command with one line on standard error and status 1.
+int runEphemerisCommand(const std::vector<std::string>& args) {
+    CLI::App app{
+        std::string("The offsets of the five satellites of Uranus from the planet's centre for a "
+                    "series of instants. The instants accepted are those of ") +
+            acceptedRangeText + ", where the theory gives finite numbers.",
+        commandName};
+    EphemerisRequest request;
+    if (const std::optional<int> status =
+            readCommandRequest(app, commandName, [&] { request = parseRequest(args, app); })) {
+        return *status;
+    }
+    return writeEphemeris(request);
+}
+
+}  // namespace uf

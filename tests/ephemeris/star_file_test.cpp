@@ -1,0 +1,144 @@
+// The observer's star catalogue: columns found by name, proper motions, and the one-line errors
+// that name the file and the line.
+#include "ephemeris/star_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "interactive/star_field.h"
+#include "numbers/decimal_conversion.h"
+
+namespace uf {
+namespace {
+
+std::vector<CatalogueStar> parsed(const std::string& text) {
+    std::vector<CatalogueStar> stars;
+    std::string error;
+    EXPECT_TRUE(parseStarCsv(text, "stars.csv", stars, error)) << error;
+    return stars;
+}
+
+std::string errorOf(const std::string& text) {
+    std::vector<CatalogueStar> stars;
+    std::string error;
+    EXPECT_FALSE(parseStarCsv(text, "stars.csv", stars, error));
+    return error;
+}
+
+TEST(StarFile, GaiaConeSearchWithProperMotionsAndEpochs) {
+    // As the Gaia archive writes it: quoted names, upper case here, fields in any order, a
+    // two-parameter source with no proper motion, a source with no G magnitude.
+    const auto stars = parsed(
+        "\xEF\xBB\xBF\"SOURCE_ID\",\"REF_EPOCH\",\"RA\",\"DEC\",\"PMRA\",\"PMDEC\","
+        "\"PHOT_G_MEAN_MAG\"\r\n"
+        "66,2016.0,56.9737,19.7568,12.5,-3.25,16.125\r\n"
+        "67,2015.5,56.98,+19.75,,,15.5\r\n"
+        "68,2016.0,56.99,19.74,1,1,\r\n"
+        "69,,1e1,-5E-1,0,0,9\r\n");
+    ASSERT_EQ(stars.size(), 3u);
+    EXPECT_EQ(stars[0].raDeg, 56.9737);
+    EXPECT_EQ(stars[0].decDeg, 19.7568);
+    EXPECT_EQ(stars[0].magnitude, 16.125);
+    EXPECT_EQ(stars[0].pmRaMasPerYear, 12.5);
+    EXPECT_EQ(stars[0].pmDecMasPerYear, -3.25);
+    EXPECT_EQ(stars[0].epochYear, 2016.0);
+    EXPECT_EQ(stars[1].decDeg, 19.75);
+    EXPECT_EQ(stars[1].pmRaMasPerYear, 0);
+    EXPECT_EQ(stars[1].pmDecMasPerYear, 0);
+    EXPECT_EQ(stars[1].epochYear, 2015.5);
+    EXPECT_EQ(stars[2].raDeg, 10);
+    EXPECT_EQ(stars[2].decDeg, -0.5);
+    EXPECT_EQ(stars[2].epochYear, 2016.0);  // an empty epoch is the default
+}
+
+TEST(StarFile, NumbersReadAsTheCommandLineReadsThem) {
+    // One decimal reader: a proper motion below the smallest subnormal is the nearest double
+    // (zero of its sign) there as in --step-hours, and a number beyond the doubles is an error.
+    const auto stars = parsed("ra,dec,mag,pmra,pmdec\n1,2,3,1e-400,-1e-400\n");
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_EQ(stars[0].pmRaMasPerYear, 0);
+    EXPECT_FALSE(std::signbit(stars[0].pmRaMasPerYear));
+    EXPECT_TRUE(std::signbit(stars[0].pmDecMasPerYear));
+    EXPECT_EQ(parseFiniteNumber("1e-400"), 0.0);
+    EXPECT_NE(errorOf("ra,dec,mag,pmra\n1,2,3,1e400\n"), "");
+}
+
+TEST(StarFile, OtherCataloguesNamesAndTheMagnitudeOrder) {
+    struct Case {
+        const char* text;
+        double ra, dec, mag;
+    };
+    const Case cases[] = {
+        // VizieR: RAJ2000, DEJ2000, Vmag; comment lines and blank lines are skipped.
+        {"# VizieR\n\nRAJ2000,DEJ2000,Vmag\n 1.5 , -2.25 , 11\n", 1.5, -2.25, 11},
+        {"ra_icrs;x,DE_ICRS,Gmag,ra_icrs\n1,2,3,4\n", 4, 2, 3},
+        // phot_g_mean_mag comes before mag, whatever the column order.
+        {"mag,dec,ra,phot_g_mean_mag\n7,2,1,16\n", 1, 2, 16},
+        {"vtmag,vmag,dec,ra\n9,8,2,1\n", 1, 2, 8},
+        {"ra,dec,mag,note\n1,2,3,\"a, \"\"b\"\"\"\n", 1, 2, 3},
+    };
+    for (const Case& c : cases) {
+        const auto stars = parsed(c.text);
+        ASSERT_EQ(stars.size(), 1u) << c.text;
+        EXPECT_EQ(stars[0].raDeg, c.ra) << c.text;
+        EXPECT_EQ(stars[0].decDeg, c.dec) << c.text;
+        EXPECT_EQ(stars[0].magnitude, c.mag) << c.text;
+        EXPECT_EQ(stars[0].pmRaMasPerYear, 0) << c.text;
+    }
+    EXPECT_TRUE(parsed("ra,dec,mag\n").empty());
+}
+
+TEST(StarFile, ABadFileNamesTheLineAndTheProblem) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "stars.csv line 1: no header line"},
+        {"# only a comment\n", "stars.csv line 1: no header line"},
+        {"x,dec,mag\n",
+         "stars.csv line 1: no right ascension column (ra, ra_icrs or raj2000) in "
+         "the header"},
+        {"ra,de,mag\n",
+         "stars.csv line 1: no declination column (dec, de_icrs or dej2000) in the "
+         "header"},
+        {"ra,dec,bmag\n",
+         "stars.csv line 1: no magnitude column (phot_g_mean_mag, gmag, mag, vmag "
+         "or vtmag) in the header"},
+        {"ra,dec,mag,pmra\n", "stars.csv line 1: a proper motion needs both pmra and pmdec"},
+        {"ra,dec,mag\n1,2,3\n\n# c\n1,2\n", "stars.csv line 5: 2 fields, the header has 3"},
+        {"ra,dec,mag\n1,2,3,4\n", "stars.csv line 2: 4 fields, the header has 3"},
+        {"ra,dec,mag\r\n1,abc,3\r\n", "stars.csv line 2: dec \"abc\" is not a number"},
+        {"ra,dec,mag\n,2,3\n", "stars.csv line 2: ra \"\" is not a number"},
+        {"ra,dec,mag\n1,2,nan\n", "stars.csv line 2: mag \"nan\" is not a number"},
+        {"ra,dec,mag\n1,2,inf\n", "stars.csv line 2: mag \"inf\" is not a number"},
+        {"ra,dec,mag\n1,2,3x\n", "stars.csv line 2: mag \"3x\" is not a number"},
+        {"ra,dec,mag\n1,2,++3\n", "stars.csv line 2: mag \"++3\" is not a number"},
+        {"ra,dec,mag\n1,91,3\n",
+         "stars.csv line 2: dec \"91\" is not a declination in degrees (-90 to 90)"},
+        {"ra,dec,mag\n-1,9,3\n",
+         "stars.csv line 2: ra \"-1\" is not a right ascension in degrees (0 to 360)"},
+        {"ra,dec,mag,pmra,pmdec\n1,2,3,x,1\n", "stars.csv line 2: pmra \"x\" is not a number"},
+        {"ra,dec,mag,ref_epoch\n1,2,3,J2016\n",
+         "stars.csv line 2: ref_epoch \"J2016\" is not a number"},
+        {"ra,dec,mag\n\"1,2,3\n", "stars.csv line 2: a quoted field has no closing quote"},
+        {"ra,dec,mag\n\"1\"x,2,3\n", "stars.csv line 2: text after a closing quote"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf(c.text), c.error) << c.text;
+}
+
+TEST(StarFile, AnUnreadableFileIsAnError) {
+    std::vector<CatalogueStar> stars;
+    std::string error;
+    EXPECT_FALSE(readStarFile("/nonexistent/stars.csv", stars, error));
+    EXPECT_EQ(error, "cannot read star file \"/nonexistent/stars.csv\"");
+    EXPECT_FALSE(readStarFile("/tmp", stars, error));
+    EXPECT_EQ(error, "cannot read star file \"/tmp\"");
+}
+
+}  // namespace
+}  // namespace uf
