@@ -434,6 +434,24 @@ try {
     await page.close();
   }
 
+  // "Where I am": the device's place (given to the browser here) becomes the site of tonight.
+  {
+    await browser.defaultBrowserContext().overridePermissions(pageUrl, ['geolocation']);
+    page = await openPage('?tonight&no-config&ut&date=2026-12-22', undefined, { timeZone: 'UTC' });
+    await page.setGeolocation({ latitude: -33.9, longitude: 18.4, accuracy: 10 });
+    await pageTable(page);
+    const loaded = page.waitForNavigation();
+    await page.click('#tonight-locate');
+    await loaded;
+    const table = await pageTable(page);
+    // In the device's zone, as the page gives tonight's times unless told ?ut.
+    const native = execFileSync(program, ['tonight', '--site', '-33.9000,18.4000', '--date',
+                                          '2026-12-22', '--no-config', '--local'],
+                                { encoding: 'utf8', env: { ...process.env, TZ: 'UTC' } });
+    expectSameTable('tonight at the device\'s place (Where I am)', native, table.text);
+    await page.close();
+  }
+
   // Settings: ?write-config keeps the program's settings file in the browser's storage, the
   // next visit starts with them, and "Forget settings" clears them.
   {
