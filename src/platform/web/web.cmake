@@ -38,7 +38,7 @@ function(automake_sources out makefile_am variable)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 set(SKY_CONFIG_DIR ${CMAKE_BINARY_DIR}/sky-config)
-file(WRITE ${SKY_CONFIG_DIR}/config.h [=[
+file(CONFIGURE OUTPUT ${SKY_CONFIG_DIR}/config.h @ONLY CONTENT [=[
 /* The macros of ERFA's and libnova's configure scripts that their sources use. */
 #define PACKAGE_VERSION "2.0.0"
 #define PACKAGE_VERSION_MAJOR 2
@@ -47,18 +47,45 @@ file(WRITE ${SKY_CONFIG_DIR}/config.h [=[
 #define SOFA_VERSION "20210512"
 #define HAVE_ROUND 1
 ]=])
+# Their own code, built as Debian builds it (-O2), without this project's warnings, in the
+# exact arithmetic of the rest. emcc takes a while to start, so each call compiles a batch of
+# files (a few seconds for both libraries, where one call a file takes half a minute).
+set(SKY_C_FLAGS -O2 -DNDEBUG -ffp-contract=off -w -DHAVE_CONFIG_H=1 -I${SKY_CONFIG_DIR})
+# The static library NAME of the C files SOURCES, compiled by batches with the further flags
+# that follow.
+function(sky_library name sources)
+  set(objects)
+  list(LENGTH sources count)
+  set(batch 10)
+  foreach(first RANGE 0 ${count} ${batch})
+    if(first EQUAL count)
+      break()
+    endif()
+    list(SUBLIST sources ${first} ${batch} files)
+    set(dir ${CMAKE_BINARY_DIR}/sky-objects/${name}-${first})
+    file(MAKE_DIRECTORY ${dir})
+    set(outputs)
+    foreach(file IN LISTS files)
+      get_filename_component(stem ${file} NAME_WE)
+      list(APPEND outputs ${dir}/${stem}.o)
+    endforeach()
+    add_custom_command(OUTPUT ${outputs}
+      COMMAND ${CMAKE_C_COMPILER} ${SKY_C_FLAGS} ${ARGN} -c ${files}
+      WORKING_DIRECTORY ${dir}
+      DEPENDS ${files} ${SKY_CONFIG_DIR}/config.h
+      COMMENT "Compiling ${name}: files ${first} on"
+      VERBATIM)
+    list(APPEND objects ${outputs})
+  endforeach()
+  add_library(${name} STATIC ${objects})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE C)
+endfunction()
 automake_sources(ERFA_SOURCES ${URANUS_SKY_SOURCES}/erfa/src/Makefile.am liberfa_la_SOURCES)
-add_library(erfa STATIC ${ERFA_SOURCES})
-target_include_directories(erfa PUBLIC ${URANUS_SKY_SOURCES}/erfa/src PRIVATE ${SKY_CONFIG_DIR})
-target_compile_definitions(erfa PRIVATE HAVE_CONFIG_H=1)
+sky_library(erfa "${ERFA_SOURCES}" -I${URANUS_SKY_SOURCES}/erfa/src)
+target_include_directories(erfa INTERFACE ${URANUS_SKY_SOURCES}/erfa/src)
 automake_sources(NOVA_SOURCES ${URANUS_SKY_SOURCES}/libnova/src/Makefile.am libnova_la_SOURCES)
-add_library(nova STATIC ${NOVA_SOURCES})
-target_include_directories(nova PUBLIC ${URANUS_SKY_SOURCES}/libnova/src
-                           PRIVATE ${SKY_CONFIG_DIR})
-# Their own code, built as Debian builds it (-O2), without this project's warnings.
-foreach(library erfa nova)
-  target_compile_options(${library} PRIVATE -O2 -w)
-endforeach()
+sky_library(nova "${NOVA_SOURCES}" -I${URANUS_SKY_SOURCES}/libnova/src)
+target_include_directories(nova INTERFACE ${URANUS_SKY_SOURCES}/libnova/src)
 target_link_libraries(uranus_sky PRIVATE erfa nova)
 
 # The page's licence texts: ERFA's licence, libnova's notice and the LGPL, from the sources.
