@@ -553,6 +553,28 @@ try {
         await button.tap();
       }
     }
+    // Two fingers on the chart: apart zooms in (Z), together zooms out (M), a key each 1.25
+    // times farther apart or nearer.
+    const pinchScript = ['key Z', 'key Z', 'shot apart.png', 'key M', 'shot together.png'];
+    const pinched = nativeRun('pinch', ['--start', '2026-12-22T21:00', '--step-hours', '0'],
+                              [...script, ...pinchScript]);
+    const pinch = async (from, to) => {
+      const a = await page.touchscreen.touchStart(206 - from, 300);
+      const b = await page.touchscreen.touchStart(206 + from, 300);
+      const steps = 8;
+      for (let k = 1; k <= steps; ++k) {
+        const half = from + (to - from) * k / steps;
+        await a.move(206 - half, 300);
+        await b.move(206 + half, 300);
+      }
+      await a.end();
+      await b.end();
+    };
+    await pinch(40, 70);  // 1.75 times apart: Z, Z (1.25 and 1.5625)
+    expectSame('phone: pinched apart', await compareCanvas(page, path.join(pinched, 'apart.png')));
+    await pinch(70, 50);  // 0.71 times: M
+    expectSame('phone: pinched together',
+               await compareCanvas(page, path.join(pinched, 'together.png')));
     small.push(...new Set(menuSmall));
     if (small.length > 0) fail(`phone: keys smaller than 44x44 CSS px: ${small.join(', ')}`);
     else console.log(`ok: phone: every key at least 44x44 CSS px, the chart box ${boxWidth.toFixed(1)} CSS px wide`);
