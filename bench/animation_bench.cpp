@@ -1,5 +1,6 @@
 // One whole animation pass off-screen: the time step, the calendar, the five satellites, their
-// markers and the status line. Compare with BM_SinCall, one std::sin call in the same binary.
+// markers and the status line; and the same with labels, and turned to the zenith. Compare with
+// BM_SinCall, one std::sin call in the same binary.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,7 +21,10 @@ class NoKeys : public uf::ConsoleBackend {
     std::string pollKey(const uf::Raster&) override { return ""; }
 };
 
-void BM_AnimationPass(benchmark::State& bench) {
+// The pass with a view option set: 0 none, 1 labels (initials, compass off), 2 labels on a
+// chart turned to the zenith at 52 N (the parallactic angle every pass, no redraw: the instant
+// stays).
+void animationPass(benchmark::State& bench, int option) {
     const uf::ReferenceData data = uf::loadReferenceData();
     uf::AppState state = uf::startUpState();
     state.view.frame.centreX = 416.0;
@@ -34,6 +38,11 @@ void BM_AnimationPass(benchmark::State& bench) {
     console.setGraphicsMode();
     uf::ChartRun run{console, state, data};
     state.view.planet = uf::computePlanetGeometry(data, state.centuriesJ2000);
+    state.view.labelsShown = option >= 1;
+    if (option == 2) {
+        state.view.zenithUp = true;
+        state.site = uf::Site{52, 0, 0};
+    }
     uf::drawChart(console, state.view, data);
     uf::resetMoonPlots(state.view);
     for (auto _ : bench) {
@@ -44,7 +53,20 @@ void BM_AnimationPass(benchmark::State& bench) {
         state.centuriesJ2000 = state.lastPlanetCenturies;
     }
 }
+void BM_AnimationPass(benchmark::State& bench) {
+    animationPass(bench, 0);
+}
 BENCHMARK(BM_AnimationPass);
+
+void BM_AnimationPassLabels(benchmark::State& bench) {
+    animationPass(bench, 1);
+}
+BENCHMARK(BM_AnimationPassLabels);
+
+void BM_AnimationPassLabelsZenithUp(benchmark::State& bench) {
+    animationPass(bench, 2);
+}
+BENCHMARK(BM_AnimationPassLabelsZenithUp);
 
 void BM_SinCall(benchmark::State& bench) {
     double x = 0.1;

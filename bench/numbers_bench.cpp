@@ -2,7 +2,12 @@
 // for the status line.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "numbers/number_text.h"
+#include "numbers/row_text.h"
 #include "time/julian_day.h"
 
 namespace {
@@ -52,5 +57,48 @@ void julianDayToCalendarPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(julianDayToCalendarPass);
+
+// One CSV row of the ephemeris table's kind: a Julian Day, a name and eleven numbers with every
+// digit they carry, as "%.17g" texts joined from a vector of strings...
+const double rowValues[] = {2461397.4166666665,  4.7495042325811747,  -5.7462896280431925,
+                            -0.9373272319647088, -8.9635765959685756, -10.844775517884459,
+                            14.23436086389334,   60.164385515710833,  20.461660946971719,
+                            14.069643258629613,  219.57489180343666};
+
+void csvRowPercent17g(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::string> fields = {"Ariel"};
+        for (double x : rowValues) {
+            char buffer[40];
+            std::snprintf(buffer, sizeof buffer, "%.17g", x);
+            fields.push_back(buffer);
+        }
+        std::string line;
+        for (const std::string& field : fields) {
+            if (!line.empty())
+                line += ',';
+            line += field;
+        }
+        benchmark::DoNotOptimize(line);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(csvRowPercent17g);
+
+// ... and as the shortest texts that read back, written into one buffer.
+void csvRowShortest(benchmark::State& state) {
+    uf::TextRow row;
+    for (auto _ : state) {
+        row.clear();
+        row.text("Ariel");
+        for (double x : rowValues) {
+            row.text(',');
+            row.number(x);
+        }
+        benchmark::DoNotOptimize(row.view().data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(csvRowShortest);
 
 }  // namespace

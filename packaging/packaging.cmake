@@ -15,9 +15,10 @@ set(CPACK_PACKAGE_CONTACT "uranus-finder developers <uranus-finder@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The shared libraries the program links (SDL2, libpng, zlib, libstdc++) become the package's
-# dependencies.
+# The shared libraries the program links (libpng, zlib, libstdc++, ...) become the package's
+# dependencies; SDL2, loaded when a window opens, is named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12)")
 include(CPack)
 
 # The package test builds the .deb, installs it (as root with apt-get, otherwise unpacks it) and

@@ -2,16 +2,24 @@
 
 # The window test: the real SDL window on a virtual X server, keys typed with xdotool.
 # window-probe has its own main, so its source is not a .cpp file picked up by the tests' glob.
-# It reads the window's pixels back from the X server with Xlib.
+# It reads the window's pixels back from the X server with Xlib; SDL2 it loads as the program
+# does, when the window opens.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_executable(window-probe tests/platform/window_probe.cc)
-target_link_libraries(window-probe PRIVATE uranus_platform PkgConfig::SDL2 PkgConfig::X11)
+target_link_libraries(window-probe PRIVATE uranus_platform PkgConfig::X11)
 add_test(NAME WindowTest.KeysAndPictureUnderXvfb
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/window_test.sh $<TARGET_FILE:window-probe>)
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/window_test.sh $<TARGET_FILE:window-probe>
+          $<TARGET_FILE:uranus-finder>)
 # LeakSanitizer reports allocations that the X and SDL libraries keep until exit.
 set_tests_properties(WindowTest.KeysAndPictureUnderXvfb PROPERTIES
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/platform/window_lsan.supp"
   TIMEOUT 120)
+
+# The commands without a window start without SDL2 and the libraries it pulls in: the program
+# does not name it among the libraries it needs (it is loaded when a window opens).
+add_test(NAME StartUp.WithoutTheWindowsLibraries
+  COMMAND sh -c "readelf -d \"$1\" | grep NEEDED && ! readelf -d \"$1\" | grep -q SDL2" sh
+          $<TARGET_FILE:uranus-finder>)
 
 # The web page in headless Chromium: the same screens as the program, and no network. make test
 # builds the page (make web) first; the sanitizer build has no page of its own and skips it.

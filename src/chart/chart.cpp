@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "chart/chart_colours.h"
 #include "chart/chart_disc.h"
 #include "chart/chart_ring.h"
 #include "numbers/number_text.h"
@@ -12,7 +13,6 @@ namespace uf {
 namespace {
 
 constexpr std::int16_t discColour = 7;
-constexpr std::int16_t frameColour = 8;
 constexpr double segmentsPerChartUnit = 40;  // ringStep = 1 / (scale x 40)
 
 // One half of the ring outline: the segments from t to t + ringStep for t from start while
@@ -24,7 +24,7 @@ void drawRingHalf(Console& console, const ChartView& chart, const RingView& view
             std::isnan(next.row))
             return;  // a point of a zero or infinite scale: there is no line to draw
         console.drawLine(roundToInt(next.column), roundToInt(next.row), roundToInt(at.column),
-                         roundToInt(at.row), chart.ringColour);
+                         roundToInt(at.row), ringColourOf(chart));
     });
 }
 
@@ -49,7 +49,8 @@ void drawDisc(Console& console, const ChartView& chart) {
 }
 
 // The box from (left, top) clockwise back to it, then the tick dots just inside its edges.
-void drawFrame(Console& console, const ChartFrame& frame, const ReferenceData& data) {
+void drawFrame(Console& console, const ChartFrame& frame, const ReferenceData& data,
+               std::int16_t frameColour) {
     console.drawLine(frame.left, frame.top, frame.right, frame.top, frameColour);
     console.drawLine(frame.right, frame.top, frame.right, frame.bottom, frameColour);
     console.drawLine(frame.right, frame.bottom, frame.left, frame.bottom, frameColour);
@@ -73,11 +74,12 @@ void drawChart(Console& console, const ChartView& chart, const ReferenceData& da
     drawRingHalf(console, chart, view, 0, chart.pi, ringStep);
     drawDisc(console, chart);
     drawRingHalf(console, chart, view, chart.pi, 2 * chart.pi, ringStep);
-    drawFrame(console, chart.frame, data);
+    drawFrame(console, chart.frame, data, frameColourOf(chart));
 }
 
 void drawGridLines(Console& console, const ChartView& chart, const ReferenceData& data) {
     const ChartFrame& frame = chart.frame;
+    const std::int16_t frameColour = frameColourOf(chart);
     for (std::int16_t x : data.gridX)
         console.drawLine(x, frame.top, x, frame.bottom, frameColour);
     for (std::int16_t y : data.gridY)

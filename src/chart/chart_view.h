@@ -2,6 +2,7 @@
 // What the chart draws: the view settings, the chart's constants and the planet, satellite and
 // marker records. The application state holds one of these; the chart sees nothing else of it.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,14 @@ struct StarPlot {
     bool drawn = false;  // inside the plot box and not behind the disc
 };
 
+// One pixel a label or the compass painted, in its colour; the next pass gives it back the
+// background where it still shows that colour.
+struct OverlayPixel {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t colour = 0;
+};
+
 // The cross of a star on the screen: its centre pixel and the length of its four arms.
 struct StarMark {
     std::int16_t x = 0;
@@ -100,6 +109,17 @@ struct ChartView {
     std::vector<StarPlot> stars;
     std::vector<StarMark> starMarks;
     std::string starCountText;  // the side panel's star lines as last written; "": write again
+
+    // Labels (--labels): each satellite's initial beside its marker, those off the chart named at
+    // the box's edge, the compass on a turned or mirrored chart, and the pixels they painted.
+    bool labelsShown = false;
+    bool nightColours = false;  // every satellite in the brightest red, frame and ring dimmer
+    bool zenithUp = false;      // the rotation turns the zenith up (down when south up)
+    std::vector<OverlayPixel> overlay;
+    std::string panelText;                 // the observer's panel as last written; "": write again
+    bool starFileLoaded = false;           // a star file of the user's besides the built-in stars
+    double starsFaintestNear = -INFINITY;  // the faintest magnitude, within the limit, of the
+                                           // stars loaded within a degree of the planet
 };
 
 // The date and time the status line names.

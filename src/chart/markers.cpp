@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "chart/chart_colours.h"
 #include "chart/orientation.h"
 #include "console/date_line.h"
 #include "data/constants.h"
@@ -41,6 +42,8 @@ void resetMoonPlots(ChartView& chart) {
         plot.previousY = 0;
         plot.savedColour = 0;
     }
+    // Whatever the labels painted went with the chart drawn afresh.
+    chart.overlay.clear();
 }
 
 void handOverMoonPlots(ChartView& chart) {
@@ -81,14 +84,15 @@ void eraseMoonMarker(Console& console, const ChartView& chart, int i) {
     console.setPixel(plot.previousX, plot.previousY, plot.savedColour);
 }
 
-void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
+bool moonHidden(const ChartView& chart, int i) {
     const MoonOffset& moon = chart.moons[i];
+    return moon.depth < 0 && std::fabs(moon.x) <= 1 && std::fabs(moon.y) <= 1 / chart.polarRatio;
+}
+
+void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
     MoonPlot& plot = chart.plots[i];
     const ChartFrame& frame = chart.frame;
-    std::int16_t colour = data.moons[i].colour;
-    // Behind the planet and within the rectangle that bounds the disc: the disc's colour.
-    if (moon.depth < 0 && std::fabs(moon.x) <= 1 && std::fabs(moon.y) <= 1 / chart.polarRatio)
-        colour = hiddenColour;
+    const std::int16_t colour = moonHidden(chart, i) ? hiddenColour : moonColourOf(chart, data, i);
     // Off the chart: parked on the screen's top left pixel.
     if (plot.currentX < frame.left || plot.currentX > frame.right) {
         plot.currentX = 0;
@@ -102,9 +106,7 @@ void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& dat
     console.setPixel(plot.currentX, plot.currentY, colour);
 }
 
-void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, int i,
-                      const ReferenceData& data) {
-    const std::int16_t colour = data.moons[i].colour;
+void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, std::int16_t colour) {
     const auto right = static_cast<std::int16_t>(x + 1);
     const auto upper = static_cast<std::int16_t>(y - 1);
     console.setPixel(x, y, colour);
@@ -119,7 +121,8 @@ void drawLegend(Console& console, const ChartView& chart, const ReferenceData& d
         const double magnitude = satelliteMagnitude(data.moons[i], chart.planet);
         console.writeText(data.moons[i].name, false);
         console.writeText("( ", false);
-        drawLegendMarker(console, legendPlaces[i].x, legendPlaces[i].y, i, data);
+        drawLegendMarker(console, legendPlaces[i].x, legendPlaces[i].y,
+                         moonColourOf(chart, data, i));
         console.writeText(")", false);
         console.writeText(" MAG= ", false);
         console.writeText(formatMasked("##.##", magnitude), false);

@@ -8,7 +8,8 @@
 
 namespace uf {
 
-// previous positions to (0, 0) and savedColour to 0; current positions stay.
+// previous positions to (0, 0) and savedColour to 0, the labels' pixels forgotten; current
+// positions stay.
 void resetMoonPlots(ChartView& chart);
 // At the end of a pass: this pass's markers become the previous ones, to be erased by the next.
 void handOverMoonPlots(ChartView& chart);
@@ -24,9 +25,11 @@ void eraseMoonMarker(Console& console, const ChartView& chart, int i);
 // The current marker of satellite i, 0 <= i <= 4 (parked at (0, 0) when off the chart), the
 // colour under it saved first.
 void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i);
-// The 2x2 colour sample of satellite i with its lower left pixel at (x, y).
-void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, int i,
-                      const ReferenceData& data);
+// Whether satellite i, 0 <= i <= 4, is behind the planet within the rectangle that bounds the
+// disc, where its marker takes the disc's colour.
+bool moonHidden(const ChartView& chart, int i);
+// A satellite's 2x2 colour sample with its lower left pixel at (x, y).
+void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, std::int16_t colour);
 // Rows 3 and 4: names, colour samples, magnitudes.
 void drawLegend(Console& console, const ChartView& chart, const ReferenceData& data);
 // Row 2: date, time, orientation, grid size.

@@ -92,6 +92,10 @@ ChartPixel pixelOnChart(const SkyToPixel& view, double x, double y, double unit)
 std::string orientationLabel(const ChartView& chart) {
     const double degrees = chartRotationDegrees(chart);
     const bool mirrored = chart.mirrored == 1;
+    if (chart.zenithUp) {
+        const std::string zenith = chart.southUp == 1 ? "ZENITH DOWN" : "ZENITH UP";
+        return mirrored ? zenith + ", MIRROR" : zenith;
+    }
     if (degrees == 0 || degrees == halfTurn) {
         const int orientation = degrees == halfTurn ? 1 : 0;
         return mirrored ? mirroredOrientationText[orientation] : chart.orientationText[orientation];

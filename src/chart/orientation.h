@@ -70,7 +70,8 @@ ChartPixel pixelOnChart(const SkyToPixel& view, double x, double y, double unit)
 
 // The status line's orientation: "NORTH IS UP", "EAST IS UP", "SOUTH IS UP", "WEST IS UP" for
 // the quarter turns, otherwise "PA 30 IS UP" (position angle up, one decimal at most); mirrored
-// "NORTH UP, MIRROR", ..., "PA 30 UP, MIRROR". At most 19 characters.
+// "NORTH UP, MIRROR", ..., "PA 30 UP, MIRROR"; on a chart turned to the zenith "ZENITH UP" or,
+// south up, "ZENITH DOWN" (", MIRROR" added when mirrored). At most 19 characters.
 std::string orientationLabel(const ChartView& chart);
 
 }  // namespace uf

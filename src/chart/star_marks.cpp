@@ -1,5 +1,7 @@
 #include "chart/star_marks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "chart/markers.h"
@@ -110,8 +112,15 @@ void drawStarCount(Console& console, ChartView& chart) {
     std::size_t shown = 0;
     for (const StarPlot& star : chart.stars)
         shown += star.drawn ? 1 : 0;
-    const std::string text = panelLine("Stars shown: " + std::to_string(shown)) +
-                             panelLine("to magnitude " + fixedText(chart.starLimit, 1));
+    std::string depth = "to magnitude " + fixedText(chart.starLimit, 1);
+    if (chart.labelsShown) {
+        // How deep the stars near the planet go, which may be far short of the limit asked for.
+        const double faintest = chart.starsFaintestNear;
+        depth = std::isfinite(faintest) ? "to mag " + fixedText(faintest, 1) +
+                                              (chart.starFileLoaded ? ", your file" : ", built-in")
+                                        : "no stars near";
+    }
+    const std::string text = panelLine("Stars shown: " + std::to_string(shown)) + panelLine(depth);
     if (text == chart.starCountText)
         return;
     console.locate(starCountRow, 1);
@@ -122,6 +131,7 @@ void drawStarCount(Console& console, ChartView& chart) {
 
 void forgetStarCount(ChartView& chart) {
     chart.starCountText.clear();
+    chart.panelText.clear();
 }
 
 }  // namespace uf

@@ -48,6 +48,9 @@ class ConsoleBackend {
     // its writes marks the pixels it wrote. A backend that shows the picture may take the marks
     // when it presents (and clear them), to redraw only those pixels. The default ignores it.
     virtual void watchDamage(RasterDamage* damage) { static_cast<void>(damage); }
+    // The passes a second the animation runs at from now on (a chart that follows the clock runs
+    // at one a second, and at its own rate once it leaves the clock). The default ignores it.
+    virtual void setPassRate(double passesPerSecond) { static_cast<void>(passesPerSecond); }
 };
 
 class Console {
@@ -80,6 +83,8 @@ class Console {
     std::string pollKey();
     // The next key press while the animation stands still (ConsoleBackend::waitForKey).
     std::string waitForKey();
+    // The animation's rate from now on (ConsoleBackend::setPassRate).
+    void setPassRate(double passesPerSecond) { backend_.setPassRate(passesPerSecond); }
 
     // Both end pixels and the pixels between them, clipped to the screen.
     void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

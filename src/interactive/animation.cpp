@@ -1,11 +1,14 @@
 #include "interactive/animation.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "chart/chart.h"
 #include "chart/eyepiece.h"
+#include "chart/labels.h"
 #include "chart/markers.h"
+#include "chart/observer_panel.h"
 #include "chart/orientation.h"
 #include "chart/redraw.h"
 #include "chart/star_marks.h"
@@ -15,11 +18,58 @@
 #include "interactive/star_field.h"
 #include "interactive/start_dialog.h"
 #include "numbers/ascii.h"
+#include "sky/sun_and_site.h"
 #include "time/julian_day.h"
 
 namespace uf {
 
 namespace {
+
+// A zenith-up chart is drawn afresh when the rotation it needs has moved this far from the one
+// drawn (degrees): a tenth of a degree moves a point 280 pixels from the centre, the box's far
+// corner, by half a pixel.
+constexpr double zenithRedrawDegrees = 0.1;
+
+// The rotation that puts the zenith up at the state's instant: the parallactic angle of the
+// planet's place at the site, plus the rotation asked for, in [0, 360); NaN when it is not a
+// number.
+double zenithRotation(AppState& s) {
+    const double T = s.centuriesJ2000;
+    const PlanetGeometry planet = s.planetTrack.at(T).geometry;
+    const double julianDay = T * daysPerCentury + julianDayJ2000;
+    const double degrees = std::fmod(
+        s.rotationGiven + parallacticAngleDeg(planet.raDeg, planet.decDeg, s.site, julianDay),
+        360.0);
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+// The depth of the stars loaded around the planet, for the panel: found afresh once the planet
+// has moved a tenth of a degree from where it was last found.
+void findStarDepth(AppState& s) {
+    const PlanetGeometry& planet = s.precisePlanet.geometry;
+    if (std::fabs(planet.decDeg - s.starDepthDecDeg) <= 0.1 &&
+        std::fabs(std::remainder(planet.raDeg - s.starDepthRaDeg, 360.0)) *
+                std::cos(planet.decDeg * std::numbers::pi / 180) <=
+            0.1)
+        return;
+    s.view.starsFaintestNear =
+        faintestStarNear(s.stars, s.precisePlanet, s.centuriesJ2000, s.view.starLimit);
+    s.starDepthRaDeg = planet.raDeg;
+    s.starDepthDecDeg = planet.decDeg;
+}
+
+// How time runs, for the observer's panel.
+TimeRunning timeRunningOf(const AppState& s, bool paused) {
+    return TimeRunning{s.stepCenturies * hoursPerCentury, paused, s.followingClock};
+}
+
+// Leaves the clock for the step (B, F, S or the start dialog), at the animation's own rate.
+void leaveClock(ChartRun& run) {
+    if (!run.state.followingClock)
+        return;
+    run.state.followingClock = false;
+    run.console.setPassRate(run.state.animationRate);
+}
 
 Stage recomputeDecision(ChartRun& run) {
     AppState& s = run.state;
@@ -33,6 +83,7 @@ Stage recomputeDecision(ChartRun& run) {
 }  // namespace
 
 Stage startDialogStage(ChartRun& run) {
+    leaveClock(run);
     return startDialog(run.console, run.state) ? Stage::fullRecompute : Stage::end;
 }
 
@@ -40,6 +91,11 @@ Stage fullRecompute(ChartRun& run) {
     AppState& s = run.state;
     recomputePlanet(s, run.data);
     s.planetComputations += 1;
+    if (s.view.zenithUp) {
+        const double rotation = zenithRotation(s);
+        if (std::isfinite(rotation))
+            s.view.rotation = rotation;
+    }
     drawChart(run.console, s.view, run.data);
     drawGridIfShown(run.console, s.view, run.data);
     forgetStarCount(s.view);
@@ -52,24 +108,46 @@ Stage fullRecompute(ChartRun& run) {
 
 Stage animationPass(ChartRun& run) {
     AppState& s = run.state;
-    s.centuriesJ2000 = s.centuriesJ2000 + s.stepCenturies;
-    s.julianDay = s.centuriesJ2000 * daysPerCentury + julianDayJ2000;
+    if (s.followingClock && s.clock != nullptr) {
+        s.julianDay = s.clock->nowJulianDay();
+        s.centuriesJ2000 = (s.julianDay - julianDayJ2000) / daysPerCentury;
+    } else {
+        s.centuriesJ2000 = s.centuriesJ2000 + s.stepCenturies;
+        s.julianDay = s.centuriesJ2000 * daysPerCentury + julianDayJ2000;
+    }
     CalendarInstant calendar = julianDayToCalendar(s.julianDay);
     s.calMonth = calendar.month;
     s.calDay = calendar.day;
     s.calYear = calendar.year;
     s.utPacked = calendar.utPacked;
     s.utText = std::move(calendar.utText);
+    if (s.view.zenithUp) {
+        // The chart turns with the zenith; once it has turned visibly, it is drawn afresh (the
+        // ring and the disc's frame with it; trails start again).
+        const double rotation = zenithRotation(s);
+        if (std::isfinite(rotation) &&
+            std::fabs(std::remainder(rotation - s.view.rotation, 360.0)) > zenithRedrawDegrees) {
+            s.view.rotation = rotation;
+            resetMoonPlots(s.view);
+            forgetStarCount(s.view);
+            zoomRedraw(run);
+        }
+    }
     computePassMoons(s, run.data);
+    eraseLabels(run.console, s.view);
     if (s.view.starsShown) {
         placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
+        if (s.view.labelsShown)
+            findStarDepth(s);
         plotStarsAndMoons(run.console, s.view, run.data);
     } else {
         plotMoons(run.console, s.view, run.data);
     }
+    drawLabels(run.console, s.view, run.data);
     drawStatusLine(run.console, s.view, chartClockOf(s));
     if (s.view.starsShown)
         drawStarCount(run.console, s.view);
+    drawObserverPanel(run.console, s.view, run.data, timeRunningOf(s, false));
     s.passes += 1;
     return Stage::handleKeys;
 }
@@ -82,6 +160,7 @@ void toggleGrid(ChartRun& run) {
     AppState& s = run.state;
     if (s.view.gridShown == 1) {
         s.view.gridShown = 0;
+        forgetLabels(s.view);
         redrawChart(run.console, s.view, chartClockOf(s), run.data);
     } else {
         s.view.gridShown = 1;
@@ -120,6 +199,7 @@ Stage handleKeys(ChartRun& run) {
             toggleGrid(run);
             break;
         case keyEscape:
+            leaveClock(run);
             return Stage::startDialog;
         case 'R':
             s.view.scale = defaultScale;
@@ -127,19 +207,23 @@ Stage handleKeys(ChartRun& run) {
             zoomRedraw(run);
             break;
         case 'B':
+            leaveClock(run);  // from the instant shown, with the step the keys make of the default
             s.stepCenturies = -s.stepCenturies;
             break;
         case 'T':
             s.view.trailsOn = (s.view.trailsOn == 0) ? 1 : 0;
             break;
         case 'F':
+            leaveClock(run);
             s.stepCenturies = s.stepCenturies * 2;
             break;
         case 'S':
+            leaveClock(run);
             s.stepCenturies = s.stepCenturies / 2;
             break;
         default:
             // Pause: wait for the next key, which only resumes and is not acted on.
+            drawObserverPanel(run.console, s.view, run.data, timeRunningOf(s, true));
             run.console.waitForKey();
             break;
     }

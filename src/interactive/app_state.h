@@ -2,15 +2,18 @@
 // The state that lives for the whole run: the instant, the step, the view settings, the
 // start-up constants and the records handed between the computation and the chart.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "chart/chart_view.h"
+#include "console/wall_clock.h"
 #include "data/reference_data.h"
 #include "ephemeris/precise_planet.h"
 #include "ephemeris/star_index.h"
 #include "sky/planet_track.h"
+#include "sky/sun_and_site.h"
 
 namespace uf {
 
@@ -45,8 +48,24 @@ struct AppState {
     PlanetTrack planetTrack;      // interpolated Earth and Uranus
     PrecisePlanet precisePlanet;  // the record of the current pass
 
-    // The field stars of --stars: the built-in ones and the observer's, filed by place.
+    // The field stars of --stars: the built-in ones and the observer's, filed by place; the
+    // planet's place (degrees) when the depth of the stars around it was last found.
     StarIndex stars;
+    double starDepthRaDeg = NAN;
+    double starDepthDecDeg = NAN;
+
+    // Following the clock (--start now without --step-hours): each pass shows the instant of
+    // the run's clock, until B, F or S leave it for the step; the animation runs at
+    // followingRate passes a second meanwhile and at animationRate after.
+    bool followingClock = false;
+    WallClock* clock = nullptr;  // the run's clock, handed over by the chart program
+    double followingRate = 1;
+    double animationRate = 60;
+
+    // The chart turned every pass so that the zenith is up (view.zenithUp, with a site): the
+    // rotation asked for (--rotate) is added to the parallactic angle.
+    Site site;
+    double rotationGiven = 0;  // degrees
 
     // Counts for the state dump.
     long long passes = 0;              // animation passes run so far

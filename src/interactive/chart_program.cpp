@@ -18,6 +18,7 @@
 #include "interactive/state_json.h"
 #include "platform/headless_backend.h"
 #include "platform/screen.h"
+#include "platform/system_clock.h"
 #include "program_version.h"
 #include "settings/settings.h"
 #include "settings/settings_options.h"
@@ -32,6 +33,7 @@ struct ChartCommandLine {
     std::string script;        // --headless SCRIPT
     bool headless = false;     // --headless was given
     bool atStart = false;      // --start was given
+    bool followClock = false;  // --start now without --step-hours: the chart follows the clock
     StartRequest request;      // --start and --step-hours as read
     Settings given;            // the settings the command line sets
     bool noConfig = false;     // --no-config
@@ -92,6 +94,7 @@ int readChartCommandLine(int argc, char** argv, ChartCommandLine& line) {
 
     line.headless = headlessOption->count() > 0;
     line.atStart = start->count() > 0;
+    line.followClock = line.atStart && when == "now" && step->count() == 0;
     if (line.atStart) {
         std::string problem;
         if (!parseStartWhen(when, std::time(nullptr), line.request, problem)) {
@@ -120,13 +123,20 @@ bool showStars(const Settings& settings, AppState& state, std::string& error) {
 
 // Runs the chart on the given backend, from the start dialog or straight at the requested
 // instant, until Q, the end of a script or the closing of the window. Returns the exit status.
-int runOnBackend(ConsoleBackend& backend, AppState& state, const ReferenceData& data,
-                 const StartRequest* request) {
+int runOnBackend(ConsoleBackend& backend, WallClock& clock, AppState& state,
+                 const ReferenceData& data, const StartRequest* request) {
     Console console(backend);
     ChartRun run{console, state, data};
+    state.clock = &clock;
     try {
         if (request != nullptr) {
-            startAtRequest(console, state, *request);
+            StartRequest at = *request;
+            if (state.followingClock) {
+                // The first instant is the run's clock's, to the millisecond.
+                at.byJulianDay = true;
+                at.julianDay = clock.nowJulianDay();
+            }
+            startAtRequest(console, state, at);
             runChart(run, Stage::fullRecompute);
         } else {
             runChart(run);
@@ -148,7 +158,8 @@ int runOnChosenBackend(const ChartCommandLine& line, AppState& state, const Refe
         }
         headless.setStateWriter([&state, &data] { return stateJson(state, data); });
         headless.setPalette(paletteFor(line.window.night));
-        return headless.finishRun(runOnBackend(headless, state, data, startRequest));
+        headless.setPassRate(line.window.rate);
+        return headless.finishRun(runOnBackend(headless, headless, state, data, startRequest));
     }
 
     std::string error;
@@ -159,7 +170,8 @@ int runOnChosenBackend(const ChartCommandLine& line, AppState& state, const Refe
                      "'uranus-finder ephemeris' for a table.\n";
         return 1;
     }
-    return runOnBackend(*screen, state, data, startRequest);
+    SystemClock clock;
+    return runOnBackend(*screen, clock, state, data, startRequest);
 }
 
 }  // namespace
@@ -180,7 +192,11 @@ int runChartProgram(int argc, char** argv) {
 
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
-    applySettings(settings, state, line.window, line.request);
+    if (const std::string zenith = applySettings(settings, state, line.window, line.request);
+        !zenith.empty())
+        return usageError(zenith);
+    if (line.followClock)
+        followTheClock(settings, state, line.window);
     std::string error;
     if (!showStars(settings, state, error))
         return usageError(error);

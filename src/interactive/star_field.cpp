@@ -90,6 +90,28 @@ void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, C
     }
 }
 
+double faintestStarNear(const StarIndex& stars, const PrecisePlanet& planet, double T,
+                        double limit) {
+    constexpr double radius = std::numbers::pi / 180;  // one degree
+    const double minCos = std::cos(radius);
+    const double year = julianYearOf(T);
+    const Vec3& toward = planet.sky.toward;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    starRangesNear(stars, planet.geometry.raDeg, planet.geometry.decDeg, radius, year, ranges);
+    double faintest = -INFINITY;
+    for (const auto& [first, last] : ranges) {
+        for (std::uint32_t i = first; i < last; ++i) {
+            const StarDirection& star = stars.stars[i];
+            if (!(star.magnitude <= limit) || !(star.magnitude > faintest))
+                continue;
+            const Vec3 p = starDirectionAt(star, year);
+            if ((p.x * toward.x + p.y * toward.y) + p.z * toward.z >= minCos)
+                faintest = star.magnitude;
+        }
+    }
+    return faintest;
+}
+
 bool readStarFile(const std::string& path, std::vector<CatalogueStar>& stars, std::string& error) {
     // A directory opens but does not read: the read error is what tells.
     std::FILE* in = std::fopen(path.c_str(), "rb");

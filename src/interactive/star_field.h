@@ -26,6 +26,12 @@ bool loadStarField(const std::string& fileName, StarIndex& stars, std::string& e
 // it draws them.
 void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, ChartView& view);
 
+// Given the stars, the precise planet record and T; returns the faintest magnitude no fainter than
+// `limit` of the stars within a degree of the planet (-infinity when there is none): how deep the
+// loaded stars go around it, whatever the chart's zoom.
+double faintestStarNear(const StarIndex& stars, const PrecisePlanet& planet, double T,
+                        double limit);
+
 // Given the path of the observer's star catalogue; reads and parses it (parseStarCsv). Returns
 // false with `error` set when the file cannot be read or holds what is not a star file.
 bool readStarFile(const std::string& path, std::vector<CatalogueStar>& stars, std::string& error);

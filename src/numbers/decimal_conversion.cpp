@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "numbers/row_text.h"
+
 namespace uf {
 namespace {
 
@@ -200,9 +202,8 @@ std::optional<long long> parseWholeNumber(const std::string& text) {
 }
 
 std::string exactText(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
+    char buffer[shortestTextMax];
+    return std::string(buffer, writeShortest(buffer, value));
 }
 
 }  // namespace uf

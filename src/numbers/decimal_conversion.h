@@ -54,8 +54,8 @@ inline constexpr const char* notAFiniteNumber = "is not a finite number";
 // long (an optional sign and decimal digits, as std::strtoll reads them in base 10).
 std::optional<long long> parseWholeNumber(const std::string& text);
 
-// A double in its shortest-safe form: 17 significant digits ("%.17g") read back to the same
-// value.
+// A double in the shortest text that reads back to the same value (writeShortest: "0.1", not
+// "0.10000000000000001").
 std::string exactText(double value);
 
 }  // namespace uf

@@ -60,7 +60,25 @@ int HeadlessBackend::finishRun(int status) const {
     return 1;
 }
 
+double HeadlessBackend::nowJulianDay() {
+    while (next_ < events_.size() && events_[next_].kind == Event::Kind::clock) {
+        clockSet_ = true;
+        clockStart_ = events_[next_].julianDay;
+        clockPolls_ = 0;
+        ++next_;
+    }
+    if (!clockSet_)
+        return systemClock_.nowJulianDay();
+    return clockStart_ + static_cast<double>(clockPolls_) / passRate_ / 86400;
+}
+
 void HeadlessBackend::writeOutput(const Event& event, const Raster& screen) {
+    if (event.kind == Event::Kind::clock) {
+        clockSet_ = true;
+        clockStart_ = event.julianDay;
+        clockPolls_ = 0;
+        return;
+    }
     std::string error;
     bool written = true;
     if (event.kind == Event::Kind::shot) {
@@ -115,6 +133,7 @@ std::string HeadlessBackend::readKey(const Raster& screen) {
 }
 
 std::string HeadlessBackend::pollKey(const Raster& screen) {
+    ++clockPolls_;  // the time slot of the pass that polls
     carryOutOutputs(screen);
     if (next_ >= events_.size())
         endOfScript();

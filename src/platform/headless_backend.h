@@ -8,9 +8,11 @@
 //   shot FILE   the screen as a PNG
 //   text FILE   the screen's text as read back from the pixels
 //   state FILE  the program's state as JSON
+//   clock WHEN  the run's clock from here on: WHEN (UT, YYYY-MM-DD[THH:MM[:SS[.fff]]][Z]),
+//               advancing by one pass's time slot (1 / the pass rate, seconds) at every poll
 //
-// shot, text and state are carried out when the program next asks for input and every earlier
-// event has been used; each file is written whole or not at all. When the program asks for
+// shot, text, state and clock are carried out when the program next asks for input and every
+// earlier event has been used; each file is written whole or not at all. When the program asks for
 // input and no events are left, "end of script" goes to standard error and the run ends with
 // status 0. When the program ends of its own accord with events left, that is an error
 // (finishRun).
@@ -21,11 +23,13 @@
 
 #include "console/console.h"
 #include "console/palette.h"
+#include "console/wall_clock.h"
 #include "platform/headless_script.h"
+#include "platform/system_clock.h"
 
 namespace uf {
 
-class HeadlessBackend : public ConsoleBackend {
+class HeadlessBackend : public ConsoleBackend, public WallClock {
   public:
     // Reads and checks the whole script. Relative file names are taken from the current
     // directory (the one the program was started in). Returns false with a message naming the
@@ -38,6 +42,12 @@ class HeadlessBackend : public ConsoleBackend {
     void setStateWriter(std::function<std::string()> stateJson);
     // The colours of the shots (the standard palette unless set).
     void setPalette(const Palette& palette) { palette_ = &palette; }
+
+    // The passes a second of the run, which set the clock's time slot (60 unless set).
+    void setPassRate(double passesPerSecond) override { passRate_ = passesPerSecond; }
+    // The script's clock once a clock line is reached (the clock lines at the very start of the
+    // script count from the start), the system's clock before.
+    double nowJulianDay() override;
 
     std::string readKey(const Raster& screen) override;
     std::string pollKey(const Raster& screen) override;
@@ -62,6 +72,11 @@ class HeadlessBackend : public ConsoleBackend {
     std::size_t next_ = 0;  // the first event not yet used
     std::function<std::string()> stateJson_;
     const Palette* palette_ = &standardPalette;
+    SystemClock systemClock_;
+    bool clockSet_ = false;
+    double clockStart_ = 0;        // Julian Day (UT) of the last clock line
+    std::int64_t clockPolls_ = 0;  // polls since it
+    double passRate_ = 60;
 };
 
 }  // namespace uf

@@ -1,9 +1,11 @@
 #include "platform/headless_script.h"
 
+#include <optional>
 #include <string_view>
 
 #include "console/key_codes.h"
 #include "numbers/ascii.h"
+#include "time/ut_instant.h"
 
 namespace uf {
 namespace {
@@ -174,6 +176,17 @@ bool parseScript(std::istream& in, const std::string& name,
                                           : ScriptEvent::Kind::state;
             const std::filesystem::path path(file);
             event.text = (path.is_absolute() ? path : startDirectory / path).string();
+        } else if (word == "clock") {
+            event.kind = ScriptEvent::Kind::clock;
+            const std::string_view when = trimRight(rest);
+            const std::optional<double> julianDay = parseUtInstant(when);
+            if (!julianDay) {
+                error = where +
+                        "\"clock\" needs an instant YYYY-MM-DD[THH:MM[:SS[.fff]]][Z], not \"" +
+                        std::string(when) + "\"";
+                return false;
+            }
+            event.julianDay = *julianDay;
         } else {
             error = where + "unknown event \"" + std::string(trimRight(word)) + "\"";
             return false;

@@ -23,11 +23,13 @@ struct ScriptEvent {
         shot,   // text: the file, made absolute
         screenText,
         state,
+        clock,  // julianDay: the run's clock from here on
     };
     Kind kind = Kind::key;
     std::int32_t line = 0;   // line number in the script, from 1
     std::int64_t count = 0;  // idle: polls left; typed: key presses already used
     std::string text;
+    double julianDay = 0;  // clock: the instant, Julian Day (UT)
 };
 
 // Reads the events of a script from `in`. Relative file names are taken from startDirectory.

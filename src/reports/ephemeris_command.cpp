@@ -1,6 +1,6 @@
 // `uranus-finder ephemeris`: the satellites' offsets for a series of instants, as a table for
-// people or as CSV, computed by the chart's own planet geometry and satellite theory with Earth
-// and Uranus computed afresh at every instant.
+// people or as CSV, computed by the chart's own planet geometry and satellite theory, or with
+// --precise from VSOP87 and the corrected theory.
 #include "reports/ephemeris_command.h"
 
 #include <CLI/CLI.hpp>
@@ -26,8 +26,11 @@
 #include "ephemeris/precise_moons.h"
 #include "ephemeris/sky_offset.h"
 #include "numbers/decimal_conversion.h"
+#include "numbers/row_text.h"
 #include "reports/ephemeris_sky_columns.h"
 #include "sky/planet_place.h"
+#include "sky/planet_track.h"
+#include "sky/sun_and_site.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -148,7 +151,7 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     return request;
 }
 
-// The columns of the CSV, in order; csvFields gives a row's texts in the same order.
+// The columns of the CSV, in order; writeEphemerisRows gives a row's numbers in the same order.
 const std::vector<std::string> csvColumns = {"jd",
                                              "moon",
                                              "x",
@@ -160,56 +163,46 @@ const std::vector<std::string> csvColumns = {"jd",
                                              "planet_ra_deg",
                                              "planet_dec_deg"};
 
-// One satellite at one instant, as a row of the table or of the CSV.
-struct EphemerisRow {
-    const std::string& when;  // the date's text
-    const std::string& name;  // the satellite's name, padded
-    const MoonOffset& chart;  // the chart's offsets (turned for south up when asked)
-    double east = 0;          // arc seconds on the sky, never turned
-    double north = 0;
-    double magnitude = 0;
-    const PlanetGeometry& planet;  // the planet at the instant
+// Where --precise takes Earth and Uranus from, and its planet's place above a --site. Over a run
+// of instants less than a few node spacings apart: the interpolated planet track (within 0.005"
+// of VSOP87 evaluated directly, a small part of its cost once the nodes are filled), and above
+// the site the same for instants at most a day apart (ERFA's apparent-place context from nodes a
+// day apart too); otherwise VSOP87 and ERFA evaluated afresh at each instant.
+struct EphemerisSky {
+    std::optional<PlanetTrack> track;
+    std::optional<SiteSky> site;
 };
 
-// The texts of one CSV row, in the order of csvColumns.
-std::vector<std::string> csvFields(const EphemerisRow& row) {
-    return {row.when,
-            trimmedName(row.name),
-            exactText(row.chart.x),
-            exactText(row.chart.y),
-            exactText(row.chart.depth),
-            exactText(row.east),
-            exactText(row.north),
-            exactText(row.magnitude),
-            exactText(row.planet.raDeg),
-            exactText(row.planet.decDeg)};
-}
+// A track pays for itself from this many instants (eight nodes a body against four evaluations
+// an instant) when they are at most this far apart.
+constexpr long long trackFromCount = 5;
+constexpr double trackStepDays = 64;
+constexpr double siteSkyStepDays = 1;
 
-// The texts joined by commas.
-std::string csvLine(const std::vector<std::string>& fields) {
-    std::string line;
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (k > 0) {
-            line += ',';
-        }
-        line += fields[k];
-    }
-    return line;
+// Without --precise every number stays as the instant alone gives it.
+void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
+    const double stepDays = std::fabs(request.stepCenturies * daysPerCentury);
+    if (!request.precise || request.count < trackFromCount || !(stepDays <= trackStepDays))
+        return;
+    sky.track.emplace();
+    if (request.site && stepDays <= siteSkyStepDays)
+        sky.site.emplace(*request.site);
 }
 
 // The planet and the north-up and chart offsets at T: from the mean elements and the satellite
-// theory as the chart computes them, or for --precise from VSOP87 evaluated directly and the
-// corrected theory.
+// theory as the chart computes them, or for --precise from VSOP87 (directly or from the track)
+// and the corrected theory.
 struct InstantRecords {
     PlanetGeometry planet;
     std::array<MoonOffset, moonCount> northUp{};
     std::array<MoonOffset, moonCount> chart{};
 };
 
-InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& request, double T) {
+InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& request,
+                         EphemerisSky& sky, double T) {
     InstantRecords records;
     if (request.precise) {
-        const PrecisePlanet planet = precisePlanetAt(T);
+        const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
         records.planet = planet.geometry;
         records.northUp = computePreciseMoonOffsets(data, planet, 0);
         records.chart =
@@ -250,15 +243,16 @@ struct EphemerisInstant {
 };
 
 // Given the request and T (Julian centuries from J2000.0, UT); returns the instant's numbers.
-EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& request, double T,
-                             double julianDay) {
+EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& request,
+                             EphemerisSky& sky, double T, double julianDay) {
     EphemerisInstant instant;
     instant.julianDay = julianDay;
-    const InstantRecords records = recordsAt(data, request, T);
+    const InstantRecords records = recordsAt(data, request, sky, T);
     instant.planet = records.planet;
     const PlanetGeometry& planet = records.planet;
     if (request.site) {
-        instant.planetPlace = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
+        instant.planetPlace = sky.site ? sky.site->place(SkyBody::uranus, julianDay)
+                                       : horizontalPlace(SkyBody::uranus, *request.site, julianDay);
     }
     for (int i = 0; i < moonCount; ++i) {
         SatelliteRow& row = instant.satellites[i];
@@ -274,7 +268,9 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
 // The header line of the table or CSV.
 void writeEphemerisHeader(const EphemerisRequest& request) {
     if (request.csv) {
-        std::cout << csvLine(csvColumns) << skyColumnsCsvHeader(request.site.has_value()) << '\n';
+        for (std::size_t k = 0; k < csvColumns.size(); ++k)
+            std::cout << (k > 0 ? "," : "") << csvColumns[k];
+        std::cout << skyColumnsCsvHeader(request.site.has_value()) << '\n';
     } else {
         char header[160];
         std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date", "UT",
@@ -283,12 +279,13 @@ void writeEphemerisHeader(const EphemerisRequest& request) {
     }
 }
 
-// Writes the rows of one instant, a satellite a row. Returns false, after one line on standard
-// error, when the theory gives a number that is not finite (the rows before it written).
+// Writes the rows of one instant, a satellite a row, each CSV row made in `line` (its room kept
+// from row to row). Returns false, after one line on standard error, when the theory gives a
+// number that is not finite (the rows before it written).
 bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& request,
-                        const EphemerisInstant& instant) {
+                        const EphemerisInstant& instant, TextRow& line) {
     const double julianDay = instant.julianDay;
-    const std::string when = request.csv ? exactText(julianDay) : dateTimeText(julianDay);
+    const std::string when = request.csv ? std::string() : dateTimeText(julianDay);
     for (int i = 0; i < moonCount; ++i) {
         const MoonRecord& moon = data.moons[i];
         const SatelliteRow& s = instant.satellites[i];
@@ -300,10 +297,18 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
             return false;
         }
         if (request.csv) {
-            const EphemerisRow row{when,    moon.name,   s.chart,       s.east,
-                                   s.north, s.magnitude, instant.planet};
-            std::cout << csvLine(csvFields(row))
-                      << skyColumnsCsv(s.east, s.north, instant.planetPlace) << '\n';
+            line.clear();
+            line.number(julianDay);
+            line.text(',');
+            line.text(trimmedName(moon.name));
+            for (const double value : {s.chart.x, s.chart.y, s.chart.depth, s.east, s.north,
+                                       s.magnitude, instant.planet.raDeg, instant.planet.decDeg}) {
+                line.text(',');
+                line.number(value);
+            }
+            skyColumnsCsv(line, s.east, s.north, instant.planetPlace);
+            line.text('\n');
+            std::cout.write(line.view().data(), static_cast<std::streamsize>(line.view().size()));
         } else {
             char row[160];
             std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
@@ -321,6 +326,9 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
 int writeEphemeris(const EphemerisRequest& request) {
     const ReferenceData data = loadReferenceData();
     writeEphemerisHeader(request);
+    EphemerisSky sky;
+    chooseSky(request, sky);
+    TextRow line;
     double T = request.startCenturies;
     for (long long k = 0; k < request.count; ++k) {
         if (k > 0) {
@@ -335,7 +343,7 @@ int writeEphemeris(const EphemerisRequest& request) {
             std::cerr << commandName << ": the instants leave " << acceptedRangeText << "\n";
             return 2;
         }
-        if (!writeEphemerisRows(data, request, ephemerisAt(data, request, T, julianDay)))
+        if (!writeEphemerisRows(data, request, ephemerisAt(data, request, sky, T, julianDay), line))
             return 1;
     }
     return flushStandardOutput(commandName) ? 0 : 1;

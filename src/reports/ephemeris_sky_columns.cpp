@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "numbers/decimal_conversion.h"
 #include "sky/satellites_at.h"
 
 namespace uf {
@@ -11,20 +10,19 @@ std::string skyColumnsCsvHeader(bool withSite) {
     return withSite ? ",sep_arcsec,pa_deg,alt_deg,az_deg" : ",sep_arcsec,pa_deg";
 }
 
-std::string skyColumnsCsv(double east, double north, const std::optional<HorizontalPlace>& planet) {
+void skyColumnsCsv(TextRow& row, double east, double north,
+                   const std::optional<HorizontalPlace>& planet) {
     const SatelliteOnSky satellite{east, north, 0};
-    std::string fields;
     for (const double value : {separationArcsec(satellite), positionAngleDeg(satellite)}) {
-        fields += ',';
-        fields += exactText(value);
+        row.text(',');
+        row.number(value);
     }
     if (planet) {
         for (const double value : {planet->altitudeDeg, planet->azimuthDeg}) {
-            fields += ',';
-            fields += exactText(value);
+            row.text(',');
+            row.number(value);
         }
     }
-    return fields;
 }
 
 std::string skyColumnsTableHeader(bool withSite) {

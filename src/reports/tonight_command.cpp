@@ -145,9 +145,9 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     SatelliteSky sky(data);
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
+        SiteSky above(request.site);
         for (int i = 0; i < moonCount; ++i) {
-            report.farthestUranus[i] =
-                horizontalPlace(SkyBody::uranus, request.site, report.farthest[i].julianDay);
+            report.farthestUranus[i] = above.place(SkyBody::uranus, report.farthest[i].julianDay);
         }
     }
     report.elongationSpan = {report.night.sunNoon - 3, report.night.nextSunNoon + 3};

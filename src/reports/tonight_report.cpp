@@ -139,6 +139,7 @@ std::string noWindowSentence(const TonightReport& r) {
 }
 
 void writeTonightTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
+    SiteSky sky(r.site);  // the places of the night's instants, from one track
     char line[200];
     std::snprintf(line, sizeof line, "Uranus from %.4f %c, %.4f %c, %.0f m: the night of %s%s\n\n",
                   std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
@@ -151,10 +152,8 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
             text += "  altitude " + degreesText(r.night.uranusTransitAltitudeDeg) + " deg";
         } else if (e.when && e.body == "Uranus") {
             // Where to look for it on the horizon.
-            text +=
-                "  azimuth " +
-                degreesText(horizontalPlace(SkyBody::uranus, r.site, *e.when).azimuthDeg, "%.0f") +
-                " deg";
+            text += "  azimuth " +
+                    degreesText(sky.place(SkyBody::uranus, *e.when).azimuthDeg, "%.0f") + " deg";
         }
         std::snprintf(line, sizeof line, "%-28s %s\n", e.label.c_str(), text.c_str());
         out << line;
@@ -207,6 +206,7 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
 }
 
 void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
+    SiteSky sky(r.site);  // the places of the week's instants, from one track
     out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note\n";
     const auto row = [&](const std::string& event, const std::string& body,
                          std::optional<double> when, std::optional<HorizontalPlace> place,
@@ -236,8 +236,7 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
     for (const EventLine& e : eventLines(r)) {
         std::optional<HorizontalPlace> place;
         if (e.when) {
-            place =
-                horizontalPlace(e.body == "Sun" ? SkyBody::sun : SkyBody::uranus, r.site, *e.when);
+            place = sky.place(e.body == "Sun" ? SkyBody::sun : SkyBody::uranus, *e.when);
         }
         row(e.event, e.body, e.when, place, nullptr, e.when ? "" : e.missing);
     }
@@ -256,8 +255,7 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
     }
     for (const Elongation& e : r.elongations) {
         row(e.east ? "elongation_east" : "elongation_west", trimmedName(data.moons[e.moon].name),
-            e.at.julianDay, horizontalPlace(SkyBody::uranus, r.site, e.at.julianDay), &e.at.place,
-            "");
+            e.at.julianDay, sky.place(SkyBody::uranus, e.at.julianDay), &e.at.place, "");
     }
 }
 

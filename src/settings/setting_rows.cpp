@@ -117,7 +117,7 @@ const CLI::Validator finiteNumber(
 
 }  // namespace
 
-const std::array<SettingRow, 11> settingRows = {{
+const std::array<SettingRow, 13> settingRows = {{
     URANUS_FLAG_ROW(
         "mirror", "--mirror",
         "Mirror the chart left to right, as a star diagonal shows it (--mirror).", mirror,
@@ -275,7 +275,21 @@ const std::array<SettingRow, 11> settingRows = {{
      [](const Settings& s) {
          return s.site ? "site = " + tomlString(*s.site) : std::string("# site = \"52.0,4.4,0\"");
      },
-     [](Settings& s, const Settings& given) { takeGiven(s.site, given.site); }, nullptr, 0},
+     [](Settings& s, const Settings& given) { takeGiven(s.site, given.site); },
+     [](CLI::App& app, Settings& given, CLI::Option*) {
+         app.add_option_function<std::string>(
+                "--site", [&given](const std::string& site) { given.site = site; },
+                "The observer's place LAT,LON[,HEIGHT_M] (degrees north, degrees east, metres), "
+                "for --zenith-up")
+             ->type_name("LAT,LON[,HEIGHT_M]")
+             ->check(CLI::Validator(
+                 [](std::string& site) -> std::string {
+                     const std::string problem = siteProblem(site);
+                     return problem.empty() ? "" : "'" + site + "' " + problem;
+                 },
+                 ""));
+     },
+     12},
     {"focal_length_mm", "--focal-length",
      "The telescope's focal length in mm, where the eyepiece view (key E) starts\n"
      "(--focal-length).",
@@ -306,7 +320,23 @@ const std::array<SettingRow, 11> settingRows = {{
                  },
                  ""));
      },
-     10},
+     13},
+    URANUS_FLAG_ROW("labels", "--labels",
+                    "Each satellite's initial beside its marker, and the observer's panel\n"
+                    "(--labels; on with --night).",
+                    labels,
+                    "Each satellite's initial beside its marker; the side panel shows the step, "
+                    "the pause, the clock, and each satellite's separation and position angle "
+                    "(on with --night)",
+                    10),
+    URANUS_FLAG_ROW("zenith_up", "--zenith-up",
+                    "Turn the chart every pass so that the zenith is up, as an alt-azimuth\n"
+                    "telescope shows it; needs site (--zenith-up).",
+                    zenithUp,
+                    "Turn the chart every pass so that the zenith points up (with --south-up: "
+                    "down), as an alt-azimuth telescope shows the field; --rotate adds to it; "
+                    "needs --site or the settings file's site",
+                    11),
 }};
 
 }  // namespace uf

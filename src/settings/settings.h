@@ -28,6 +28,8 @@ struct Settings {
     std::optional<double> starLimit;      // --star-limit, magnitude
     std::optional<std::string> site;      // --site LAT,LON[,HEIGHT_M]: degrees, degrees, metres
     std::optional<double> focalLength;    // --focal-length MM, the telescope of the eyepiece view
+    std::optional<bool> labels;           // --labels (on with --night)
+    std::optional<bool> zenithUp;         // --zenith-up (needs a site)
 };
 
 // Limits of the numbers, the same on the command line and in the file.
@@ -81,7 +83,7 @@ struct SettingRow {
 };
 
 // Every setting, in the order the written file has them.
-extern const std::array<SettingRow, 11> settingRows;
+extern const std::array<SettingRow, 13> settingRows;
 
 // The settings of `file` with every value that `commandLine` holds put in its place.
 Settings overlaid(const Settings& file, const Settings& commandLine);

@@ -12,23 +12,21 @@ constexpr double siderealDay = 2 * halfSiderealDay;
 constexpr double mergeGapDays = 1.0 / 1440;  // windows closer than a minute are one
 
 // The Sun's part of the night: transits, setting, twilight and rising; returns the dark span.
-std::optional<TimeSpan> sunPart(const NightQuestion& q, Night& night) {
-    const Site& site = q.site;
-    night.sunNoon = transitNear(SkyBody::sun, site, q.localNoon);
-    night.sunMidnight = transitNear(SkyBody::sun, site, night.sunNoon + 0.5, true);
-    night.nextSunNoon = transitNear(SkyBody::sun, site, night.sunNoon + 1);
-    night.sunNoonAltitudeDeg = altitudeAt(SkyBody::sun, site, night.sunNoon);
-    night.sunMidnightAltitudeDeg = altitudeAt(SkyBody::sun, site, night.sunMidnight);
+std::optional<TimeSpan> sunPart(const NightQuestion& q, SiteSky& sky, Night& night) {
+    night.sunNoon = transitNear(SkyBody::sun, sky, q.localNoon);
+    night.sunMidnight = transitNear(SkyBody::sun, sky, night.sunNoon + 0.5, true);
+    night.nextSunNoon = transitNear(SkyBody::sun, sky, night.sunNoon + 1);
+    night.sunNoonAltitudeDeg = altitudeAt(SkyBody::sun, sky, night.sunNoon);
+    night.sunMidnightAltitudeDeg = altitudeAt(SkyBody::sun, sky, night.sunMidnight);
 
-    const double setLevel = risingAltitudeDeg(SkyBody::sun, site, night.sunMidnight);
-    night.sunset = altitudeCrossing(SkyBody::sun, site, night.sunNoon, night.sunMidnight, setLevel);
+    const double setLevel = risingAltitudeDeg(SkyBody::sun, q.site, night.sunMidnight);
+    night.sunset = altitudeCrossing(SkyBody::sun, sky, night.sunNoon, night.sunMidnight, setLevel);
     night.sunrise =
-        altitudeCrossing(SkyBody::sun, site, night.sunMidnight, night.nextSunNoon, setLevel);
+        altitudeCrossing(SkyBody::sun, sky, night.sunMidnight, night.nextSunNoon, setLevel);
     const double dark = q.twilightAltitudeDeg;
-    night.twilightEnd =
-        altitudeCrossing(SkyBody::sun, site, night.sunNoon, night.sunMidnight, dark);
+    night.twilightEnd = altitudeCrossing(SkyBody::sun, sky, night.sunNoon, night.sunMidnight, dark);
     night.twilightStart =
-        altitudeCrossing(SkyBody::sun, site, night.sunMidnight, night.nextSunNoon, dark);
+        altitudeCrossing(SkyBody::sun, sky, night.sunMidnight, night.nextSunNoon, dark);
 
     if (night.sunMidnightAltitudeDeg >= dark) {
         night.noWindow = night.sunMidnightAltitudeDeg >= setLevel ? NoWindow::midnightSun
@@ -44,33 +42,33 @@ std::optional<TimeSpan> sunPart(const NightQuestion& q, Night& night) {
 // When Uranus is above `altitudeDeg` in its pass about the transit `transit`: from the rising
 // through that altitude (or the lower transit before, if it is above it there) to the setting
 // (or the lower transit after). Nothing when it stays below.
-std::optional<TimeSpan> uranusAbove(const Site& site, double transit, double before, double after,
+std::optional<TimeSpan> uranusAbove(SiteSky& sky, double transit, double before, double after,
                                     double altitudeDeg) {
-    if (altitudeAt(SkyBody::uranus, site, transit) <= altitudeDeg) {
+    if (altitudeAt(SkyBody::uranus, sky, transit) <= altitudeDeg) {
         return std::nullopt;
     }
     const std::optional<double> up =
-        altitudeCrossing(SkyBody::uranus, site, before, transit, altitudeDeg);
+        altitudeCrossing(SkyBody::uranus, sky, before, transit, altitudeDeg);
     const std::optional<double> down =
-        altitudeCrossing(SkyBody::uranus, site, transit, after, altitudeDeg);
+        altitudeCrossing(SkyBody::uranus, sky, transit, after, altitudeDeg);
     return TimeSpan{up ? *up : before, down ? *down : after};
 }
 
 // Uranus's part: the pass nearest the Sun's lower transit, and the windows of it and of the
 // passes before and after that fall in the dark span.
-void uranusPart(const NightQuestion& q, const std::optional<TimeSpan>& dark, Night& night) {
-    const Site& site = q.site;
-    night.uranusTransit = transitNear(SkyBody::uranus, site, night.sunMidnight);
-    night.uranusTransitAltitudeDeg = altitudeAt(SkyBody::uranus, site, night.uranusTransit);
+void uranusPart(const NightQuestion& q, SiteSky& sky, const std::optional<TimeSpan>& dark,
+                Night& night) {
+    night.uranusTransit = transitNear(SkyBody::uranus, sky, night.sunMidnight);
+    night.uranusTransitAltitudeDeg = altitudeAt(SkyBody::uranus, sky, night.uranusTransit);
     const double before =
-        transitNear(SkyBody::uranus, site, night.uranusTransit - halfSiderealDay, true);
+        transitNear(SkyBody::uranus, sky, night.uranusTransit - halfSiderealDay, true);
     const double after =
-        transitNear(SkyBody::uranus, site, night.uranusTransit + halfSiderealDay, true);
-    night.uranusLowestAltitudeDeg = std::min(altitudeAt(SkyBody::uranus, site, before),
-                                             altitudeAt(SkyBody::uranus, site, after));
-    const double level = risingAltitudeDeg(SkyBody::uranus, site, night.uranusTransit);
-    night.uranusRise = altitudeCrossing(SkyBody::uranus, site, before, night.uranusTransit, level);
-    night.uranusSet = altitudeCrossing(SkyBody::uranus, site, night.uranusTransit, after, level);
+        transitNear(SkyBody::uranus, sky, night.uranusTransit + halfSiderealDay, true);
+    night.uranusLowestAltitudeDeg =
+        std::min(altitudeAt(SkyBody::uranus, sky, before), altitudeAt(SkyBody::uranus, sky, after));
+    const double level = risingAltitudeDeg(SkyBody::uranus, q.site, night.uranusTransit);
+    night.uranusRise = altitudeCrossing(SkyBody::uranus, sky, before, night.uranusTransit, level);
+    night.uranusSet = altitudeCrossing(SkyBody::uranus, sky, night.uranusTransit, after, level);
     night.sunElongationDeg = sunUranusElongationDeg(night.sunMidnight);
     if (!dark) {
         return;
@@ -80,12 +78,12 @@ void uranusPart(const NightQuestion& q, const std::optional<TimeSpan>& dark, Nig
         double lowBefore = before;
         double lowAfter = after;
         if (pass != 0) {
-            transit = transitNear(SkyBody::uranus, site, transit + pass * siderealDay);
-            lowBefore = transitNear(SkyBody::uranus, site, transit - halfSiderealDay, true);
-            lowAfter = transitNear(SkyBody::uranus, site, transit + halfSiderealDay, true);
+            transit = transitNear(SkyBody::uranus, sky, transit + pass * siderealDay);
+            lowBefore = transitNear(SkyBody::uranus, sky, transit - halfSiderealDay, true);
+            lowAfter = transitNear(SkyBody::uranus, sky, transit + halfSiderealDay, true);
         }
         const std::optional<TimeSpan> high =
-            uranusAbove(site, transit, lowBefore, lowAfter, q.minAltitudeDeg);
+            uranusAbove(sky, transit, lowBefore, lowAfter, q.minAltitudeDeg);
         if (!high) {
             continue;
         }
@@ -110,8 +108,11 @@ void uranusPart(const NightQuestion& q, const std::optional<TimeSpan>& dark, Nig
 
 Night computeNight(const NightQuestion& question) {
     Night night;
-    const std::optional<TimeSpan> dark = sunPart(question, night);
-    uranusPart(question, dark, night);
+    // The night's searches ask for hundreds of instants within two days: one track and one
+    // apparent-place context per minute serve them all.
+    SiteSky sky(question.site);
+    const std::optional<TimeSpan> dark = sunPart(question, sky, night);
+    uranusPart(question, sky, dark, night);
     return night;
 }
 

@@ -46,13 +46,21 @@ class BodyTrack {
 };
 
 // The precise planet record for any instant, interpolated: the planet's direction within 0.0045"
-// of precisePlanetAt (measured over 1999-2040).
+// of precisePlanetAt over 1999-2050 (within 0.005" is what the tests hold it to). A record
+// depends on its instant alone, not on the instants asked before it: the same in any order and
+// at any step. Once the nodes about an instant are filled it costs a small part of the 24,000 sines
+// of precisePlanetAt; filling them costs eight evaluations per body, so a direct evaluation is
+// cheaper for a single instant or for instants many node spacings apart.
 class PlanetTrack {
   public:
     PlanetTrack();
 
     // Given T (Julian centuries of UT from JD 2451545.0); returns the precise planet record.
     PrecisePlanet at(double T);
+
+    // Given a Julian Day of TT; returns the Earth's heliocentric position (AU, J2000.0 equator),
+    // within 3e-7 AU (0.06" in the Sun's direction) of heliocentricEquatorial over 1999-2050.
+    Vec3 earthAt(double julianDayTT) { return earth_.at(julianDayTT); }
 
     // VSOP87 evaluations of Earth and Uranus made so far.
     long long evaluations() const { return earth_.evaluations() + uranus_.evaluations(); }

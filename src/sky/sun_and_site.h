@@ -2,6 +2,8 @@
 // The Sun and Uranus as an observer at a site on the Earth sees them: their places from the
 // VSOP87 theory of the planets (libnova, through the precise planet record), carried to the
 // apparent place of date and to the site's horizon with the IAU 2006/2000A frames of ERFA.
+#include <memory>
+
 namespace uf {
 
 // A place on the Earth.
@@ -33,6 +35,42 @@ HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDay
 // Given a body, a site and a Julian Day (UT); returns its local hour angle of date, degrees, in
 // [-180, 180): negative before it crosses the meridian, positive after.
 double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt);
+
+// Given a place on the sky (right ascension and declination, degrees, astrometric, mean equator
+// and equinox of J2000.0), a site and a Julian Day (UT); returns the parallactic angle there,
+// degrees in (-180, 180]: the position angle of the direction toward the zenith, from the pole of
+// date through east, negative before the place crosses the meridian and positive after. The place
+// is carried to the apparent place of date as horizontalPlace carries a body's; the pole of date
+// is the Celestial Intermediate Pole, within 0.005 degrees of the mean pole of date as seen there.
+double parallacticAngleDeg(double raDeg, double decDeg, const Site& site, double julianDayUt);
+
+// The Sun and Uranus above one site over a run of instants, for the searches of a night: Earth
+// and Uranus from the interpolated planet track (PlanetTrack), and ERFA's apparent-place context
+// (eraApci13: precession-nutation, the Earth's position and velocity) made at nodes a day apart
+// and interpolated between them. Places and hour angles within 0.07" of
+// horizontalPlace and hourAngleDeg for the Sun and 0.01" for Uranus over 1999-2050 (the Earth
+// taken from its track moves the Sun most); the Earth's rotation is taken at each instant.
+class SiteSky {
+  public:
+    explicit SiteSky(const Site& site);
+    ~SiteSky();
+    SiteSky(const SiteSky&) = delete;
+    SiteSky& operator=(const SiteSky&) = delete;
+
+    const Site& site() const { return site_; }
+
+    // Given a body and a Julian Day (UT); returns what horizontalPlace returns for them at the
+    // site.
+    HorizontalPlace place(SkyBody body, double julianDayUt);
+
+    // Given a body and a Julian Day (UT); returns what hourAngleDeg returns for them at the site.
+    double hourAngleDeg(SkyBody body, double julianDayUt);
+
+  private:
+    struct Cache;  // the track and the minute's context
+    Site site_;
+    std::unique_ptr<Cache> cache_;
+};
 
 // Given a Julian Day (UT); returns the angle between the Sun and Uranus on the sky, degrees.
 double sunUranusElongationDeg(double julianDayUt);

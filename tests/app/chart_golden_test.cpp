@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/png_file.h"
@@ -56,20 +57,26 @@ struct GoldenChart : ::testing::Test {
             fs::remove_all(directory);
     }
 
-    // Runs the program on the golden start, then the keys (script lines), then a shot, and
-    // compares the shot with tests/data/golden/name.
-    void expectGolden(const std::string& keys, const std::string& name) {
+    // Runs the program with the options on the start (script lines; the golden start unless
+    // given), then the keys, then a shot, and compares the shot, read with the palette, with
+    // tests/data/golden/name.
+    void expectGolden(const std::string& keys, const std::string& name,
+                      std::vector<std::string> options = {}, const std::string& start = goldenStart,
+                      const Palette& palette = standardPalette) {
         const fs::path shot = directory / name;
         const fs::path script = directory / "script.txt";
-        std::ofstream(script) << goldenStart << keys << "shot " << shot.string() << "\n";
-        std::string scriptPath = script.string();
-        char program[] = "uranus-finder";
-        char headless[] = "--headless";
-        char* argv[] = {program, headless, scriptPath.data(), nullptr};
-        ASSERT_EQ(runProgram(3, argv), 0);  // the script ran out after the shot
+        std::ofstream(script) << start << keys << "shot " << shot.string() << "\n";
+        std::vector<std::string> words = {"uranus-finder", "--headless", script.string()};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        // The script ran out after the shot.
+        ASSERT_EQ(runProgram(static_cast<int>(words.size()), argv.data()), 0);
         Raster actual{};
         std::string error;
-        ASSERT_TRUE(readPng(shot.string(), actual, error)) << error;
+        ASSERT_TRUE(readPng(shot.string(), actual, error, palette)) << error;
 
         const fs::path golden = fs::path(URANUS_TEST_DATA_DIR) / "golden" / name;
         if (std::getenv("URANUS_UPDATE_GOLDEN") != nullptr) {
@@ -78,7 +85,7 @@ struct GoldenChart : ::testing::Test {
             return;
         }
         Raster expected{};
-        ASSERT_TRUE(readPng(golden.string(), expected, error)) << error;
+        ASSERT_TRUE(readPng(golden.string(), expected, error, palette)) << error;
         int differing = 0;
         for (std::size_t i = 0; i < expected.size(); ++i)
             differing += expected[i] != actual[i];
@@ -114,6 +121,45 @@ TEST_F(GoldenChart, WithGrid) {
 
 TEST_F(GoldenChart, EyepieceView) {
     expectGolden("key N\nkey E\nkey B\n", "chart-eyepiece.png");  // B: "Ortho 4mm w/2X"
+}
+
+// With labels: each satellite's initial beside its marker, the compass when the chart is not
+// simply north up, and the observer's panel; two passes in, so that the labels have moved once
+// over their first places.
+TEST_F(GoldenChart, LabelsNorthUp) {
+    expectGolden("key N\nidle 2\n", "labels-north-up.png", {"--labels"});
+}
+
+TEST_F(GoldenChart, LabelsSouthUp) {
+    expectGolden("key Y\nidle 2\n", "labels-south-up.png", {"--labels"});
+}
+
+TEST_F(GoldenChart, LabelsMirrored) {
+    expectGolden("key N\nidle 2\n", "labels-mirrored.png", {"--labels", "--mirror"});
+}
+
+TEST_F(GoldenChart, LabelsTurned37) {
+    expectGolden("key N\nidle 2\n", "labels-turned-37.png", {"--labels", "--rotate", "37"});
+}
+
+// At night every satellite at full red and named (--night turns the labels on), trails on for
+// a few hours of a one-hour step.
+TEST_F(GoldenChart, LabelsAtNight) {
+    expectGolden("key T\nidle 4\n", "labels-night.png", {"--night"},
+                 "key J\ntype 2461397.375\ntype 1\nkey N\n", nightPalette);
+}
+
+// At night with the time standing still, as the web page shows it (its test compares them).
+TEST_F(GoldenChart, NightNorthUp) {
+    expectGolden("", "night-north-up.png",
+                 {"--night", "--start", "2026-12-22T21:00", "--step-hours", "0"}, "", nightPalette);
+}
+
+// With the built-in stars around the planet (2034 March 8, 23h, the README picture's field):
+// no label over a star's cross, and the stars' depth as loaded.
+TEST_F(GoldenChart, LabelsWithStars) {
+    expectGolden("idle 2\n", "labels-stars.png",
+                 {"--labels", "--stars", "--start", "2034-03-08T23:00", "--step-hours", "0"}, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fuzzer: the parser of headless scripts. Any bytes either load, giving events that are sound,
 // or give one message naming a line; nothing overflows, and the events stay in proportion to
 // the script. The events are checked, never carried out: a fuzzed script names arbitrary files.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case uf::ScriptEvent::Kind::idle:
                 if (event.count <= 0)
                     uf::fuzz::failure("script parser", "an idle event without polls");
+                break;
+            case uf::ScriptEvent::Kind::clock:
+                if (!std::isfinite(event.julianDay) || !event.text.empty())
+                    uf::fuzz::failure("script parser", "a clock line without an instant");
                 break;
             default:
                 if (event.text.rfind("/", 0) != 0)

@@ -167,3 +167,26 @@ TEST(StarField, TheBuiltInStarsAreTychoTwoAlongThePlanetsPath) {
 
 }  // namespace
 }  // namespace uf
+
+namespace uf {
+namespace {
+
+TEST(StarField, TheDepthOfTheStarsWithinADegreeOfThePlanet) {
+    std::vector<CatalogueStar> catalogue(4);
+    catalogue[0] = {planetRa + 0.01, planetDec, 11.9, 0, 0, 2016};  // 34" east
+    catalogue[1] = {planetRa, planetDec - 0.9, 13.4, 0, 0, 2016};   // 0.9 degrees south
+    catalogue[2] = {planetRa, planetDec + 1.1, 15, 0, 0, 2016};     // beyond a degree
+    catalogue[3] = {planetRa + 0.5, planetDec, 18, 0, 0, 2016};     // beyond the limit
+    const StarIndex index = buildStarIndex(starDirections(catalogue));
+    EXPECT_EQ(faintestStarNear(index, planetRecord(), 0.26, 17), 13.4);
+    EXPECT_EQ(faintestStarNear(index, planetRecord(), 0.26, 13), 11.9);
+    EXPECT_EQ(faintestStarNear(index, planetRecord(), 0.26, 11), -INFINITY);
+    // The built-in field: Tycho-2, to about magnitude 12.
+    const StarIndex builtIn = buildStarIndex(starDirections(builtInStars()));
+    const double depth = faintestStarNear(builtIn, planetRecord(), 0.26, 17);
+    EXPECT_GT(depth, 11.5);
+    EXPECT_LT(depth, 13.5);
+}
+
+}  // namespace
+}  // namespace uf

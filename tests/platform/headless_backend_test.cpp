@@ -224,3 +224,57 @@ TEST_F(HeadlessScript, AFileThatCannotBeWrittenEndsTheRunWithStatus1) {
 
 }  // namespace
 }  // namespace uf
+
+namespace uf {
+namespace {
+
+TEST_F(HeadlessScript, TheClockLineSetsTheRunsClockWhichAdvancesASlotAPoll) {
+    HeadlessBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.load(script("clock 2026-12-26T21:00:00.250Z\n"
+                                    "idle 3\n"
+                                    "clock 2026-12-27\n"
+                                    "idle 2\n"),
+                             error))
+        << error;
+    backend.setPassRate(2);
+    Raster screen{};
+    const double first = 2461401.375 + 0.25 / 86400;
+    // A clock line at the start counts from the start; each poll is one pass's slot, half a
+    // second at two passes a second.
+    EXPECT_NEAR((backend.nowJulianDay() - first) * 86400, 0, 1e-4);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(backend.pollKey(screen), "");
+        EXPECT_NEAR((backend.nowJulianDay() - first) * 86400, 0.5 * k, 1e-4) << k;
+    }
+    // The third poll uses up the idle line: the second clock line is reached, and the pass
+    // after shows its instant.
+    EXPECT_EQ(backend.pollKey(screen), "");
+    EXPECT_NEAR((backend.nowJulianDay() - 2461401.5) * 86400, 0, 1e-4);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(backend.pollKey(screen), "");
+        EXPECT_NEAR((backend.nowJulianDay() - 2461401.5) * 86400, 0.5 * k, 1e-4) << k;
+    }
+}
+
+TEST_F(HeadlessScript, AClockLineWithoutAnInstantIsAUsageError) {
+    HeadlessBackend backend;
+    std::string error;
+    for (const char* line : {"clock\n", "clock now\n", "clock 2026-13-01\n", "clock 21:00\n"}) {
+        EXPECT_FALSE(backend.load(script(line), error)) << line;
+        EXPECT_NE(error.find("script.txt line 1: \"clock\" needs an instant"), std::string::npos)
+            << error;
+    }
+}
+
+TEST(SystemClock, UnixMillisecondsToJulianDays) {
+    EXPECT_EQ(julianDayOfUnixMilliseconds(0), 2440587.5);
+    EXPECT_EQ(julianDayOfUnixMilliseconds(-86400000), 2440586.5);
+    // 2026-12-26 21:00:00.250 UTC.
+    EXPECT_NEAR((julianDayOfUnixMilliseconds(1798318800250LL) - 2461401.375) * 86400, 0.25, 1e-4);
+    SystemClock clock;
+    EXPECT_GT(clock.nowJulianDay(), 2460000.5);  // after 2023
+}
+
+}  // namespace
+}  // namespace uf

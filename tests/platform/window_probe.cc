@@ -3,6 +3,7 @@
 // received and showed into files of the directory given on its command line.
 //
 //   window-probe DIR [SCALE [frames | night]]
+//   window-probe DIR compare SHOT.png
 //
 // DIR/ready      written once the window shows its first picture
 // DIR/keys.txt   the codes of the keys received after the line input, one key a line
@@ -17,6 +18,11 @@
 // window's pixels with the raster and adds the result to DIR/checks.txt (then DIR/checked holds
 // the number of checks made), f switches full screen on or off, q ends and writes
 // DIR/presents.txt: "passes N whole M", M of the N presents having handed over the whole window.
+//
+// With "compare" the probe opens no window of its own: it reads the pixels of the window named
+// uranus-finder (the chart program, run by the test with --night) and writes to DIR/frame.txt
+// whether they are the night screenshot SHOT.png scaled and centred ("frame ok WxH scale N red
+// only").
 // (This file is not named .cpp so that the test executable's glob leaves it out: it has a main.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,6 +36,7 @@
 #include "console/console.h"
 #include "console/palette.h"
 #include "console/screen_text.h"
+#include "platform/png_file.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/window_frame.h"
 
@@ -217,6 +224,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
+    if (argc == 4 && std::string(argv[2]) == "compare") {
+        Raster shot{};
+        std::string error;
+        if (!readPng(argv[3], shot, error, nightPalette)) {
+            std::fprintf(stderr, "window-probe: %s\n", error.c_str());
+            return 1;
+        }
+        writeFile(dir + "/frame.txt", checkFrame(shot, true) + "\n");
+        return 0;
+    }
     WindowOptions options;
     if (argc > 2)
         options.windowScale = std::stoi(argv[2]);

@@ -3,17 +3,21 @@
 # into it with xdotool, and checks what the program received and showed. A second run checks
 # that the end of the window (SDL's quit event, here raised by SIGTERM) ends the program with
 # status 0; a third checks the night palette of pure reds; a fourth animates and compares the
-# window's pixels with the raster after resizes and full screen.
+# window's pixels with the raster after resizes and full screen; a fifth shows the chart itself
+# at night with labels and compares the window's pixels with its headless screenshot.
 #
-# Usage: window_test.sh PATH/TO/window-probe
+# Usage: window_test.sh PATH/TO/window-probe PATH/TO/uranus-finder
 set -u
 probe=$1
+program=$2
+chart_pid=
 work=$(mktemp -d /tmp/uranus-window-test.XXXXXX)
 xvfb_pid=
 probe_pid=
 
 cleanup() {
     [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+    [ -n "$chart_pid" ] && kill "$chart_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     if [ -n "${KEEP_WINDOW_TEST:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
@@ -161,4 +165,31 @@ wait_for_exit "$probe_pid" 20 || fail "the probe did not end on the quit event"
 probe_pid=
 [ "$probe_status" -eq 0 ] || fail "the quit event ended the probe with status $probe_status"
 grep -q '^exit 0$' "$work/run2/exit.txt" || fail "the quit event did not end the run"
+# Run 5: the chart at night with labels and trails, standing still (a step of 0 hours), in its
+# window and in a headless screenshot: the window's pixels are the screenshot's, pure reds, in
+# which every satellite's marker, label, legend sample and trail is red 255
+# (tests/interactive/labels_run_test.cpp reads them from the screenshot).
+mkdir "$work/run5"
+chart_args="--no-config --night --start 2026-12-22T21:00 --step-hours 0 --window-scale 2"
+printf 'idle 3\nshot %s\n' "$work/run5/night.png" >"$work/run5/script.txt"
+# shellcheck disable=SC2086
+"$program" --headless "$work/run5/script.txt" $chart_args >"$work/run5/headless.log" 2>&1 ||
+    fail "the headless night chart failed"
+# shellcheck disable=SC2086
+"$program" $chart_args >"$work/run5/chart.log" 2>&1 &
+chart_pid=$!
+found=
+for ((i = 0; i < 100; i++)); do
+    xdotool search --name '^uranus-finder$' >/dev/null 2>&1 && { found=1; break; }
+    sleep 0.1
+done
+[ -n "$found" ] || fail "the night chart's window did not open"
+sleep 1.5  # passes enough to stand still
+"$probe" "$work/run5" compare "$work/run5/night.png" >"$work/probe5.log" 2>&1 ||
+    fail "the probe could not read the night chart"
+kill "$chart_pid"
+wait "$chart_pid" 2>/dev/null
+chart_pid=
+grep -q '^frame ok 1280x960 scale 2 red only$' "$work/run5/frame.txt" ||
+    fail "the night chart's window is not its screenshot: $(cat "$work/run5/frame.txt")"
 echo "window test passed"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +37,12 @@ struct CsvRow {
     std::optional<double> alt, az;       // with --site
 };
 
-// Reads a number and checks that its text is the 17-digit text of the value read.
+// Reads a number and checks that its text is the shortest that reads back to the value read
+// (std::to_chars; "0.1", not the 17 digits "0.10000000000000001").
 double readExact(const std::string& text) {
     const double value = std::strtod(text.c_str(), nullptr);
     char again[40];
-    std::snprintf(again, sizeof again, "%.17g", value);
-    EXPECT_EQ(text, again);
+    EXPECT_EQ(text, std::string(again, std::to_chars(again, again + sizeof again, value).ptr));
     return value;
 }
 

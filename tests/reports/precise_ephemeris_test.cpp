@@ -1,6 +1,7 @@
 // `ephemeris --precise` against the independent ephemeris over 1999-2040.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -14,11 +15,8 @@ namespace {
 
 const char* const moonNames[] = {"Ariel", "Umbriel", "Titania", "Oberon", "Miranda"};
 
-// The command's CSV for the fixture's instants, split into rows of fields.
-std::vector<std::vector<std::string>> commandRows(const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {"--jd",    "2451180.25", "--step-hours", "359.6",
-                                     "--count", "1000",       "--csv"};
-    args.insert(args.end(), extra.begin(), extra.end());
+// The command's CSV for the arguments given, split into rows of fields.
+std::vector<std::vector<std::string>> csvRows(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::streambuf* old = std::cout.rdbuf(out.rdbuf());
     const int status = runEphemerisCommand(args);
@@ -37,6 +35,14 @@ std::vector<std::vector<std::string>> commandRows(const std::vector<std::string>
         rows.push_back(fields);
     }
     return rows;
+}
+
+// The command's CSV for the fixture's instants.
+std::vector<std::vector<std::string>> commandRows(const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--jd",    "2451180.25", "--step-hours", "359.6",
+                                     "--count", "1000",       "--csv"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return csvRows(args);
 }
 
 TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) {
@@ -65,6 +71,50 @@ TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) 
         const test::Spread spread = test::spreadOf(separations[i]);
         EXPECT_LE(spread.median, 0.12) << moonNames[i];
         EXPECT_LE(spread.maximum, 0.6) << moonNames[i];
+    }
+}
+
+TEST(PreciseEphemeris, ARunOfInstantsAgreesWithEachInstantAlone) {
+    // A run takes Earth and Uranus from the interpolated track and the planet's place above the
+    // site from the site's own sky; an instant alone evaluates VSOP87 and ERFA directly. Runs at
+    // a minute, an hour and two weeks, forwards and backwards, across node boundaries.
+    struct Run {
+        const char* start;
+        const char* stepHours;
+        int count;
+    };
+    for (const Run run : {Run{"2461397.375", "1", 60}, Run{"2461440.1", "-0.0166667", 40},
+                          Run{"2453000.5", "359.6", 40}, Run{"2469000.25", "-11", 40}}) {
+        const std::vector<std::string> common = {"--csv", "--precise", "--site", "52,4.5,10"};
+        std::vector<std::string> args = {"--jd",        run.start, "--step-hours",
+                                         run.stepHours, "--count", std::to_string(run.count)};
+        args.insert(args.end(), common.begin(), common.end());
+        const auto rows = csvRows(args);
+        ASSERT_EQ(rows.size(), 5u * run.count);
+        for (int k = 0; k < run.count; k += 7) {
+            std::vector<std::string> alone = {"--jd", rows[5 * k][0]};
+            alone.insert(alone.end(), common.begin(), common.end());
+            const auto single = csvRows(alone);
+            ASSERT_EQ(single.size(), 5u);
+            for (int i = 0; i < 5; ++i) {
+                const auto& a = rows[5 * k + i];
+                const auto& b = single[i];
+                ASSERT_EQ(a.size(), 14u);
+                ASSERT_EQ(a[0], b[0]);
+                // The satellites' offsets (arc seconds) and the planet's place: the track's
+                // 0.005"; the altitude and azimuth (degrees): 0.01".
+                EXPECT_NEAR(std::stod(a[5]), std::stod(b[5]), 1e-4) << a[0];
+                EXPECT_NEAR(std::stod(a[6]), std::stod(b[6]), 1e-4) << a[0];
+                EXPECT_LE(test::separationArcsec(std::stod(a[8]), std::stod(a[9]), std::stod(b[8]),
+                                                 std::stod(b[9])),
+                          0.005)
+                    << a[0];
+                EXPECT_NEAR(std::stod(a[12]), std::stod(b[12]), 0.01 / 3600) << a[0];
+                EXPECT_NEAR(std::remainder(std::stod(a[13]) - std::stod(b[13]), 360), 0,
+                            0.01 / 3600)
+                    << a[0];
+            }
+        }
     }
 }
 

@@ -176,6 +176,30 @@ TEST_F(SettingsFile, WrittenFileReadsBackTheSameSettings) {
     EXPECT_FALSE(back.site.has_value());
 }
 
+TEST_F(SettingsFile, LabelsAndZenithUpAreKeysOfTheirOwn) {
+    write("labels = true\nzenith_up = true\n");
+    Settings s;
+    std::string problem;
+    ASSERT_EQ(readSettingsFile(path_, s, problem), SettingsFileRead::read) << problem;
+    EXPECT_EQ(s.labels, true);
+    EXPECT_EQ(s.zenithUp, true);
+    write("zenith_up = 1\n");
+    EXPECT_EQ(readSettingsFile(path_, s, problem), SettingsFileRead::bad);
+    EXPECT_NE(problem.find("zenith_up must be true or false"), std::string::npos) << problem;
+    // Written with their defaults, and read back.
+    const std::string text = settingsFileText(Settings{});
+    EXPECT_NE(text.find("\nlabels = false\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nzenith_up = false\n"), std::string::npos) << text;
+    Settings both;
+    both.labels = true;
+    both.zenithUp = true;
+    ASSERT_TRUE(writeSettingsFile(path_, both, problem)) << problem;
+    Settings back;
+    ASSERT_EQ(readSettingsFile(path_, back, problem), SettingsFileRead::read) << problem;
+    EXPECT_EQ(back.labels, true);
+    EXPECT_EQ(back.zenithUp, true);
+}
+
 TEST_F(SettingsFile, WriteThatCannotBeDoneSaysWhy) {
     write("mirror = true\n");
     const std::string underAFile = path_ + "/uranus-finder/config.toml";

@@ -1,8 +1,12 @@
 #include "platform/sdl/window_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -13,11 +17,60 @@
 namespace uf {
 namespace {
 
+// SDL2 is loaded when the first window opens, not when the program starts: the commands that
+// open none (the tables, headless runs) then start without mapping it and the fifty libraries
+// it pulls in (audio, X11, Wayland, D-Bus). These are the functions the window calls.
+// clang-format off
+#define UF_SDL_FUNCTIONS(F)                                                                   \
+    F(Init) F(Quit) F(GetError) F(SetHint) F(GetCurrentVideoDriver) F(GetDisplayUsableBounds) \
+    F(CreateWindow) F(DestroyWindow) F(GetWindowSurface) F(SetWindowFullscreen)                \
+    F(UpdateWindowSurface) F(UpdateWindowSurfaceRects) F(StartTextInput) F(PollEvent)          \
+    F(WaitEvent) F(GetKeyFromScancode) F(CreateRGBSurfaceWithFormat) F(FreeSurface)            \
+    F(LockSurface) F(UnlockSurface) F(MapRGB) F(FillRect) F(UpperBlit)
+// clang-format on
+
+struct SdlLibrary {
+#define UF_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
+    UF_SDL_FUNCTIONS(UF_SDL_POINTER)
+#undef UF_SDL_POINTER
+};
+
+// The library's functions once loaded (the library stays loaded to the end of the program).
+SdlLibrary sdl;
+
+// Loads SDL2 the first time; returns false with the loader's message in error when it cannot.
+bool loadSdl(std::string& error) {
+    static void* handle = nullptr;
+    if (handle != nullptr)
+        return true;
+    void* const loaded = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (loaded == nullptr) {
+        const char* why = dlerror();
+        error = std::string("SDL2 cannot be loaded: ") + (why != nullptr ? why : "");
+        return false;
+    }
+    SdlLibrary found;
+    bool complete = true;
+#define UF_SDL_LOOKUP(name)                                                           \
+    found.name = reinterpret_cast<decltype(found.name)>(dlsym(loaded, "SDL_" #name)); \
+    complete = complete && found.name != nullptr;
+    UF_SDL_FUNCTIONS(UF_SDL_LOOKUP)
+#undef UF_SDL_LOOKUP
+    if (!complete) {
+        error = "SDL2 is older than the window needs (2.0.5)";
+        dlclose(loaded);
+        return false;
+    }
+    sdl = found;
+    handle = loaded;
+    return true;
+}
+
 // The identifying character of a key without a character, or 0 for any other key. SDL's
 // scancodes are the USB HID usages; the keymap gives the keycode of each.
 char extendedKeyId(SDL_Keycode key) {
     for (const ExtendedKey& extended : extendedKeys) {
-        if (key == SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(extended.usbUsage)))
+        if (key == sdl.GetKeyFromScancode(static_cast<SDL_Scancode>(extended.usbUsage)))
             return extended.id;
     }
     return 0;
@@ -25,7 +78,7 @@ char extendedKeyId(SDL_Keycode key) {
 
 // True for SDL's video drivers that show no picture and read no keyboard.
 bool isInvisibleDriver(const char* driver) {
-    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    return strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
 }
 
 }  // namespace
@@ -34,37 +87,39 @@ WindowBackend::WindowBackend() = default;
 
 WindowBackend::~WindowBackend() {
     if (canvas_ != nullptr)
-        SDL_FreeSurface(canvas_);
+        sdl.FreeSurface(canvas_);
     if (window_ != nullptr)
-        SDL_DestroyWindow(window_);
+        sdl.DestroyWindow(window_);
     if (sdlStarted_)
-        SDL_Quit();
+        sdl.Quit();
 }
 
 bool WindowBackend::open(const WindowOptions& options, std::string& error) {
     // The window's own framebuffer (shared memory with the X server where it can), painted
     // here and updated by rectangles: no renderer, no OpenGL (a software GL under virtual X
     // servers costs a large part of a core for a 640x480 picture).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    if (!loadSdl(error))
+        return false;
+    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (sdl.Init(SDL_INIT_VIDEO) != 0) {
+        error = sdl.GetError();
         return false;
     }
     sdlStarted_ = true;
     // Without a display SDL falls back to a driver that shows nothing; a window there would
     // wait for keys nobody can type. Those drivers are used only when asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = sdl.GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && isInvisibleDriver(driver) &&
-        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        (asked == nullptr || strcasecmp(asked, driver) != 0)) {
         error = std::string("no display (SDL found only its \"") + driver + "\" video driver)";
         return false;
     }
     int scale = options.windowScale;
     if (scale <= 0) {
         SDL_Rect usable{0, 0, screenWidth, screenHeight};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        if (sdl.GetDisplayUsableBounds(0, &usable) != 0)
             usable = {0, 0, screenWidth, screenHeight};
         scale = placeFrame(usable.w, usable.h).scale;
     }
@@ -72,16 +127,14 @@ bool WindowBackend::open(const WindowOptions& options, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("uranus-finder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = sdl.CreateWindow("uranus-finder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screenWidth * scale, screenHeight * scale, flags);
-    if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-        error = SDL_GetError();
+    if (window_ == nullptr || sdl.GetWindowSurface(window_) == nullptr) {
+        error = sdl.GetError();
         return false;
     }
-    SDL_StartTextInput();
-    const int rate = std::clamp(options.rate, 1, 10000);
-    period_ =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    sdl.StartTextInput();
+    setPassRate(options.rate);
     palette_ = &paletteFor(options.night);
     mustPresent_ = true;
     paced_ = false;
@@ -98,7 +151,7 @@ void WindowBackend::present(const Raster& screen) {
             return;
         }
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+    SDL_Surface* surface = sdl.GetWindowSurface(window_);  // a new one after a resize
     if (surface == nullptr)
         return;  // the marks stay for the next present
     if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
@@ -123,8 +176,8 @@ SDL_Surface* WindowBackend::paintTarget(SDL_Surface* surface) {
     if (surface->format->BytesPerPixel != 4) {
         if (canvas_ == nullptr || canvas_->w != surface->w || canvas_->h != surface->h) {
             if (canvas_ != nullptr)
-                SDL_FreeSurface(canvas_);
-            canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                sdl.FreeSurface(canvas_);
+            canvas_ = sdl.CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
                                                      SDL_PIXELFORMAT_ARGB8888);
         }
         target = canvas_;
@@ -132,7 +185,7 @@ SDL_Surface* WindowBackend::paintTarget(SDL_Surface* surface) {
     if (target != nullptr) {
         for (std::size_t i = 0; i < colours_.size(); ++i) {
             const PaletteColour& colour = (*palette_)[i];
-            colours_[i] = SDL_MapRGB(target->format, colour.red, colour.green, colour.blue);
+            colours_[i] = sdl.MapRGB(target->format, colour.red, colour.green, colour.blue);
         }
     }
     return target;
@@ -143,18 +196,18 @@ void WindowBackend::presentWhole(const Raster& screen, SDL_Surface* surface) {
     SDL_Surface* target = paintTarget(surface);
     if (target == nullptr)
         return;
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+    if (SDL_MUSTLOCK(target) && sdl.LockSurface(target) != 0)
         return;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the borders
+    sdl.FillRect(target, nullptr, sdl.MapRGB(target->format, 0, 0, 0));  // the borders
     const FrameTarget frame{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
                             target->pitch};
     paintFrameRect(screen, RasterRect{0, 0, screenWidth, screenHeight},
                    placeFrame(target->w, target->h), colours_, frame);
     if (SDL_MUSTLOCK(target))
-        SDL_UnlockSurface(target);
+        sdl.UnlockSurface(target);
     if (target != surface)
-        SDL_BlitSurface(target, nullptr, surface, nullptr);
-    if (SDL_UpdateWindowSurface(window_) != 0)
+        sdl.UpperBlit(target, nullptr, surface, nullptr);
+    if (sdl.UpdateWindowSurface(window_) != 0)
         return;  // tried again at the next present
     shown_ = screen;
     mustPresent_ = false;
@@ -168,7 +221,7 @@ void WindowBackend::presentChanges(const Raster& screen, SDL_Surface* surface,
     if (changed.empty())
         return;
     SDL_Surface* target = paintTarget(surface);
-    if (target == nullptr || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
+    if (target == nullptr || (SDL_MUSTLOCK(target) && sdl.LockSurface(target) != 0)) {
         mustPresent_ = true;  // shown_ already holds the new pixels
         return;
     }
@@ -182,14 +235,14 @@ void WindowBackend::presentChanges(const Raster& screen, SDL_Surface* surface,
             updates_.push_back(SDL_Rect{out.x, out.y, out.width, out.height});
     }
     if (SDL_MUSTLOCK(target))
-        SDL_UnlockSurface(target);
+        sdl.UnlockSurface(target);
     if (target != surface) {
         for (SDL_Rect& rect : updates_) {
             SDL_Rect to = rect;
-            SDL_BlitSurface(target, &rect, surface, &to);
+            sdl.UpperBlit(target, &rect, surface, &to);
         }
     }
-    if (!updates_.empty() && SDL_UpdateWindowSurfaceRects(window_, updates_.data(),
+    if (!updates_.empty() && sdl.UpdateWindowSurfaceRects(window_, updates_.data(),
                                                           static_cast<int>(updates_.size())) != 0) {
         mustPresent_ = true;
     }
@@ -242,7 +295,7 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
 
 void WindowBackend::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
+    while (sdl.PollEvent(&event) != 0)
         handleEvent(event);
 }
 
@@ -251,7 +304,7 @@ std::string WindowBackend::readKey(const Raster& screen) {
     present(screen);
     while (keys_.empty()) {
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0)
+        if (sdl.WaitEvent(&event) == 0)
             throw ProgramExit{1};  // the event system failed
         handleEvent(event);
         if (mustPresent_)
@@ -294,8 +347,15 @@ std::string WindowBackend::pollKey(const Raster& screen) {
     return key;
 }
 
+void WindowBackend::setPassRate(double passesPerSecond) {
+    const double rate =
+        std::isnan(passesPerSecond) ? 60 : std::clamp(passesPerSecond, 1.0, 10000.0);
+    period_ =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+}
+
 void WindowBackend::setFullscreen(bool on) {
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl.SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     mustPresent_ = true;
 }
 

@@ -43,6 +43,8 @@ class WindowBackend : public ConsoleBackend {
     // The console's record of written pixels: each present takes the marks and clears them.
     void watchDamage(RasterDamage* damage) override { damage_ = damage; }
 
+    // The pacing from the next pass on: 1 / passesPerSecond seconds a slot (1 to 10000).
+    void setPassRate(double passesPerSecond) override;
     // Full screen (on the whole display) or back to a window, as the window manager allows.
     void setFullscreen(bool on);
     // How many presents so far handed the whole picture to the window system.

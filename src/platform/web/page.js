@@ -5,9 +5,10 @@
 //
 // Scripting (tests, automation): window.uranusFinder.idle(n) queues n polls that find no key, as
 // a script's "idle n"; uranusFinder.waitForInput() resolves when the program waits for input and
-// every queued entry is used; uranusFinder.ended is the exit status once the run is over. With window.uranusFinderOptions = { hold: true } set before the
-// page loads, a poll waits for a queued entry instead of its time slot, so the animation moves on
-// only as far as the keys and idle entries take it.
+// every queued entry is used; uranusFinder.ended is the exit status once the run is over. With
+// window.uranusFinderOptions = { hold: true } set before the page loads, a poll waits for a
+// queued entry instead of its time slot, so the animation moves on only as far as the keys and
+// idle entries take it.
 
 // The device's time zone under short names ("CET", "EST", or "GMT+5:30" where the zone has no
 // letters), as the C library's tzname gives them natively: the browser's own names are long

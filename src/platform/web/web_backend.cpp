@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/screen.h"
@@ -81,9 +82,18 @@ std::string WebBackend::readKey(const Raster& screen) {
     return keyText(uf_web_read_key());
 }
 
+void WebBackend::setPassRate(double passesPerSecond) {
+    if (!std::isnan(passesPerSecond))
+        periodMs_ = 1000.0 / std::clamp(passesPerSecond, 1.0, 10000.0);
+}
+
 std::string WebBackend::pollKey(const Raster& screen) {
     present(screen);
     return keyText(uf_web_poll_key(periodMs_));
+}
+
+std::string WebBackend::waitForKey(const Raster& screen) {
+    return readKey(screen);
 }
 
 std::unique_ptr<ConsoleBackend> openScreen(const WindowOptions& options, std::string&) {

@@ -18,14 +18,16 @@ class WebBackend : public ConsoleBackend {
 
     // Shows the picture, then waits for a key press from the page.
     std::string readKey(const Raster& screen) override;
-    // While the animation stands still (a menu, a pause): as readKey, so that a waiting page
-    // uses no CPU.
-    std::string waitForKey(const Raster& screen) override { return readKey(screen); }
     // Shows the picture, waits for the end of this pass's time slot (1 / rate seconds after the
     // previous slot) and returns the oldest waiting key or "".
     std::string pollKey(const Raster& screen) override;
+    // The pause and the eyepiece menu: waits for a key as readKey does, so that the page sleeps
+    // until one comes instead of polling at the animation's rate.
+    std::string waitForKey(const Raster& screen) override;
     // The console's record of written pixels: only those are drawn into the canvas again.
     void watchDamage(RasterDamage* damage) override { damage_ = damage; }
+    // The time slot from the next pass on: 1 / passesPerSecond seconds (1 to 10000 a second).
+    void setPassRate(double passesPerSecond) override;
 
   private:
     void present(const Raster& screen);

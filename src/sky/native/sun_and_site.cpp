@@ -4,13 +4,16 @@
 #include <erfam.h>
 #include <libnova/solar.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "data/constants.h"
 #include "ephemeris/planet_geometry.h"
 #include "sky/delta_t.h"
 #include "sky/heliocentric.h"
 #include "sky/planet_place.h"
+#include "sky/planet_track.h"
 
 namespace uf {
 namespace {
@@ -40,17 +43,23 @@ BodyPlace placeAt(SkyBody body, double julianDayUt) {
             std::sqrt((earth.x * earth.x + earth.y * earth.y) + earth.z * earth.z)};
 }
 
+// Given the body's astrometric place (degrees) and an apparent-place context (only read, though
+// ERFA takes it by a pointer to non-const); returns the apparent place of date (CIRS right
+// ascension and declination, radians).
+void apparentOf(const EquatorialPlace& astrometric, eraASTROM& astrom, double& ra, double& dec) {
+    eraAtciqz(astrometric.raDeg / degreesPerRadian, astrometric.decDeg / degreesPerRadian, &astrom,
+              &ra, &dec);
+}
+
 // The apparent place of date (CIRS right ascension and declination, radians) of the body at the
 // Julian Day (UT); returns its distance, AU.
 double apparentPlace(SkyBody body, double julianDayUt, double& ra, double& dec) {
     const BodyPlace found = placeAt(body, julianDayUt);
-    const EquatorialPlace& astrometric = found.place;
     eraASTROM astrom{};
     double equationOfOrigins = 0;
     // TDB differs from TT by under 2 ms, far below what matters here.
     eraApci13(terrestrialJulianDay(julianDayUt), 0, &astrom, &equationOfOrigins);
-    eraAtciqz(astrometric.raDeg / degreesPerRadian, astrometric.decDeg / degreesPerRadian, &astrom,
-              &ra, &dec);
+    apparentOf(found.place, astrom, ra, dec);
     return found.distanceAu;
 }
 
@@ -58,6 +67,27 @@ double apparentPlace(SkyBody body, double julianDayUt, double& ra, double& dec) 
 // as UT) plus the east longitude less the right ascension.
 double localHourAngle(double cirsRa, const Site& site, double julianDayUt) {
     return eraAnpm(eraEra00(julianDayUt, 0) + site.longitudeDeg / degreesPerRadian - cirsRa);
+}
+
+// Given the apparent place of date (radians) and distance (AU) of a body, a site and a Julian
+// Day (UT); returns the body's altitude and azimuth there.
+HorizontalPlace horizontalOf(double ra, double dec, double distance, const Site& site,
+                             double julianDayUt) {
+    double azimuth = 0;
+    double altitude = 0;
+    eraHd2ae(localHourAngle(ra, site, julianDayUt), dec, site.latitudeDeg / degreesPerRadian,
+             &azimuth, &altitude);
+    // Seen from the Earth's surface rather than its centre the body stands lower by the parallax
+    // in altitude (the Sun's at most 8.8", Uranus's 0.4").
+    altitude = altitude - std::asin(parallaxAtUnitDistance / distance * std::cos(altitude));
+    return {altitude * degreesPerRadian, azimuth * degreesPerRadian};
+}
+
+// Given a CIRS right ascension (radians), a site and a Julian Day (UT); returns the local hour
+// angle, degrees, in [-180, 180).
+double hourAngleOf(double ra, const Site& site, double julianDayUt) {
+    const double degrees = localHourAngle(ra, site, julianDayUt) * degreesPerRadian;
+    return degrees >= 180 ? degrees - 360 : degrees;
 }
 
 }  // namespace
@@ -70,22 +100,143 @@ HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDay
     double ra = 0;
     double dec = 0;
     const double distance = apparentPlace(body, julianDayUt, ra, dec);
-    double azimuth = 0;
-    double altitude = 0;
-    eraHd2ae(localHourAngle(ra, site, julianDayUt), dec, site.latitudeDeg / degreesPerRadian,
-             &azimuth, &altitude);
-    // Seen from the Earth's surface rather than its centre the body stands lower by the parallax
-    // in altitude (the Sun's at most 8.8", Uranus's 0.4").
-    altitude = altitude - std::asin(parallaxAtUnitDistance / distance * std::cos(altitude));
-    return {altitude * degreesPerRadian, azimuth * degreesPerRadian};
+    return horizontalOf(ra, dec, distance, site, julianDayUt);
 }
 
 double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt) {
     double ra = 0;
     double dec = 0;
     apparentPlace(body, julianDayUt, ra, dec);
-    const double degrees = localHourAngle(ra, site, julianDayUt) * degreesPerRadian;
-    return degrees >= 180 ? degrees - 360 : degrees;
+    return hourAngleOf(ra, site, julianDayUt);
+}
+
+namespace {
+
+// ERFA's apparent-place context (eraApci13) made at nodes a day of TT apart and interpolated
+// between them by the cubic through the four nodes about the instant. The fastest terms it
+// holds, the nutation's of 9 and 14 days (0.03" and 0.23") and the Earth's monthly wobble about
+// the barycentre, leave a cubic over one-day nodes by under 0.001"; a night's searches, hundreds
+// of instants, take half a dozen nodes instead of a context each.
+class ContextTrack {
+  public:
+    // Given a Julian Day of TT; returns the context, with what eraAtciqz reads of it (the
+    // Sun-to-observer direction and distance, the observer's velocity and the bias-precession-
+    // nutation matrix) interpolated.
+    eraASTROM at(double julianDayTT) {
+        const double place = julianDayTT / spacingDays;
+        eraASTROM result{};
+        if (!(std::fabs(place) < maxNodeIndex)) {
+            double equationOfOrigins = 0;
+            eraApci13(julianDayTT, 0, &result, &equationOfOrigins);
+            return result;
+        }
+        const double below = std::floor(place);
+        const double u = place - below;
+        const auto k = static_cast<long long>(below);
+        // Lagrange weights of the nodes k - 1, k, k + 1, k + 2.
+        const std::array<double, 4> w = {-u * (u - 1) * (u - 2) / 6,
+                                         (u + 1) * (u - 1) * (u - 2) / 2,
+                                         -(u + 1) * u * (u - 2) / 2, (u + 1) * u * (u - 1) / 6};
+        const std::array<const eraASTROM*, 4> at = {&node(k - 1), &node(k), &node(k + 1),
+                                                    &node(k + 2)};
+        result = *at[1];  // what is not interpolated: that of the node at or before the instant
+        const auto sum = [&](auto field) {
+            double total = 0;
+            for (int m = 0; m < 4; ++m)
+                total = total + w[m] * field(*at[m]);
+            return total;
+        };
+        for (int i = 0; i < 3; ++i) {
+            result.eb[i] = sum([i](const eraASTROM& a) { return a.eb[i]; });
+            result.eh[i] = sum([i](const eraASTROM& a) { return a.eh[i]; });
+            result.v[i] = sum([i](const eraASTROM& a) { return a.v[i]; });
+            for (int j = 0; j < 3; ++j)
+                result.bpn[i][j] = sum([i, j](const eraASTROM& a) { return a.bpn[i][j]; });
+        }
+        result.em = sum([](const eraASTROM& a) { return a.em; });
+        result.bm1 = sum([](const eraASTROM& a) { return a.bm1; });
+        return result;
+    }
+
+  private:
+    static constexpr double spacingDays = 1;
+    static constexpr double maxNodeIndex = 1e15;
+
+    struct Node {
+        bool filled = false;
+        long long index = 0;  // the node lies at index x spacing days
+        eraASTROM astrom{};
+    };
+
+    const eraASTROM& node(long long index) {
+        const long long slots = static_cast<long long>(nodes_.size());
+        Node& slot = nodes_[static_cast<std::size_t>(((index % slots) + slots) % slots)];
+        if (!slot.filled || slot.index != index) {
+            double equationOfOrigins = 0;
+            eraApci13(static_cast<double>(index) * spacingDays, 0, &slot.astrom,
+                      &equationOfOrigins);
+            slot.filled = true;
+            slot.index = index;
+        }
+        return slot.astrom;
+    }
+
+    std::array<Node, 8> nodes_{};  // slot index mod 8: the four in use never collide
+};
+
+}  // namespace
+
+// The planet track and the apparent-place contexts.
+struct SiteSky::Cache {
+    PlanetTrack track;
+    ContextTrack contexts;
+
+    // The body's apparent place of date (radians) at the Julian Day (UT); returns its distance.
+    double apparentPlace(SkyBody body, double julianDayUt, double& ra, double& dec) {
+        const double julianDayTT = terrestrialJulianDay(julianDayUt);
+        BodyPlace found;
+        if (body == SkyBody::uranus) {
+            const PrecisePlanet planet = track.at((julianDayUt - julianDayJ2000) / daysPerCentury);
+            found = {{planet.geometry.raDeg, planet.geometry.decDeg}, planet.geometry.distance};
+        } else {
+            const Vec3 earth = track.earthAt(julianDayTT);
+            found = {equatorialPlaceOf({-earth.x, -earth.y, -earth.z}),
+                     std::sqrt((earth.x * earth.x + earth.y * earth.y) + earth.z * earth.z)};
+        }
+        eraASTROM astrom = contexts.at(julianDayTT);
+        apparentOf(found.place, astrom, ra, dec);
+        return found.distanceAu;
+    }
+};
+
+SiteSky::SiteSky(const Site& site) : site_(site), cache_(std::make_unique<Cache>()) {}
+
+SiteSky::~SiteSky() = default;
+
+HorizontalPlace SiteSky::place(SkyBody body, double julianDayUt) {
+    double ra = 0;
+    double dec = 0;
+    const double distance = cache_->apparentPlace(body, julianDayUt, ra, dec);
+    return horizontalOf(ra, dec, distance, site_, julianDayUt);
+}
+
+double SiteSky::hourAngleDeg(SkyBody body, double julianDayUt) {
+    double ra = 0;
+    double dec = 0;
+    cache_->apparentPlace(body, julianDayUt, ra, dec);
+    return hourAngleOf(ra, site_, julianDayUt);
+}
+
+double parallacticAngleDeg(double raDeg, double decDeg, const Site& site, double julianDayUt) {
+    eraASTROM astrom{};
+    double equationOfOrigins = 0;
+    eraApci13(terrestrialJulianDay(julianDayUt), 0, &astrom, &equationOfOrigins);
+    double ra = 0;
+    double dec = 0;
+    eraAtciqz(raDeg / degreesPerRadian, decDeg / degreesPerRadian, &astrom, &ra, &dec);
+    return eraHd2pa(localHourAngle(ra, site, julianDayUt), dec,
+                    site.latitudeDeg / degreesPerRadian) *
+           degreesPerRadian;
 }
 
 double sunUranusElongationDeg(double julianDayUt) {

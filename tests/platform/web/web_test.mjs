@@ -367,6 +367,13 @@ try {
      ['key E', 'idle 40', 'shot a.png', 'key ESC', 'shot b.png']],
     ['stars-night', ['--stars', '--night', '--start', '2026-12-22T21:00', '--step-hours', '1'],
      ['key M', 'key M', 'idle 30', 'shot a.png']],
+    ['zenith-up-labels', ['--zenith-up', '--site', '52,4.4', '--labels', '--start',
+                          '2026-12-22T18:00', '--step-hours', '0.5'],
+     ['idle 40', 'shot a.png', 'key T', 'idle 30', 'shot b.png']],
+    ['zenith-up-south-mirrored-precise', ['--zenith-up', '--site', '-33.9,18.4,20', '--south-up',
+                                          '--mirror', '--precise', '--start', '2027-08-01T23:00',
+                                          '--step-hours', '-0.25'],
+     ['idle 60', 'shot a.png']],
   ];
   for (const [name, options, script] of sky) {
     // The program's night shots are in reds already: compared as they are.
@@ -384,6 +391,7 @@ try {
     ['chart-zoomed.png', '', ['Z', 'Z', 'Z']],
     ['chart-grid.png', '', ['#keys button[data-key="G"]']],  // the on-screen key
     ['chart-eyepiece.png', '', ['E', 'B']],
+    ['labels-north-up.png', '&labels', []],
   ];
   for (const [file, extra, keys] of goldens) {
     page = await openPage(`?start=2026-12-22T21:00&step-hours=0${extra}`);
@@ -398,10 +406,10 @@ try {
     await page.close();
   }
 
-  // The night palette: the same picture in reds.
+  // The night palette: the picture in reds, every satellite at full red and labelled.
   page = await openPage('?night&start=2026-12-22T21:00&step-hours=0');
-  expectSame('golden chart-north-up.png in the night palette',
-             await compareCanvas(page, path.join(goldenDir, 'chart-north-up.png'), true));
+  expectSame('golden night-north-up.png',
+             await compareCanvas(page, path.join(goldenDir, 'night-north-up.png')));
   await page.close();
 
   // tonight and ephemeris in the panel: the program's text, in UT and in the device's zone
@@ -457,7 +465,8 @@ try {
   {
     const config = path.join(work, 'config');
     const env = { XDG_CONFIG_HOME: config };
-    const options = ['--mirror', '--rotate', '30', '--night', '--focal-length', '1016'];
+    const options = ['--mirror', '--rotate', '30', '--night', '--focal-length', '1016', '--site',
+                     '52,4.4'];
     execFileSync(program, [...options, '--write-config'], { stdio: 'ignore',
                                                             env: { ...process.env, ...env } });
     const written = fs.readFileSync(path.join(config, 'uranus-finder', 'config.toml'), 'utf8');
@@ -676,6 +685,46 @@ try {
                                           '--no-config'], { encoding: 'utf8' });
     expectSameTable('offline: tonight from the site', native, (await pageTable(page)).text);
     await page.close();
+  }
+
+  // A page that waits uses no CPU: the pause and the eyepiece menu sleep until a key comes, as
+  // the dialog does, instead of polling at the animation's rate. The main thread's task time
+  // (CDP Performance metrics) over a few seconds of each wait, against the dialog's.
+  {
+    const span = 3000;
+    const cpuWhile = async (query, keys) => {
+      const page = await browser.newPage();
+      page.on('pageerror', (error) => fail(`page error: ${error.message}`));
+      await page.goto(pageUrl + query);
+      await page.waitForFunction(() => window.uranusFinder !== undefined);
+      for (const key of keys) await page.keyboard.type(key);
+      await new Promise((resolve) => setTimeout(resolve, 1000));  // the start and the keys
+      const client = await page.target().createCDPSession();
+      await client.send('Performance.enable');
+      const taskSeconds = async () => (await client.send('Performance.getMetrics')).metrics
+        .find((metric) => metric.name === 'TaskDuration').value;
+      const before = await taskSeconds();
+      await new Promise((resolve) => setTimeout(resolve, span));
+      const share = (await taskSeconds() - before) / (span / 1000);
+      await page.close();
+      return share;
+    };
+    const chart = '?start=2026-12-22T21:00&step-hours=1';
+    const dialog = await cpuWhile('', []);
+    const animating = await cpuWhile(chart, []);
+    const waits = [['paused', await cpuWhile(chart, ['P'])],
+                   ['in the eyepiece menu', await cpuWhile(chart, ['E'])]];
+    const percent = (share) => `${(100 * share).toFixed(2)} %`;
+    for (const [what, share] of waits) {
+      // 1.5 times the dialog's, and a tenth of a percent of a core for the timer's jitter.
+      const text = `${what} ${percent(share)} of a core, the dialog ${percent(dialog)}, ` +
+                   `animating ${percent(animating)}`;
+      if (share > 1.5 * dialog + 0.001) {
+        fail(`the page ${text}`);
+      } else {
+        console.log(`ok: the page ${text}`);
+      }
+    }
   }
 
   // The end of the run, and a parameter the command line rejects, shown on the page.

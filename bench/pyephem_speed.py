@@ -1,0 +1,161 @@
+#!/usr/bin/python3
+"""The program's table commands against PyEphem (Debian's python3-ephem) doing the same work, in
+one run: each pair is timed as two processes, alternated, and the median of the runs is taken.
+
+- precise: `ephemeris --precise --csv` over 100,000 hourly instants (written to /dev/null)
+  against PyEphem computing the five satellites and the planet's place at the same instants,
+  without writing them.
+- table: `ephemeris --csv` (the default, mean-element chart) over the same instants.
+- tonight: `tonight --csv` for one night against a PyEphem script of the same events: the Sun's
+  setting, rising and nautical twilight, Uranus's rising, transit and setting, each satellite's
+  farthest point from the planet in the window (sampled every 10 minutes, then a golden-section
+  search to a second) and the greatest elongations over the week about the night (sampled every
+  20 minutes, then the same search).
+
+Run: /usr/bin/python3 bench/pyephem_speed.py [build/uranus-finder] [runs]
+The PyEphem halves alone: /usr/bin/python3 bench/pyephem_speed.py --pyephem precise|tonight
+"""
+import math
+import statistics
+import subprocess
+import sys
+import time
+
+DJD = 2415020.0  # PyEphem's dates are Dublin Julian Days
+START_JD = 2461397.375  # 2026 December 22, 21:00 UT
+INSTANTS = 100000
+SITE = (52.1, 4.5, 10.0)
+NIGHT = (2026, 12, 24)
+MOONS = ["Ariel", "Umbriel", "Titania", "Oberon", "Miranda"]
+
+
+def pyephem_precise():
+    """The five satellites' offsets and the planet's place at every instant, kept but not
+    written: the stricter measure, PyEphem's computing alone."""
+    import ephem
+    moons = [getattr(ephem, name)() for name in MOONS]
+    uranus = ephem.Uranus()
+    total = 0.0
+    for k in range(INSTANTS):
+        when = START_JD + k / 24.0 - DJD
+        uranus.compute(when)
+        total += uranus.a_ra + uranus.a_dec
+        for moon in moons:
+            moon.compute(when)
+            total += moon.x + moon.y + moon.z
+    print(total)
+
+
+def golden_maximum(f, a, b, tolerance=1.0 / 86400):
+    g = (math.sqrt(5) - 1) / 2
+    c, d = b - g * (b - a), a + g * (b - a)
+    fc, fd = f(c), f(d)
+    while b - a > tolerance:
+        if fc > fd:
+            b, d, fd = d, c, fc
+            c = b - g * (b - a)
+            fc = f(c)
+        else:
+            a, c, fc = c, d, fd
+            d = a + g * (b - a)
+            fd = f(d)
+    return (a + b) / 2
+
+
+def pyephem_tonight():
+    import ephem
+    lat, lon, height = SITE
+    o = ephem.Observer()
+    o.lat, o.lon, o.elevation, o.pressure = str(lat), str(lon), height, 0
+    noon = ephem.Date(ephem.Date(NIGHT + (12, 0, 0)) - lon / 360.0)
+    o.date = noon
+    sun = ephem.Sun()
+    horizon = -(34.0 + 1.76 * math.sqrt(height)) / 60.0
+    o.horizon = str(horizon)
+    events = {"sunset": o.next_setting(sun, start=noon),
+              "sunrise": o.previous_rising(sun, start=noon + 1)}
+    o.horizon = "-12"
+    events["twilight_end"] = o.next_setting(sun, start=noon, use_center=True)
+    events["twilight_start"] = o.previous_rising(sun, start=noon + 1, use_center=True)
+    ura = ephem.Uranus()
+    o.horizon = "0"
+    midnight = noon + 0.5
+    after, before = o.next_transit(ura, start=midnight), o.previous_transit(ura, start=midnight)
+    transit = after if abs(after - midnight) < abs(midnight - before) else before
+    events["uranus_transit"] = transit
+    o.horizon = str(horizon)
+    events["uranus_rise"] = o.previous_rising(ura, start=transit, use_center=True)
+    events["uranus_set"] = o.next_setting(ura, start=transit, use_center=True)
+    # The window: Sun below -12 degrees and Uranus above 20.
+    o.horizon = "20"
+    up = o.previous_rising(ura, start=transit, use_center=True)
+    down = o.next_setting(ura, start=transit, use_center=True)
+    window = (max(float(up), float(events["twilight_end"])),
+              min(float(down), float(events["twilight_start"])))
+
+    bodies = {name: getattr(ephem, name)() for name in MOONS}
+
+    def offsets(name, when):
+        moon = bodies[name]
+        moon.compute(when)
+        return moon.x, moon.y
+
+    for name in MOONS:
+        separation = lambda t: math.hypot(*offsets(name, t))
+        step = 10.0 / 1440
+        n = max(1, int(math.ceil((window[1] - window[0]) / step)))
+        ts = [window[0] + (window[1] - window[0]) * k / n for k in range(n + 1)]
+        seps = [separation(t) for t in ts]
+        top = max(range(len(ts)), key=lambda k: seps[k])
+        events["farthest " + name] = golden_maximum(separation, ts[max(0, top - 1)],
+                                                    ts[min(top + 1, n)])
+    span = (float(noon) - 3, float(noon) + 4)
+    step = 20.0 / 1440
+    n = int(math.ceil((span[1] - span[0]) / step))
+    ts = [span[0] + (span[1] - span[0]) * k / n for k in range(n + 1)]
+    for name in MOONS:
+        east = [offsets(name, t)[0] for t in ts]
+        for k in range(1, n):
+            for sign in (1, -1):
+                if sign * east[k] > sign * east[k - 1] and sign * east[k] >= sign * east[k + 1]:
+                    t = golden_maximum(lambda x: sign * offsets(name, x)[0], ts[k - 1],
+                                       ts[k + 1])
+                    events["elongation %s %+d %.3f" % (name, sign, t)] = t
+    for key, when in events.items():
+        print("%s,%.8f" % (key, float(when) + DJD))
+
+
+def timed(command):
+    begin = time.perf_counter()
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - begin
+
+
+def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--pyephem":
+        {"precise": pyephem_precise, "tonight": pyephem_tonight}[sys.argv[2]]()
+        return
+    program = sys.argv[1] if len(sys.argv) > 1 else "build/uranus-finder"
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    me = [sys.executable, __file__, "--pyephem"]
+    table = [program, "ephemeris", "--jd", repr(START_JD), "--count", str(INSTANTS), "--csv"]
+    site = "%g,%g,%g" % SITE
+    night = "%04d-%02d-%02d" % NIGHT
+    pairs = [
+        ("ephemeris --precise --csv, %d hourly instants" % INSTANTS, table + ["--precise"],
+         me + ["precise"], runs),
+        ("ephemeris --csv, %d hourly instants" % INSTANTS, table, me + ["precise"], runs),
+        ("tonight --csv", [program, "tonight", "--site", site, "--date", night, "--csv"],
+         me + ["tonight"], 10 * runs),
+    ]
+    for title, ours, theirs, n in pairs:
+        mine, pyephem = [], []
+        for _ in range(n):
+            mine.append(timed(ours))
+            pyephem.append(timed(theirs))
+        a, b = statistics.median(mine), statistics.median(pyephem)
+        print("%-45s program %8.3f s  PyEphem %8.3f s  ratio %.2f" % (title, a, b, a / b))
+
+
+if __name__ == "__main__":
+    main()
