@@ -53,9 +53,10 @@ std::string coneCatalogue(double raDeg, double decDeg, int count) {
 
 // Passes of the chart, precise or not, at the step, the instant moving on for spanHours and
 // then going back to the start; with ownStars >= 0 the field stars too, the built-in ones and
-// that many of the observer's about the planet's place at the start.
+// that many of the observer's about the planet's place at the start; with wanderers, two more
+// stars elsewhere in the sky: one of 10"/yr and one of a far epoch (20160 for 2016.0).
 void passes(benchmark::State& bench, double stepHours, bool precise, double spanHours = 40 * 8766.0,
-            int ownStars = -1) {
+            int ownStars = -1, bool wanderers = false) {
     const uf::ReferenceData data = uf::loadReferenceData();
     uf::AppState state = uf::startUpState();
     state.precise = precise;
@@ -87,6 +88,19 @@ void passes(benchmark::State& bench, double stepHours, bool precise, double span
         }
         std::vector<uf::CatalogueStar> all = uf::builtInStars();
         all.insert(all.end(), stars.begin(), stars.end());
+        if (wanderers) {
+            all.push_back({.raDeg = 269.45,
+                           .decDeg = 4.69,
+                           .magnitude = 9.5,
+                           .pmRaMasPerYear = -802.8,
+                           .pmDecMasPerYear = 10362.5});
+            all.push_back({.raDeg = 100,
+                           .decDeg = -30,
+                           .magnitude = 12,
+                           .pmRaMasPerYear = 5,
+                           .pmDecMasPerYear = -3,
+                           .epochYear = 20160});
+        }
         state.stars = uf::buildStarIndex(uf::starDirections(all));
         state.view.starsShown = true;
     }
@@ -129,6 +143,13 @@ void BM_PreciseAnimationPassWith10000Stars(benchmark::State& bench) {
     passes(bench, 1, true, 240, 10000);
 }
 BENCHMARK(BM_PreciseAnimationPassWith10000Stars);
+
+// The same with a fast star and a far epoch far from the planet: each widens its own
+// declination band's search, not every band's (goal: within a tenth of the pass above).
+void BM_PreciseAnimationPassWith10000StarsAndWanderers(benchmark::State& bench) {
+    passes(bench, 1, true, 240, 10000, true);
+}
+BENCHMARK(BM_PreciseAnimationPassWith10000StarsAndWanderers);
 
 // A day a pass: an Earth node every 32nd pass, a Uranus node every 48th.
 void BM_PreciseAnimationPassDailyStep(benchmark::State& bench) {

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Runs every fuzzer of tests/fuzz at once for SECONDS seconds (make fuzz SECONDS=N), each from
 # its committed corpus and a working corpus that grows between runs, then prints what each did.
-# Usage: tools/fuzz.sh BUILD_DIR SECONDS. Exit status 1 when any fuzzer found something: the
+# Usage: [FUZZERS="NAME ..."] tools/fuzz.sh BUILD_DIR SECONDS (FUZZERS: some of them only). Exit status 1 when any fuzzer found something: the
 # inputs are in BUILD_DIR/findings/NAME/, the reports in BUILD_DIR/logs/NAME.log.
 set -eu
 build=$1
 seconds=$2
 here=$(cd "$(dirname "$0")/.." && pwd)
-fuzzers="number_parser line_input script_parser program"
+fuzzers="${FUZZERS:-number_parser line_input script_parser program settings_reader star_reader}"
 declare -A options=(
   [number_parser]="-max_len=400"
   [line_input]="-max_len=1024"
   [script_parser]="-max_len=8192 -dict=$here/tests/fuzz/script.dict"
   [program]="-max_len=1024 -close_fd_mask=2 -dict=$here/tests/fuzz/script.dict"
+  [settings_reader]="-max_len=4096 -dict=$here/tests/fuzz/settings.dict"
+  [star_reader]="-max_len=4096 -dict=$here/tests/fuzz/stars.dict"
 )
 pids=()
 for name in $fuzzers; do

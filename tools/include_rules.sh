@@ -17,9 +17,10 @@ allowed() {
         chart) echo "$core sky console chart" ;;
         platform) echo "$core sky console platform" ;;
         cli) echo "$core sky cli" ;;
-        settings) echo "$core sky cli settings platform/atomic_file.h" ;;
+        settings) echo "$core sky cli settings platform/atomic_file.h platform/file_lock.h
+                         platform/input_file.h platform/star_file_input.h" ;;
         interactive) echo "$core sky console chart platform cli settings interactive" ;;
-        reports) echo "$core sky cli settings reports" ;;
+        reports) echo "$core sky cli settings reports platform/time_zone.h" ;;
         app) echo "$core sky console chart platform cli settings interactive reports app" ;;
     esac
 }

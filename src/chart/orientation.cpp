@@ -29,7 +29,9 @@ double reducedDegrees(double degrees) {
 }  // namespace
 
 double chartRotationDegrees(const ChartView& chart) {
-    return reducedDegrees(chart.rotation + (chart.southUp == 1 ? halfTurn : 0));
+    // Reduced before the half turn is added: beside a rotation of 1e300 degrees the 180 would
+    // be lost.
+    return reducedDegrees(reducedDegrees(chart.rotation) + (chart.southUp == 1 ? halfTurn : 0));
 }
 
 std::int16_t chartHalfTurn(const ChartView& chart) {
@@ -112,6 +114,9 @@ std::string orientationLabel(const ChartView& chart) {
         else
             std::snprintf(text, sizeof text, "PA %.1f", degrees);
         up = text;
+        // Rounded to a tenth first, then reduced: 359.96 degrees is "PA 0.0", not "PA 360.0".
+        if (up == "PA 360.0")
+            up = "PA 0.0";
     }
     return up + (mirrored ? " UP, MIRROR" : " IS UP");
 }

@@ -223,6 +223,10 @@ std::string Console::pollKey() {
     return backend_.pollKey(raster_);
 }
 
+std::string Console::nextWaitingKey() {
+    return backend_.nextWaitingKey(raster_);
+}
+
 std::string Console::waitForKey() {
     return backend_.waitForKey(raster_);
 }

@@ -34,6 +34,13 @@ class ConsoleBackend {
     virtual std::string readKey(const Raster& screen) = 0;
     // Returns at once: the oldest waiting key press, or "" when none is waiting.
     virtual std::string pollKey(const Raster& screen) = 0;
+    // After a pollKey that found a key: a further key that is already waiting, for the same
+    // pass to act on, or "". Here none, so that every key is a poll of its own (a script's or
+    // a queue's keys one a pass); a window gives the keys that came in the same pass.
+    virtual std::string nextWaitingKey(const Raster& screen) {
+        static_cast<void>(screen);
+        return "";
+    }
     // Waits for the next key press while the animation stands still (the pause, the eyepiece
     // menu). Here: polls until one finds a key, so that each poll of the wait uses up one
     // "no key" of a queue or script. A window overrides it to sleep on its events.
@@ -81,6 +88,8 @@ class Console {
     std::string readKey();
     // The oldest waiting key press, or "" at once.
     std::string pollKey();
+    // A further key waiting for the same pass (ConsoleBackend::nextWaitingKey), or "".
+    std::string nextWaitingKey();
     // The next key press while the animation stands still (ConsoleBackend::waitForKey).
     std::string waitForKey();
     // The animation's rate from now on (ConsoleBackend::setPassRate).

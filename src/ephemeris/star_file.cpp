@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "numbers/decimal_conversion.h"
+#include "numbers/message_text.h"
 
 namespace uf {
 namespace {
@@ -14,7 +16,14 @@ constexpr std::array<std::string_view, 3> raNames = {"ra", "ra_icrs", "raj2000"}
 constexpr std::array<std::string_view, 3> decNames = {"dec", "de_icrs", "dej2000"};
 constexpr std::array<std::string_view, 5> magNames = {"phot_g_mean_mag", "gmag", "mag", "vmag",
                                                       "vtmag"};
+constexpr std::array<std::string_view, 2> pmDecNames = {"pmdec", "pmde"};
+constexpr std::array<std::string_view, 2> epochNames = {"ref_epoch", "epoch"};
 constexpr double defaultEpoch = 2016.0;
+// The epochs and proper motions a catalogue can hold: a position measured within a millennium
+// of now, a star no faster than twice Barnard's star (10.4"/yr). Beyond them a value is a typo
+// (20160 for 2016.0, a motion in the wrong unit).
+constexpr double earliestEpoch = 1000, latestEpoch = 3000;
+constexpr double fastestMasPerYear = 20000;
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -98,9 +107,10 @@ bool parseDouble(std::string_view text, double& value) {
     return number.has_value();
 }
 
+// A field of the file as a message quotes it: control characters escaped, a long one cut.
 std::string quoted(std::string_view s) {
     std::string out(1, '"');
-    out.append(s);
+    out.append(messageText(s, messageValueLimit));
     out.push_back('"');
     return out;
 }
@@ -116,7 +126,8 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
     std::optional<std::size_t> raColumn, decColumn, magColumn, pmRaColumn, pmDecColumn, epochColumn;
     std::vector<std::string> fields;
     std::string problem;
-    int lineNumber = 0;
+    std::uint64_t lineNumber = 0;
+    const std::string name = messageText(fileName);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -130,7 +141,7 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
         const std::string_view content = trimmed(line);
         if (content.empty() || content.front() == '#')
             continue;
-        const std::string where = fileName + " line " + std::to_string(lineNumber) + ": ";
+        const std::string where = name + " line " + std::to_string(lineNumber) + ": ";
         if (!splitFields(line, fields, problem)) {
             error = where + problem;
             return false;
@@ -143,8 +154,8 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
             decColumn = findColumn(header, decNames);
             magColumn = findColumn(header, magNames);
             pmRaColumn = findColumn(header, std::array<std::string_view, 1>{"pmra"});
-            pmDecColumn = findColumn(header, std::array<std::string_view, 1>{"pmdec"});
-            epochColumn = findColumn(header, std::array<std::string_view, 1>{"ref_epoch"});
+            pmDecColumn = findColumn(header, pmDecNames);
+            epochColumn = findColumn(header, epochNames);
             if (!raColumn)
                 error = where + "no right ascension column (ra, ra_icrs or raj2000) in the header";
             else if (!decColumn)
@@ -171,7 +182,8 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
             if (field.empty() && !required)
                 return true;
             if (!parseDouble(field, value)) {
-                error = where + header[column] + " " + quoted(field) + " is not a number";
+                error = where + messageText(header[column], messageValueLimit) + " " +
+                        quoted(field) + " is not a number";
                 return false;
             }
             return true;
@@ -189,19 +201,32 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
         if (epochColumn && !number(*epochColumn, star.epochYear, false))
             return false;
         if (!(star.raDeg >= 0 && star.raDeg <= 360)) {
-            error = where + header[*raColumn] + " " + quoted(fields[*raColumn]) +
+            error = where + messageText(header[*raColumn]) + " " + quoted(fields[*raColumn]) +
                     " is not a right ascension in degrees (0 to 360)";
             return false;
         }
         if (!(star.decDeg >= -90 && star.decDeg <= 90)) {
-            error = where + header[*decColumn] + " " + quoted(fields[*decColumn]) +
+            error = where + messageText(header[*decColumn]) + " " + quoted(fields[*decColumn]) +
                     " is not a declination in degrees (-90 to 90)";
+            return false;
+        }
+        if (!(star.epochYear >= earliestEpoch && star.epochYear <= latestEpoch)) {
+            error = where + messageText(header[*epochColumn]) + " " + quoted(fields[*epochColumn]) +
+                    " is not a catalogue epoch (a Julian year from 1000 to 3000)";
+            return false;
+        }
+        if (!(std::hypot(star.pmRaMasPerYear, star.pmDecMasPerYear) <= fastestMasPerYear)) {
+            error = where + messageText(header[*pmRaColumn]) + " " + quoted(fields[*pmRaColumn]) +
+                    " and " + messageText(header[*pmDecColumn]) + " " +
+                    quoted(fields[*pmDecColumn]) +
+                    " are faster than any star (at most 20000 mas/yr)";
             return false;
         }
         stars.push_back(star);
     }
     if (header.empty()) {
-        error = fileName + " line " + std::to_string(std::max(lineNumber, 1)) + ": no header line";
+        error = name + " line " + std::to_string(std::max<std::uint64_t>(lineNumber, 1)) +
+                ": no header line";
         return false;
     }
     return true;

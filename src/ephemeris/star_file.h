@@ -12,7 +12,9 @@ namespace uf {
 // Columns are found by name, case-insensitively: right ascension "ra", "ra_icrs" or "raj2000"
 // and declination "dec", "de_icrs" or "dej2000" (degrees, ICRS); the magnitude from the first
 // of "phot_g_mean_mag", "gmag", "mag", "vmag", "vtmag" the header has; optionally "pmra" (times
-// cos dec) and "pmdec" in mas/yr and "ref_epoch" (Julian year, 2016.0 when absent or empty).
+// cos dec) and "pmdec" or "pmde" in mas/yr and "ref_epoch" or "epoch" (Julian year, 2016.0 when
+// absent or empty): the names of the Gaia archive and of VizieR. An epoch outside 1000 to 3000
+// and a proper motion above 20000 mas/yr are refused as typos.
 // Fields may be quoted ("..." with "" for a quote). Blank lines and lines starting with '#' are
 // skipped. An empty proper motion is none; a star with an empty magnitude is left out (its
 // brightness is unknown, so no limit can place it).

@@ -168,15 +168,12 @@ void toggleGrid(ChartRun& run) {
     }
 }
 
-Stage handleKeys(ChartRun& run) {
+namespace {
+
+// Acts on one key of the chart. Returns false for Escape, which leaves the chart for the start
+// dialog.
+bool actOnKey(ChartRun& run, const std::string& key) {
     AppState& s = run.state;
-    handOverMoonPlots(s.view);
-    const std::string key = run.console.pollKey();
-    if (key.empty()) {
-        return recomputeDecision(run);
-    }
-    // Whatever the key does to the screen, the next pass writes the star count again.
-    forgetStarCount(s.view);
     // An extended key starts with the zero character and counts as an unlisted key.
     switch (asciiUpper(key[0])) {
         case 'M':
@@ -200,7 +197,7 @@ Stage handleKeys(ChartRun& run) {
             break;
         case keyEscape:
             leaveClock(run);
-            return Stage::startDialog;
+            return false;
         case 'R':
             s.view.scale = defaultScale;
             resetMoonPlots(s.view);
@@ -226,6 +223,25 @@ Stage handleKeys(ChartRun& run) {
             drawObserverPanel(run.console, s.view, run.data, timeRunningOf(s, true));
             run.console.waitForKey();
             break;
+    }
+    return true;
+}
+
+}  // namespace
+
+Stage handleKeys(ChartRun& run) {
+    AppState& s = run.state;
+    handOverMoonPlots(s.view);
+    std::string key = run.console.pollKey();
+    if (key.empty()) {
+        return recomputeDecision(run);
+    }
+    // Whatever the key does to the screen, the next pass writes the star count again.
+    forgetStarCount(s.view);
+    // This key and the others that came in the same pass.
+    for (; !key.empty(); key = run.console.nextWaitingKey()) {
+        if (!actOnKey(run, key))
+            return Stage::startDialog;
     }
     return recomputeDecision(run);
 }

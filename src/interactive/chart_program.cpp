@@ -183,12 +183,18 @@ int runChartProgram(int argc, char** argv) {
 
     Settings settings;
     std::string problem;
+    // Held from the settings file's reading to its writing.
+    FileLock settingsLock;
+    if (line.writeConfig && !lockSettingsFile(settingsLock, problem)) {
+        std::cerr << "uranus-finder: " << problem << "\n";
+        return 1;
+    }
     if (!runSettings(line.given, line.noConfig, settings, problem)) {
         std::cerr << "uranus-finder: " << problem << " (--no-config ignores the file)\n";
         return 2;
     }
     if (line.writeConfig)
-        return writeConfigCommand(settings);
+        return writeConfigCommand(settings, line.given);
 
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();

@@ -32,8 +32,4 @@ void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, C
 double faintestStarNear(const StarIndex& stars, const PrecisePlanet& planet, double T,
                         double limit);
 
-// Given the path of the observer's star catalogue; reads and parses it (parseStarCsv). Returns
-// false with `error` set when the file cannot be read or holds what is not a star file.
-bool readStarFile(const std::string& path, std::vector<CatalogueStar>& stars, std::string& error);
-
 }  // namespace uf

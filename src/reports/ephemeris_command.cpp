@@ -30,6 +30,7 @@
 #include "reports/ephemeris_sky_columns.h"
 #include "sky/planet_place.h"
 #include "sky/planet_track.h"
+#include "sky/site_years.h"
 #include "sky/sun_and_site.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
@@ -146,6 +147,14 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         request.site = parseSite(siteText, problem);
         if (!request.site) {
             throw UsageError{"--site: '" + siteText + "' " + problem};
+        }
+        // The altitudes of the first and the last instant (and so of all between).
+        const double first = julianDayJ2000 + request.startCenturies * daysPerCentury;
+        const double last =
+            first + static_cast<double>(request.count - 1) * request.stepCenturies * daysPerCentury;
+        if (!isSiteJulianDay(first) || !isSiteJulianDay(last)) {
+            throw UsageError{"--site: the instants asked for are not all within " +
+                             std::string(siteRangeText)};
         }
     }
     return request;

@@ -18,6 +18,7 @@
 #include "settings/settings_options.h"
 #include "sky/night.h"
 #include "sky/satellite_watch.h"
+#include "sky/site_years.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -54,8 +55,12 @@ double noonOfDate(const Site& site, const std::string& text) {
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
-    return calendarToJulianDay(date.month, date.day, date.year, 0).julianDay + 0.5 -
-           site.longitudeDeg / 360;
+    const double noon = calendarToJulianDay(date.month, date.day, date.year, 0).julianDay + 0.5 -
+                        site.longitudeDeg / 360;
+    // The night and the elongation days around it (three days either side).
+    if (!isSiteJulianDay(noon - 4) || !isSiteJulianDay(noon + 5))
+        throw UsageError{"--date: '" + text + "' is outside " + siteRangeText};
+    return noon;
 }
 
 // Given the site and the system clock; returns the date YYYY-MM-DD of the night that is under

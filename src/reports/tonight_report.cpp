@@ -8,20 +8,37 @@
 #include <optional>
 
 #include "numbers/decimal_conversion.h"
+#include "platform/time_zone.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
 namespace uf {
 namespace {
 
+// The text strftime makes of parts with format, however long (a zone's abbreviation can be).
+std::string formattedTime(const char* format, const std::tm& parts) {
+    std::string buffer(64, '\0');
+    while (buffer.size() <= 65536) {
+        const std::size_t length = std::strftime(buffer.data(), buffer.size(), format, &parts);
+        if (length > 0) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 4);
+    }
+    return "";
+}
+
 // Given a Julian Day (UT) and whether the time is wanted in the system's zone and for CSV;
 // returns the instant as a text: "YYYY-MM-DD HH:MM" for the table (with the zone's abbreviation
-// when local), "YYYY-MM-DDTHH:MM:SSZ" or "...+HH:MM" for CSV.
+// when local, "UTC" when TZ names no zone the system has), "YYYY-MM-DDTHH:MM:SSZ" or
+// "...+HH:MM" (with ":SS" for an offset of seconds, a historic zone's mean time) for CSV.
 std::string whenText(double julianDay, bool local, bool csv) {
     if (!local) {
         std::string text = dateTimeText(julianDay, csv);
         if (csv) {
-            text[10] = 'T';
+            // Where the date ends, for a year of any width.
+            text[text.find(' ')] = 'T';
             text += 'Z';
         }
         return text;
@@ -33,17 +50,21 @@ std::string whenText(double julianDay, bool local, bool csv) {
     if (localtime_r(&when, &parts) == nullptr) {
         return dateTimeText(julianDay, csv) + " UT";
     }
-    char buffer[80];
     if (csv) {
-        std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &parts);
-        const int offset = static_cast<int>(std::labs(parts.tm_gmtoff) / 60 % 1440);  // minutes
-        char zone[24];
-        std::snprintf(zone, sizeof zone, "%c%02d:%02d", parts.tm_gmtoff < 0 ? '-' : '+',
-                      offset / 60, offset % 60);
-        return std::string(buffer) + zone;
+        const long offset = std::labs(parts.tm_gmtoff);  // seconds
+        char zone[48];
+        std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", parts.tm_gmtoff < 0 ? '-' : '+',
+                      offset / 3600, offset / 60 % 60);
+        std::string text = formattedTime("%Y-%m-%dT%H:%M:%S", parts) + zone;
+        if (offset % 60 != 0) {
+            std::snprintf(zone, sizeof zone, ":%02ld", offset % 60);
+            text += zone;
+        }
+        return text;
     }
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M %Z", &parts);
-    return buffer;
+    if (!timeZoneUsable(std::getenv("TZ")))
+        return formattedTime("%Y-%m-%d %H:%M", parts) + " UTC";
+    return formattedTime("%Y-%m-%d %H:%M %Z", parts);
 }
 
 std::string degreesText(double value, const char* format = "%.1f") {

@@ -7,6 +7,7 @@
 
 #include "data/constants.h"
 #include "numbers/decimal_conversion.h"
+#include "numbers/message_text.h"
 #include "settings/settings.h"
 
 namespace uf {
@@ -268,7 +269,8 @@ const std::array<SettingRow, 13> settingRows = {{
              return "site must be a string \"LAT,LON[,HEIGHT_M]\"";
          const std::string problem = siteProblem(value.string);
          if (!problem.empty())
-             return "site \"" + value.string + "\" " + problem;
+             return "site \"" + messageText(value.string, messageValueLimit) + "\" " +
+                    messageText(problem, 2 * messageValueLimit);
          s.site = value.string;
          return "";
      },

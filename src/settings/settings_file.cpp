@@ -2,17 +2,16 @@
 
 #include <toml++/toml.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "data/constants.h"
 #include "numbers/decimal_conversion.h"
+#include "numbers/message_text.h"
 #include "platform/atomic_file.h"
+#include "platform/input_file.h"
+#include "settings/toml_characters.h"
 
 namespace uf {
 namespace {
@@ -48,11 +47,15 @@ std::string readSetting(std::string_view key, const toml::node& node, const fs::
         value.folder = folder.string();
         return row.read(value, settings);
     }
-    return "unknown key '" + std::string(key) + "'";
+    return "unknown key '" + messageText(key, messageValueLimit) + "'";
+}
+
+std::string placeOf(const std::string& path, std::size_t line) {
+    return messageText(path) + ":" + std::to_string(line) + ": ";
 }
 
 std::string placeOf(const std::string& path, const toml::source_region& source) {
-    return path + ":" + std::to_string(source.begin.line) + ": ";
+    return placeOf(path, source.begin.line);
 }
 
 }  // namespace
@@ -69,32 +72,23 @@ std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
     return (folder / "uranus-finder" / "config.toml").string();
 }
 
-SettingsFileRead readSettingsFile(const std::string& path, Settings& settings,
-                                  std::string& problem) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        return SettingsFileRead::absent;
-    if (status.type() == fs::file_type::directory) {
-        problem = "cannot read " + path + ": it is a folder";
-        return SettingsFileRead::bad;
+bool parseSettingsText(std::string_view text, const std::string& path, Settings& settings,
+                       std::string& problem) {
+    std::size_t line = 0;
+    const std::string characterProblem = tomlCharacterProblem(text, line);
+    if (!characterProblem.empty()) {
+        problem = placeOf(path, line) + characterProblem;
+        return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
-        problem = "cannot read " + path + ": " + std::strerror(errno);
-        return SettingsFileRead::bad;
-    }
-
     toml::table table;
     try {
-        table = toml::parse(text.str(), std::string_view(path));
+        table = toml::parse(text, std::string_view(path));
     } catch (const toml::parse_error& parseError) {
-        problem = placeOf(path, parseError.source()) + std::string(parseError.description());
-        return SettingsFileRead::bad;
+        problem = placeOf(path, parseError.source()) +
+                  messageText(parseError.description(), 4 * messageValueLimit);
+        return false;
     }
+    std::error_code error;
     Settings read;
     const fs::path folder = fs::absolute(fs::path(path), error).parent_path();
     for (auto&& [key, node] : table) {
@@ -102,11 +96,27 @@ SettingsFileRead readSettingsFile(const std::string& path, Settings& settings,
         if (!keyProblem.empty()) {
             const bool unknown = keyProblem.rfind("unknown key", 0) == 0;
             problem = placeOf(path, unknown ? key.source() : node.source()) + keyProblem;
-            return SettingsFileRead::bad;
+            return false;
         }
     }
     settings = read;
-    return SettingsFileRead::read;
+    return true;
+}
+
+SettingsFileRead readSettingsFile(const std::string& path, Settings& settings,
+                                  std::string& problem) {
+    std::string text, reason;
+    switch (readInputFile(path, settingsFileLimit, text, reason)) {
+        case InputFileRead::absent:
+            return SettingsFileRead::absent;
+        case InputFileRead::refused:
+            problem = "cannot read " + messageText(path) + ": " + reason;
+            return SettingsFileRead::bad;
+        case InputFileRead::read:
+            break;
+    }
+    return parseSettingsText(text, path, settings, problem) ? SettingsFileRead::read
+                                                            : SettingsFileRead::bad;
 }
 
 std::string settingsFileText(const Settings& settings) {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "data/constants.h"
+#include "numbers/message_text.h"
+#include "platform/atomic_file.h"
+#include "platform/star_file_input.h"
 #include "settings/settings_file.h"
 
 namespace uf {
@@ -43,14 +47,50 @@ bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::
     return false;
 }
 
-int writeConfigCommand(const Settings& settings) {
+bool lockSettingsFile(FileLock& lock, std::string& problem) {
+    const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (path.empty())
+        return true;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, error);
+    if (error) {
+        problem = "cannot write " + messageText(path) + ": " + error.message();
+        return false;
+    }
+    return lock.lock(path, problem);
+}
+
+int writeConfigCommand(const Settings& settings, const Settings& given) {
+    if (given.starFile) {
+        // Stored only when it reads, and by a name the settings file (UTF-8) can hold.
+        std::string error;
+        std::vector<CatalogueStar> stars;
+        if (!isUtf8(*given.starFile))
+            error = "the star file's name \"" + messageText(*given.starFile) +
+                    "\" is not UTF-8, which the settings file cannot hold";
+        else
+            readStarFile(*given.starFile, stars, error);
+        if (!error.empty()) {
+            std::cerr << "uranus-finder: --stars: " << error << " (nothing written)\n";
+            return 2;
+        }
+    }
     const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::string problem = "cannot write the settings file: neither XDG_CONFIG_HOME nor HOME is set";
+    const std::uintmax_t otherNames = path.empty() ? 0 : otherHardLinks(path);
     if (path.empty() || !writeSettingsFile(path, settings, problem)) {
         std::cerr << "uranus-finder: " << problem << "\n";
         return 1;
     }
-    std::cout << "uranus-finder: wrote " << path << "\n";
+    std::cout << "uranus-finder: wrote " << path;
+    // The file is replaced whole under its own name; other hard links to it keep the old file.
+    if (otherNames == 1)
+        std::cout << " (its other hard link keeps the old settings)";
+    else if (otherNames > 1)
+        std::cout << " (its " << otherNames << " other hard links keep the old settings)";
+    std::cout << "\n";
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // The settings on the command line, and what the settings of a run do to it.
 #include <string>
 
+#include "platform/file_lock.h"
 #include "settings/settings.h"  // Settings, and CLI::App and CLI::Option declared
 
 namespace uf {
@@ -17,8 +18,15 @@ void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start);
 // (file, line, what) when the file cannot be read or holds what is not a setting.
 bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::string& problem);
 
+// Takes the lock of the settings file for a --write-config (its folder made when there is
+// none), so that the file read by runSettings and the file written by writeConfigCommand are
+// one: two --write-config at once then keep both changes. Returns false with the problem when
+// the lock cannot be taken; true, holding nothing, when there is no place for the file.
+bool lockSettingsFile(FileLock& lock, std::string& problem);
+
 // --write-config: writes settings into the settings file and says where on standard output.
-// Returns the exit status: 0 written, 1 when it cannot be written (the reason on standard
-// error).
-int writeConfigCommand(const Settings& settings);
+// A star file given on this command line (`given`) must read as one, with a name of UTF-8 that
+// the file can hold. Returns the exit status: 0 written, 1 when it cannot be written, 2 for a
+// star file that cannot be stored (the reason on standard error).
+int writeConfigCommand(const Settings& settings, const Settings& given);
 }  // namespace uf

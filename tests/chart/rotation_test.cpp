@@ -230,13 +230,27 @@ TEST(RotatedChart, StatusLineSaysWhichWayIsUp) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 0, 0, "NORTH IS UP"},        {0, 1, 0, "SOUTH IS UP"},
-        {180, 0, 0, "SOUTH IS UP"},      {180, 1, 1, "NORTH UP, MIRROR"},
-        {90, 0, 0, "EAST IS UP"},        {90, 1, 1, "WEST UP, MIRROR"},
-        {-90, 0, 0, "WEST IS UP"},       {30, 0, 0, "PA 30 IS UP"},
-        {30, 1, 1, "PA 210 UP, MIRROR"}, {333, 0, 0, "PA 333 IS UP"},
-        {-0.25, 0, 0, "PA 359.8 IS UP"}, {12.5, 0, 1, "PA 12.5 UP, MIRROR"},
-        {1e-300, 0, 0, "PA 0.0 IS UP"},  {-1e-300, 0, 0, "NORTH IS UP"},
+        {0, 0, 0, "NORTH IS UP"},
+        {0, 1, 0, "SOUTH IS UP"},
+        {180, 0, 0, "SOUTH IS UP"},
+        {180, 1, 1, "NORTH UP, MIRROR"},
+        {90, 0, 0, "EAST IS UP"},
+        {90, 1, 1, "WEST UP, MIRROR"},
+        {-90, 0, 0, "WEST IS UP"},
+        {30, 0, 0, "PA 30 IS UP"},
+        {30, 1, 1, "PA 210 UP, MIRROR"},
+        {333, 0, 0, "PA 333 IS UP"},
+        {-0.25, 0, 0, "PA 359.8 IS UP"},
+        {12.5, 0, 1, "PA 12.5 UP, MIRROR"},
+        {1e-300, 0, 0, "PA 0.0 IS UP"},
+        {-1e-300, 0, 0, "NORTH IS UP"},
+        // Reduced before the half turn is added (1e300 is a whole number of turns), rounded
+        // before it is reduced.
+        {1e300, 1, 0, "SOUTH IS UP"},
+        {-1e300, 1, 1, "SOUTH UP, MIRROR"},
+        {359.96, 0, 0, "PA 0.0 IS UP"},
+        {179.97, 1, 0, "PA 0.0 IS UP"},
+        {359.94, 0, 0, "PA 359.9 IS UP"},
     };
     for (const Case& c : cases) {
         AppState state = chartState();

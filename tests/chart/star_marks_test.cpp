@@ -231,6 +231,15 @@ TEST_F(StarFixture, TheSidePanelCountsTheStarsShown) {
     forgetStarCount(view);
     drawStarCount(console, view);
     EXPECT_EQ(screenRow(console.raster(), 24).substr(0, 22), "Stars shown: 1        ");
+    // A limit too long for the panel in a power of ten.
+    for (const auto& [limit, text] :
+         {std::pair{1e308, "to magnitude 1e+308   "}, std::pair{-1.5e307, "to magnitude -1.5e+307"},
+          std::pair{12345678.0, "to magnitude 1.2e+07  "},
+          std::pair{1234567.0, "to magnitude 1234567.0"}}) {
+        view.starLimit = limit;
+        drawStarCount(console, view);
+        EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), text) << limit;
+    }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "interactive/star_field.h"
 #include "numbers/decimal_conversion.h"
+#include "platform/star_file_input.h"
 
 namespace uf {
 namespace {
@@ -52,6 +52,51 @@ TEST(StarFile, GaiaConeSearchWithProperMotionsAndEpochs) {
     EXPECT_EQ(stars[2].raDeg, 10);
     EXPECT_EQ(stars[2].decDeg, -0.5);
     EXPECT_EQ(stars[2].epochYear, 2016.0);  // an empty epoch is the default
+}
+
+TEST(StarFile, VizierGaiaDr3WithPmDeAndEpoch) {
+    // VizieR's export of I/355/gaiadr3: the declination's motion is pmDE, the epoch Epoch.
+    const auto stars = parsed(
+        "RA_ICRS,DE_ICRS,pmRA,pmDE,Gmag,Epoch\n"
+        "56.9737,19.7568,12.5,-3.25,16.125,2016.0\n"
+        "56.98,19.75,,,15.5,\n");
+    ASSERT_EQ(stars.size(), 2u);
+    EXPECT_EQ(stars[0].pmRaMasPerYear, 12.5);
+    EXPECT_EQ(stars[0].pmDecMasPerYear, -3.25);
+    EXPECT_EQ(stars[0].epochYear, 2016.0);
+    EXPECT_EQ(stars[1].pmDecMasPerYear, 0);
+    EXPECT_EQ(stars[1].epochYear, 2016.0);
+    // The same without an epoch column.
+    ASSERT_EQ(parsed("RA_ICRS,DE_ICRS,pmRA,pmDE,Gmag\n1,2,3,4,5\n").size(), 1u);
+}
+
+TEST(StarFile, ImplausibleEpochsAndProperMotionsAreRefused) {
+    struct Case {
+        const char* text;
+        const char* error;  // "" when the file is read
+    };
+    const Case cases[] = {
+        {"ra,dec,mag,ref_epoch\n1,2,3,20160\n",
+         "stars.csv line 2: ref_epoch \"20160\" is not a catalogue epoch (a Julian year from "
+         "1000 to 3000)"},
+        {"ra,dec,mag,Epoch\n1,2,3,999.9\n",
+         "stars.csv line 2: epoch \"999.9\" is not a catalogue epoch (a Julian year from 1000 "
+         "to 3000)"},
+        {"ra,dec,mag,ref_epoch\n1,2,3,1000\n1,2,3,3000\n", ""},
+        {"ra,dec,mag,pmra,pmdec\n1,2,3,-802.8,10362.5\n", ""},  // Barnard's star
+        {"ra,dec,mag,pmra,pmdec\n1,2,3,15000,15000\n",
+         "stars.csv line 2: pmra \"15000\" and pmdec \"15000\" are faster than any star (at "
+         "most 20000 mas/yr)"},
+        {"ra,dec,mag,pmra,pmde\n1,2,3,,1e300\n",
+         "stars.csv line 2: pmra \"\" and pmde \"1e300\" are faster than any star (at most "
+         "20000 mas/yr)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<CatalogueStar> stars;
+        std::string error;
+        EXPECT_EQ(parseStarCsv(c.text, "stars.csv", stars, error), c.error[0] == '\0') << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
 }
 
 TEST(StarFile, NumbersReadAsTheCommandLineReadsThem) {

@@ -76,5 +76,34 @@ TEST(StarIndex, TheRangesHoldEveryStarWithinTheAngle) {
     }
 }
 
+TEST(StarIndex, AFastStarOrAFarEpochWidensItsOwnBandAlone) {
+    // 100,000 slow stars in a cone of 1 degree, and far from it a star of 10"/yr and one of the
+    // epoch 20160 (a typo for 2016.0), which could have moved anywhere by now.
+    std::vector<CatalogueStar> catalogue;
+    unsigned state = 11;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 8) & 0xFFFF) / 65536.0;
+    };
+    for (int k = 0; k < 100000; ++k)
+        catalogue.push_back({.raDeg = 30 + 2 * next() - 1,
+                             .decDeg = 12 + 2 * next() - 1,
+                             .magnitude = 15,
+                             .pmRaMasPerYear = 20 * (next() - 0.5),
+                             .pmDecMasPerYear = 20 * (next() - 0.5)});
+    catalogue.push_back({.raDeg = 200, .decDeg = 12.2, .magnitude = 9, .pmRaMasPerYear = 10000});
+    catalogue.push_back({.raDeg = 100, .decDeg = -40, .magnitude = 9, .epochYear = 20160});
+    const StarIndex index = buildStarIndex(starDirections(catalogue));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    starRangesNear(index, 30, 12, 0.05 * radPerDeg, 2026, ranges);
+    std::size_t given = 0;
+    for (const auto& [first, last] : ranges)
+        given += last - first;
+    // A cap of 0.05 degrees holds about 0.2 % of the cone's stars; the two far stars add their
+    // bands' few.
+    EXPECT_LT(given, catalogue.size() / 100);
+    EXPECT_GT(given, 0u);
+}
+
 }  // namespace
 }  // namespace uf

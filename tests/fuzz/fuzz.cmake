@@ -1,7 +1,7 @@
 # The fuzzers, one executable each, and a test for each that runs it once over every input of
 # its committed corpus (tests/fuzz/corpus/NAME), the inputs that found faults included.
 enable_testing()
-set(URANUS_FUZZERS number_parser line_input script_parser program)
+set(URANUS_FUZZERS number_parser line_input script_parser program settings_reader star_reader)
 foreach(name IN LISTS URANUS_FUZZERS)
   add_executable(fuzz-${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.cc)
   target_link_libraries(fuzz-${name} PRIVATE uranus_app nlohmann_json::nlohmann_json)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 #include "chart_run_harness.h"
 #include "data/constants.h"
@@ -143,6 +144,49 @@ TEST(Animation, KeyThatEndsAPauseIsNotActedOn) {
         // The pause held the instant: one pass before it, one after it, then the idle poll.
         EXPECT_EQ(h.state.passes, 3) << c.name;
     }
+}
+
+// Keys of a window: those that come in one pass are given to it together.
+class KeysInBursts : public testing::RecordingKeys {
+  public:
+    using RecordingKeys::RecordingKeys;
+    std::deque<std::string> sameBurst;  // given after the next key polled, in the same pass
+    std::string nextWaitingKey(const Raster&) override {
+        if (sameBurst.empty())
+            return "";
+        std::string key = sameBurst.front();
+        sameBurst.pop_front();
+        return key;
+    }
+};
+
+TEST(Animation, APassActsOnAllTheKeysThatCameInIt) {
+    const ReferenceData data = loadReferenceData();
+    AppState state = startUpState();
+    KeysInBursts keys(state);
+    Console console(keys);
+    ChartRun run{console, state, data};
+    keys.push("D");
+    keys.pushLine("1,1,2000");
+    keys.pushLine("12");
+    keys.pushLine("1");
+    keys.push("N");
+    keys.pushIdle(1);
+    keys.push("F");  // with two more F and a Z in the same pass
+    keys.sameBurst = {"F", "F", "Z"};
+    keys.pushIdle(2);
+    try {
+        runChart(run);
+    } catch (const ProgramExit&) {
+    }
+    const std::vector<double>& t = keys.polledCenturies;
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[1], hour);      // the pass of the burst
+    EXPECT_EQ(t[2], 9 * hour);  // eight hours a pass from then on
+    EXPECT_EQ(t[3], 17 * hour);
+    EXPECT_EQ(t[4], 25 * hour);
+    EXPECT_EQ(state.view.scale, 2 * defaultScale);
+    EXPECT_TRUE(keys.sameBurst.empty());
 }
 
 TEST(Animation, StepOfZeroHoldsTheInstantAndNeverRecomputes) {

@@ -14,6 +14,7 @@
 #include "chart/star_marks.h"
 #include "doubles/key_queue.h"
 #include "ephemeris/star_file.h"
+#include "platform/star_file_input.h"
 
 namespace uf {
 namespace {

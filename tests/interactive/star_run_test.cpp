@@ -20,6 +20,7 @@
 #include "interactive/star_field.h"
 #include "interactive/start_request.h"
 #include "interactive/start_up.h"
+#include "platform/star_file_input.h"
 #include "sky/planet_place.h"
 
 namespace uf {

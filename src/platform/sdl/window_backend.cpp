@@ -269,22 +269,24 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_TEXTINPUT:
+            // The text of the key press just before it (SDL sends the press first).
             for (std::string& key : keysOfText(event.text.text))
-                keys_.push_back(std::move(key));
+                keys_.push(std::move(key), repeating_);
             break;
         case SDL_KEYDOWN: {
             // Keys with a character come as text input; these are the others.
             const SDL_Keycode key = event.key.keysym.sym;
+            repeating_ = event.key.repeat != 0;
             if (key == SDLK_ESCAPE) {
-                keys_.emplace_back(1, keyEscape);
+                keys_.push(std::string(1, keyEscape), repeating_);
             } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_RETURN2) {
-                keys_.emplace_back(1, keyEnter);
+                keys_.push(std::string(1, keyEnter), repeating_);
             } else if (key == SDLK_BACKSPACE) {
-                keys_.emplace_back(1, keyBackspace);
+                keys_.push(std::string(1, keyBackspace), repeating_);
             } else if (key == SDLK_TAB) {
-                keys_.emplace_back(1, keyTab);
+                keys_.push(std::string(1, keyTab), repeating_);
             } else if (const char id = extendedKeyId(key); id != 0) {
-                keys_.push_back(extendedKeyText(id));
+                keys_.push(extendedKeyText(id), repeating_);
             }
             break;
         }
@@ -311,9 +313,7 @@ std::string WindowBackend::readKey(const Raster& screen) {
             present(screen);
     }
     paced_ = false;  // a wait for a key starts the pacing afresh
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.take();
 }
 
 std::string WindowBackend::waitForKey(const Raster& screen) {
@@ -340,11 +340,11 @@ std::string WindowBackend::pollKey(const Raster& screen) {
             pumpEvents();
     }
     pumpEvents();
-    if (keys_.empty())
-        return "";
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.take();
+}
+
+std::string WindowBackend::nextWaitingKey(const Raster&) {
+    return keys_.take();
 }
 
 void WindowBackend::setPassRate(double passesPerSecond) {

@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/palette.h"
+#include "console/waiting_keys.h"
 #include "platform/screen.h"
 
 struct SDL_Window;
@@ -37,6 +38,8 @@ class WindowBackend : public ConsoleBackend {
     // Shows the picture, waits for the end of this pass's time slot (1 / rate seconds after the
     // previous slot), and returns the oldest waiting key or "".
     std::string pollKey(const Raster& screen) override;
+    // The next of the keys that came with the pass's events, at once.
+    std::string nextWaitingKey(const Raster& screen) override;
     // Shows the picture and sleeps on the window's events until a key comes, as readKey does,
     // whatever the rate.
     std::string waitForKey(const Raster& screen) override;
@@ -73,7 +76,8 @@ class WindowBackend : public ConsoleBackend {
     bool mustPresent_ = true;  // the whole picture must go again (exposed, resized, new surface)
     std::vector<SDL_Rect> updates_;  // the rectangles of one present, in window pixels
     long wholePresents_ = 0;
-    std::deque<std::string> keys_;
+    WaitingKeys keys_;
+    bool repeating_ = false;  // the last key press was the keyboard's repeat of a held key
     Clock::duration period_ = std::chrono::microseconds(16667);
     Clock::time_point deadline_{};  // end of the current pass's time slot
     bool paced_ = false;            // deadline_ holds the slot of the previous pass

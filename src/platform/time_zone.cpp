@@ -1,0 +1,53 @@
+#include "platform/time_zone.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace uf {
+namespace {
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether text starts with a POSIX zone rule: a name (three letters or more, or "<...>") and
+// an offset.
+bool isPosixRule(const std::string& text) {
+    std::size_t i = 0;
+    if (!text.empty() && text[0] == '<') {
+        i = text.find('>');
+        if (i == std::string::npos || i < 4)
+            return false;
+        ++i;
+    } else {
+        while (i < text.size() && isLetter(text[i]))
+            ++i;
+        if (i < 3)
+            return false;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+}  // namespace
+
+bool timeZoneUsable(const char* tz) {
+    if (tz == nullptr || tz[0] == '\0')
+        return true;  // the system's zone, or Universal Time by its own name
+    std::string name = tz[0] == ':' ? tz + 1 : tz;
+    if (name.empty())
+        return true;
+    if (name[0] == '/')
+        return ::access(name.c_str(), R_OK) == 0;
+    const char* folder = std::getenv("TZDIR");
+    const std::string base =
+        folder != nullptr && folder[0] != '\0' ? folder : "/usr/share/zoneinfo";
+    if (name.find("..") == std::string::npos && ::access((base + "/" + name).c_str(), R_OK) == 0)
+        return true;
+    return tz[0] != ':' && isPosixRule(name);
+}
+
+}  // namespace uf

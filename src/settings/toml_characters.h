@@ -1,0 +1,20 @@
+#pragma once
+// The characters of a TOML text checked before the TOML parser sees them. TOML allows
+// characters beyond ASCII only inside strings and comments; toml++ 3.3.0 reaches undefined
+// behaviour (__builtin_unreachable in its whitespace test) on some of them elsewhere, and right
+// after a backslash that ends a line in a multi-line string. Refusing those places first keeps
+// its parser on the paths it handles.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace uf {
+
+// Given the text of a TOML file; returns "" when it is UTF-8 with characters beyond ASCII only
+// inside strings (not right after a backslash, nor after the blanks that follow a
+// line-ending backslash) and comments. Otherwise returns the problem ("a character beyond
+// ASCII outside a string or comment", "bytes that are not UTF-8") with its line (from 1) in
+// line.
+std::string tomlCharacterProblem(std::string_view text, std::size_t& line);
+
+}  // namespace uf
