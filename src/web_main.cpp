@@ -2,6 +2,7 @@
 // end, with the exit status, is told to the page, which shows it (the page stays open). The page
 // is told the eyepieces' names first, for the keys of the eyepiece menu.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <exception>
@@ -34,6 +35,9 @@ int runPage(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The usual umask of a login: emscripten's C library starts with 0777, which would leave a
+    // file the program writes (the settings) without any permission, unreadable to the page.
+    ::umask(022);
     const int status = runPage(argc, argv);
     uf_web_ended(status);
     return status;
