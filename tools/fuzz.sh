@@ -7,7 +7,7 @@ set -eu
 build=$1
 seconds=$2
 here=$(cd "$(dirname "$0")/.." && pwd)
-fuzzers="${FUZZERS:-number_parser line_input script_parser program settings_reader star_reader}"
+fuzzers="${FUZZERS:-number_parser line_input script_parser program settings_reader star_reader photo_fits photo_png photo_jpeg photo_tiff}"
 declare -A options=(
   [number_parser]="-max_len=400"
   [line_input]="-max_len=1024"
@@ -15,7 +15,13 @@ declare -A options=(
   [program]="-max_len=1024 -close_fd_mask=2 -dict=$here/tests/fuzz/script.dict"
   [settings_reader]="-max_len=4096 -dict=$here/tests/fuzz/settings.dict"
   [star_reader]="-max_len=4096 -dict=$here/tests/fuzz/stars.dict"
+  [photo_fits]="-max_len=20000"
+  [photo_png]="-max_len=4096"
+  [photo_jpeg]="-max_len=4096"
+  [photo_tiff]="-max_len=4096"
 )
+# wcslib's one known leak on damaged headers (tests/fuzz/lsan.supp).
+export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp"
 pids=()
 for name in $fuzzers; do
   mkdir -p "$build/corpus/$name" "$build/findings/$name" "$build/logs"

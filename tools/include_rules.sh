@@ -21,7 +21,10 @@ allowed() {
                          platform/input_file.h platform/star_file_input.h" ;;
         interactive) echo "$core sky console chart platform cli settings interactive" ;;
         reports) echo "$core sky cli settings reports platform/time_zone.h" ;;
-        app) echo "$core sky console chart platform cli settings interactive reports app" ;;
+        image) echo "image" ;;
+        identify) echo "identify" ;;
+        identify_command) echo "$core sky cli console platform image identify identify_command" ;;
+        app) echo "$core sky console chart platform cli settings interactive reports identify_command app" ;;
     esac
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/native_commands.h"
 #include "interactive/chart_program.h"
 #include "reports/ephemeris_command.h"
 #include "reports/tonight_command.h"
@@ -17,6 +18,10 @@ int runProgram(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "tonight") {
         return runTonightCommand(std::vector<std::string>(argv + 2, argv + argc),
                                  std::time(nullptr));
+    }
+    int status = 0;
+    if (runNativeCommand(argc, argv, status)) {
+        return status;
     }
     return runChartProgram(argc, argv);
 }

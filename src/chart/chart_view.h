@@ -122,6 +122,11 @@ struct ChartView {
                                            // stars loaded within a degree of the planet
 };
 
+// The view at start-up: the chart's constants (chartPi, the planet's and ring's sizes, the ring's
+// colour, the orientation texts), the scale at defaultScale, the telescope's focal length at
+// defaultTelescopeFocalLength and the chart box placed; everything else zero or empty.
+ChartView startUpView();
+
 // The date and time the status line names.
 struct ChartClock {
     double month = 0;

@@ -26,7 +26,8 @@ constexpr const char* dataBlock[] = {
     "74.005947", "0.0741461", "0.0004054", "0.000000104",
     "173.005159", "0.0893206", "-0.0000947", "0.000000413",
     // 2. Satellite constants: names, magnitudes at 1 AU, palette colours, orbit sizes (arc
-    // seconds at 1 AU).
+    // seconds at 1 AU). The magnitudes are the visual V(1,0) of the Explanatory Supplement to the
+    // Astronomical Almanac (1992), as JPL's satellite physical parameters list them.
     "Ariel    ", "Umbriel  ", "Titania  ", "Oberon   ", "Miranda  ",
     "1.45", "2.1", "1.02", "1.23", "3.6",
     "9", "2", "4", "15", "14",

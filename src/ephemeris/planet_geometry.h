@@ -54,7 +54,9 @@ EquatorialPlace equatorialPlaceOf(const Vec3& v);
 double distanceModulusOf(double sunDistance, double distance);
 
 // Given a satellite and the planet record of an instant; returns the satellite's visual
-// magnitude then: its magnitude at 1 AU from Sun and observer plus the planet's distance modulus.
+// magnitude then: its magnitude at 1 AU from Sun and observer plus the planet's distance modulus,
+// V = V(1,0) + 5 log10(r x distance) (Explanatory Supplement to the Astronomical Almanac, 1992).
+// No phase term: seen from the Earth the phase angle of Uranus stays under 3.2 degrees.
 double satelliteMagnitude(const MoonRecord& moon, const PlanetGeometry& planet);
 
 }  // namespace uf

@@ -8,6 +8,7 @@
 
 #include "numbers/decimal_conversion.h"
 #include "numbers/message_text.h"
+#include "numbers/text_lines.h"
 
 namespace uf {
 namespace {
@@ -115,6 +116,97 @@ std::string quoted(std::string_view s) {
     return out;
 }
 
+// The columns a catalogue's header names.
+struct StarColumns {
+    std::vector<std::string> header;  // the header's names in lower case; empty before it
+    std::optional<std::size_t> ra, dec, mag, pmRa, pmDec, epoch;
+};
+
+// Given the fields of the header line; returns its columns, or the problem with them ("" when
+// there is none).
+std::string readHeader(const std::vector<std::string>& fields, StarColumns& columns) {
+    for (const std::string& name : fields)
+        columns.header.push_back(lowerCase(name));
+    const std::vector<std::string>& header = columns.header;
+    columns.ra = findColumn(header, raNames);
+    columns.dec = findColumn(header, decNames);
+    columns.mag = findColumn(header, magNames);
+    columns.pmRa = findColumn(header, std::array<std::string_view, 1>{"pmra"});
+    columns.pmDec = findColumn(header, pmDecNames);
+    columns.epoch = findColumn(header, epochNames);
+    if (!columns.ra)
+        return "no right ascension column (ra, ra_icrs or raj2000) in the header";
+    if (!columns.dec)
+        return "no declination column (dec, de_icrs or dej2000) in the header";
+    if (!columns.mag)
+        return "no magnitude column (phot_g_mean_mag, gmag, mag, vmag or vtmag) in the header";
+    if (columns.pmRa.has_value() != columns.pmDec.has_value())
+        return "a proper motion needs both pmra and pmdec";
+    return "";
+}
+
+// What one data row gives: a star, no star (no magnitude) or a problem.
+enum class RowResult { star, none, problem };
+
+// Given the fields of a data row and the header's columns; returns the row's star in `star`, or
+// the problem in `problem`.
+RowResult readStarRow(const std::vector<std::string>& fields, const StarColumns& columns,
+                      CatalogueStar& star, std::string& problem) {
+    const std::vector<std::string>& header = columns.header;
+    if (fields.size() != header.size()) {
+        problem = std::to_string(fields.size()) + " fields, the header has " +
+                  std::to_string(header.size());
+        return RowResult::problem;
+    }
+    // Reads the number in `column` into value; an empty field keeps the value given.
+    const auto number = [&](std::size_t column, double& value, bool required) {
+        const std::string& field = fields[column];
+        if (field.empty() && !required)
+            return true;
+        if (!parseDouble(field, value)) {
+            problem = messageText(header[column], messageValueLimit) + " " + quoted(field) +
+                      " is not a number";
+            return false;
+        }
+        return true;
+    };
+    if (fields[*columns.mag].empty())
+        return RowResult::none;  // no magnitude: no limit can place the star
+    star = CatalogueStar{};
+    star.epochYear = defaultEpoch;
+    if (!number(*columns.ra, star.raDeg, true) || !number(*columns.dec, star.decDeg, true) ||
+        !number(*columns.mag, star.magnitude, true))
+        return RowResult::problem;
+    if (columns.pmRa && (!number(*columns.pmRa, star.pmRaMasPerYear, false) ||
+                         !number(*columns.pmDec, star.pmDecMasPerYear, false)))
+        return RowResult::problem;
+    if (columns.epoch && !number(*columns.epoch, star.epochYear, false))
+        return RowResult::problem;
+    // The text of a column's name and field, for a message.
+    const auto named = [&](std::size_t column) {
+        return messageText(header[column]) + " " + quoted(fields[column]);
+    };
+    if (!(star.raDeg >= 0 && star.raDeg <= 360)) {
+        problem = named(*columns.ra) + " is not a right ascension in degrees (0 to 360)";
+        return RowResult::problem;
+    }
+    if (!(star.decDeg >= -90 && star.decDeg <= 90)) {
+        problem = named(*columns.dec) + " is not a declination in degrees (-90 to 90)";
+        return RowResult::problem;
+    }
+    if (!(star.epochYear >= earliestEpoch && star.epochYear <= latestEpoch)) {
+        problem =
+            named(*columns.epoch) + " is not a catalogue epoch (a Julian year from 1000 to 3000)";
+        return RowResult::problem;
+    }
+    if (!(std::hypot(star.pmRaMasPerYear, star.pmDecMasPerYear) <= fastestMasPerYear)) {
+        problem = named(*columns.pmRa) + " and " + named(*columns.pmDec) +
+                  " are faster than any star (at most 20000 mas/yr)";
+        return RowResult::problem;
+    }
+    return RowResult::star;
+}
+
 }  // namespace
 
 bool parseStarCsv(std::string_view text, const std::string& fileName,
@@ -122,110 +214,43 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
     stars.clear();
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);  // a UTF-8 byte order mark
-    std::vector<std::string> header;
-    std::optional<std::size_t> raColumn, decColumn, magColumn, pmRaColumn, pmDecColumn, epochColumn;
+    StarColumns columns;
     std::vector<std::string> fields;
     std::string problem;
-    std::uint64_t lineNumber = 0;
     const std::string name = messageText(fileName);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
+    TextLines lines(text);
+    TextLine next;
+    while (lines.next(next)) {
+        std::string_view line = next.text;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         const std::string_view content = trimmed(line);
         if (content.empty() || content.front() == '#')
             continue;
-        const std::string where = name + " line " + std::to_string(lineNumber) + ": ";
+        const std::string where = name + " line " + std::to_string(next.number) + ": ";
         if (!splitFields(line, fields, problem)) {
             error = where + problem;
             return false;
         }
-
-        if (header.empty()) {
-            for (const std::string& name : fields)
-                header.push_back(lowerCase(name));
-            raColumn = findColumn(header, raNames);
-            decColumn = findColumn(header, decNames);
-            magColumn = findColumn(header, magNames);
-            pmRaColumn = findColumn(header, std::array<std::string_view, 1>{"pmra"});
-            pmDecColumn = findColumn(header, pmDecNames);
-            epochColumn = findColumn(header, epochNames);
-            if (!raColumn)
-                error = where + "no right ascension column (ra, ra_icrs or raj2000) in the header";
-            else if (!decColumn)
-                error = where + "no declination column (dec, de_icrs or dej2000) in the header";
-            else if (!magColumn)
-                error = where +
-                        "no magnitude column (phot_g_mean_mag, gmag, mag, vmag or vtmag) in "
-                        "the header";
-            else if (pmRaColumn.has_value() != pmDecColumn.has_value())
-                error = where + "a proper motion needs both pmra and pmdec";
-            if (!error.empty())
-                return false;
-            continue;
-        }
-
-        if (fields.size() != header.size()) {
-            error = where + std::to_string(fields.size()) + " fields, the header has " +
-                    std::to_string(header.size());
-            return false;
-        }
-        // Reads the number in `column` into value; an empty field keeps the value given.
-        const auto number = [&](std::size_t column, double& value, bool required) {
-            const std::string& field = fields[column];
-            if (field.empty() && !required)
-                return true;
-            if (!parseDouble(field, value)) {
-                error = where + messageText(header[column], messageValueLimit) + " " +
-                        quoted(field) + " is not a number";
+        if (columns.header.empty()) {
+            problem = readHeader(fields, columns);
+            if (!problem.empty()) {
+                error = where + problem;
                 return false;
             }
-            return true;
-        };
-        if (fields[*magColumn].empty())
-            continue;  // no magnitude: no limit can place the star
+            continue;
+        }
         CatalogueStar star;
-        star.epochYear = defaultEpoch;
-        if (!number(*raColumn, star.raDeg, true) || !number(*decColumn, star.decDeg, true) ||
-            !number(*magColumn, star.magnitude, true))
-            return false;
-        if (pmRaColumn && (!number(*pmRaColumn, star.pmRaMasPerYear, false) ||
-                           !number(*pmDecColumn, star.pmDecMasPerYear, false)))
-            return false;
-        if (epochColumn && !number(*epochColumn, star.epochYear, false))
-            return false;
-        if (!(star.raDeg >= 0 && star.raDeg <= 360)) {
-            error = where + messageText(header[*raColumn]) + " " + quoted(fields[*raColumn]) +
-                    " is not a right ascension in degrees (0 to 360)";
+        const RowResult row = readStarRow(fields, columns, star, problem);
+        if (row == RowResult::problem) {
+            error = where + problem;
             return false;
         }
-        if (!(star.decDeg >= -90 && star.decDeg <= 90)) {
-            error = where + messageText(header[*decColumn]) + " " + quoted(fields[*decColumn]) +
-                    " is not a declination in degrees (-90 to 90)";
-            return false;
-        }
-        if (!(star.epochYear >= earliestEpoch && star.epochYear <= latestEpoch)) {
-            error = where + messageText(header[*epochColumn]) + " " + quoted(fields[*epochColumn]) +
-                    " is not a catalogue epoch (a Julian year from 1000 to 3000)";
-            return false;
-        }
-        if (!(std::hypot(star.pmRaMasPerYear, star.pmDecMasPerYear) <= fastestMasPerYear)) {
-            error = where + messageText(header[*pmRaColumn]) + " " + quoted(fields[*pmRaColumn]) +
-                    " and " + messageText(header[*pmDecColumn]) + " " +
-                    quoted(fields[*pmDecColumn]) +
-                    " are faster than any star (at most 20000 mas/yr)";
-            return false;
-        }
-        stars.push_back(star);
+        if (row == RowResult::star)
+            stars.push_back(star);
     }
-    if (header.empty()) {
-        error = name + " line " + std::to_string(std::max<std::uint64_t>(lineNumber, 1)) +
+    if (columns.header.empty()) {
+        error = name + " line " + std::to_string(std::max<std::uint64_t>(lines.lineCount(), 1)) +
                 ": no header line";
         return false;
     }

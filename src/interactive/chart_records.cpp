@@ -1,9 +1,8 @@
 #include "interactive/chart_records.h"
 
 #include "chart/orientation.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
-#include "ephemeris/precise_moons.h"
+#include "sky/satellites_at.h"
 
 namespace uf {
 namespace {
@@ -28,10 +27,11 @@ void computePassMoons(AppState& state, const ReferenceData& data) {
     const std::int16_t halfTurn = chartHalfTurn(state.view);
     if (state.precise) {
         refreshPrecisePlanet(state);
-        state.view.moons = computePreciseMoonOffsets(data, state.precisePlanet, halfTurn);
+        state.view.moons = chartOffsetsOf(
+            preciseSatellitesAt(data, state.precisePlanet, halfTurn, SatelliteNumbers::chartOnly));
     } else {
-        state.view.moons =
-            computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, halfTurn);
+        state.view.moons = chartOffsetsOf(chartTheorySatellitesAt(
+            data, state.view.planet, state.centuriesJ2000, halfTurn, SatelliteNumbers::chartOnly));
     }
 }
 

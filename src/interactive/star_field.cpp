@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "chart/orientation.h"
@@ -13,7 +12,6 @@
 namespace uf {
 namespace {
 
-constexpr double builtInEpoch = 1991.25;  // Tycho-2's mean epoch of observation
 // Pixels added around the plot box when choosing the stars that may be drawn.
 constexpr double boxMargin = 4;
 
@@ -30,21 +28,6 @@ double cullingAngle(const ChartView& view, double distanceAu) {
 }
 
 }  // namespace
-
-std::vector<CatalogueStar> builtInStars() {
-    const std::span<const FieldStar> table = builtInFieldStars();
-    std::vector<CatalogueStar> stars;
-    stars.reserve(table.size());
-    for (const FieldStar& star : table) {
-        CatalogueStar s;
-        s.raDeg = star.raMicroDeg / 1e6;
-        s.decDeg = star.decMicroDeg / 1e6;
-        s.magnitude = star.vtMilliMag / 1e3;
-        s.epochYear = builtInEpoch;
-        stars.push_back(s);
-    }
-    return stars;
-}
 
 bool loadStarField(const std::string& fileName, StarIndex& stars, std::string& error) {
     std::vector<CatalogueStar> catalogue = builtInStars();

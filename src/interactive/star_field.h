@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "chart/chart_view.h"
+#include "ephemeris/built_in_stars.h"
 #include "ephemeris/precise_planet.h"
 #include "ephemeris/star_index.h"
 #include "ephemeris/star_places.h"
+#include "platform/star_file_input.h"
 
 namespace uf {
-
-// The built-in Tycho-2 stars as catalogue stars: VT magnitudes, epoch 1991.25, no proper motion.
-std::vector<CatalogueStar> builtInStars();
 
 // Given the name of the observer's CSV catalogue (empty: none); returns true and the built-in
 // stars followed by the file's, filed for projection, or false and the file's one-line error.

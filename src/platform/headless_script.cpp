@@ -1,10 +1,12 @@
 #include "platform/headless_script.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "console/key_codes.h"
 #include "numbers/ascii.h"
+#include "numbers/text_lines.h"
 #include "time/ut_instant.h"
 
 namespace uf {
@@ -79,27 +81,87 @@ bool idleCount(std::string_view text, std::int64_t& polls) {
     return true;
 }
 
-// Reads one line into `line` (without its line feed), stopping at `limit` bytes. Returns false
-// at the end of the input when nothing was read; sets `tooLong` when the line did not end
-// within the limit.
-bool readBoundedLine(std::streambuf& in, std::size_t limit, std::string& line, bool& tooLong,
-                     std::size_t& bytesRead) {
-    line.clear();
-    tooLong = false;
-    using traits = std::streambuf::traits_type;
-    for (;;) {
-        const auto c = in.sbumpc();
-        if (traits::eq_int_type(c, traits::eof()))
-            return !line.empty();
-        ++bytesRead;
-        if (traits::to_char_type(c) == '\n')
-            return true;
-        if (line.size() == limit) {
-            tooLong = true;
-            return true;
-        }
-        line.push_back(traits::to_char_type(c));
+// Given the script's stream buffer; returns its first `limit` bytes at most (all of it when
+// shorter).
+std::string readBounded(std::streambuf& in, std::size_t limit) {
+    std::string text;
+    char block[65536];
+    while (text.size() < limit) {
+        const std::streamsize wanted =
+            static_cast<std::streamsize>(std::min(sizeof block, limit - text.size()));
+        const std::streamsize got = in.sgetn(block, wanted);
+        if (got <= 0)
+            break;
+        text.append(block, static_cast<std::size_t>(got));
     }
+    return text;
+}
+
+// Given one line of a script without its line feed and the folder that relative file names
+// start from; returns true with the event it asks for in `event` (`none` set for a blank line, a
+// comment or "idle 0", which ask for nothing), or false with the problem in `problem`.
+bool readEvent(std::string_view line, const std::filesystem::path& startDirectory,
+               ScriptEvent& event, bool& none, std::string& problem) {
+    none = false;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);  // CRLF scripts
+    std::size_t start = 0;
+    while (start < line.size() && isBlank(line[start]))
+        ++start;
+    line.remove_prefix(start);
+    if (line.empty() || line[0] == '#') {
+        none = true;
+        return true;
+    }
+    const std::size_t blank = line.find(' ');
+    const std::string_view word = line.substr(0, blank);
+    const std::string_view rest =
+        blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+    if (word == "key") {
+        event.kind = ScriptEvent::Kind::key;
+        if (!keyOf(rest, event.text)) {
+            problem = "\"key\" needs one printable character or a key name, not \"" +
+                      std::string(rest) + "\"";
+            return false;
+        }
+    } else if (word == "type") {
+        event.kind = ScriptEvent::Kind::typed;
+        for (const std::string& key : keysOfText(rest))
+            event.text += key;  // every key of a text is one byte
+        event.text += keyEnter;
+    } else if (word == "idle") {
+        event.kind = ScriptEvent::Kind::idle;
+        if (!idleCount(trimRight(rest), event.count)) {
+            problem = "\"idle\" needs a count of polls, not \"" + std::string(rest) + "\"";
+            return false;
+        }
+        none = event.count == 0;
+    } else if (word == "shot" || word == "text" || word == "state") {
+        const std::string_view file = trimRight(rest);
+        if (file.empty()) {
+            problem = std::string(1, '"').append(word).append("\" needs a file name");
+            return false;
+        }
+        event.kind = word == "shot"   ? ScriptEvent::Kind::shot
+                     : word == "text" ? ScriptEvent::Kind::screenText
+                                      : ScriptEvent::Kind::state;
+        const std::filesystem::path path(file);
+        event.text = (path.is_absolute() ? path : startDirectory / path).string();
+    } else if (word == "clock") {
+        event.kind = ScriptEvent::Kind::clock;
+        const std::string_view when = trimRight(rest);
+        const std::optional<double> julianDay = parseUtInstant(when);
+        if (!julianDay) {
+            problem = "\"clock\" needs an instant YYYY-MM-DD[THH:MM[:SS[.fff]]][Z], not \"" +
+                      std::string(when) + "\"";
+            return false;
+        }
+        event.julianDay = *julianDay;
+    } else {
+        problem = "unknown event \"" + std::string(trimRight(word)) + "\"";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -113,85 +175,32 @@ bool parseScript(std::istream& in, const std::string& name,
         error = "cannot read script \"" + name + "\"";
         return false;
     }
-    std::string rawLine;
-    std::size_t bytesRead = 0;
-    bool tooLong = false;
-    for (int lineNumber = 1;
-         readBoundedLine(*buffer, maxScriptLineBytes, rawLine, tooLong, bytesRead); ++lineNumber) {
-        const std::string where = name + " line " + std::to_string(lineNumber) + ": ";
-        if (tooLong) {
+    // Enough of the script to find its first line past the whole script's limit, and whether
+    // that line is itself too long.
+    const std::string text = readBounded(*buffer, maxScriptBytes + maxScriptLineBytes + 1);
+    TextLines lines(text, maxScriptLineBytes);
+    TextLine line;
+    std::string problem;
+    while (lines.next(line)) {
+        const std::string where = name + " line " + std::to_string(line.number) + ": ";
+        if (line.tooLong) {
             error = where + "longer than " + std::to_string(maxScriptLineBytes) + " bytes";
             return false;
         }
-        if (bytesRead > maxScriptBytes) {
+        if (line.end > maxScriptBytes) {
             error = where + "the script is longer than " + std::to_string(maxScriptBytes >> 20) +
                     " MiB";
             return false;
         }
-        std::string_view line = rawLine;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);  // CRLF scripts
-        std::size_t start = 0;
-        while (start < line.size() && isBlank(line[start]))
-            ++start;
-        line.remove_prefix(start);
-        if (line.empty() || line[0] == '#')
-            continue;
-
-        const std::size_t blank = line.find(' ');
-        const std::string_view word = line.substr(0, blank);
-        const std::string_view rest =
-            blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
         ScriptEvent event;
-        event.line = lineNumber;
-        if (word == "key") {
-            event.kind = ScriptEvent::Kind::key;
-            if (!keyOf(rest, event.text)) {
-                error = where + "\"key\" needs one printable character or a key name, not \"" +
-                        std::string(rest) + "\"";
-                return false;
-            }
-        } else if (word == "type") {
-            event.kind = ScriptEvent::Kind::typed;
-            for (const std::string& key : keysOfText(rest))
-                event.text += key;  // every key of a text is one byte
-            event.text += keyEnter;
-        } else if (word == "idle") {
-            event.kind = ScriptEvent::Kind::idle;
-            if (!idleCount(trimRight(rest), event.count)) {
-                error =
-                    where + "\"idle\" needs a count of polls, not \"" + std::string(rest) + "\"";
-                return false;
-            }
-            if (event.count == 0)
-                continue;
-        } else if (word == "shot" || word == "text" || word == "state") {
-            const std::string_view file = trimRight(rest);
-            if (file.empty()) {
-                error = where + "\"" + std::string(word) + "\" needs a file name";
-                return false;
-            }
-            event.kind = word == "shot"   ? ScriptEvent::Kind::shot
-                         : word == "text" ? ScriptEvent::Kind::screenText
-                                          : ScriptEvent::Kind::state;
-            const std::filesystem::path path(file);
-            event.text = (path.is_absolute() ? path : startDirectory / path).string();
-        } else if (word == "clock") {
-            event.kind = ScriptEvent::Kind::clock;
-            const std::string_view when = trimRight(rest);
-            const std::optional<double> julianDay = parseUtInstant(when);
-            if (!julianDay) {
-                error = where +
-                        "\"clock\" needs an instant YYYY-MM-DD[THH:MM[:SS[.fff]]][Z], not \"" +
-                        std::string(when) + "\"";
-                return false;
-            }
-            event.julianDay = *julianDay;
-        } else {
-            error = where + "unknown event \"" + std::string(trimRight(word)) + "\"";
+        event.line = static_cast<int>(line.number);  // within the script's limit of bytes
+        bool none = false;
+        if (!readEvent(line.text, startDirectory, event, none, problem)) {
+            error = where + problem;
             return false;
         }
-        events.push_back(std::move(event));
+        if (!none)
+            events.push_back(std::move(event));
     }
     if (in.bad()) {
         error = "cannot read script \"" + name + "\"";

@@ -23,13 +23,12 @@
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
-#include "ephemeris/precise_moons.h"
-#include "ephemeris/sky_offset.h"
 #include "numbers/decimal_conversion.h"
 #include "numbers/row_text.h"
 #include "reports/ephemeris_sky_columns.h"
 #include "sky/planet_place.h"
 #include "sky/planet_track.h"
+#include "sky/satellites_at.h"
 #include "sky/site_years.h"
 #include "sky/sun_and_site.h"
 #include "time/julian_day.h"
@@ -198,33 +197,6 @@ void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
         sky.site.emplace(*request.site);
 }
 
-// The planet and the north-up and chart offsets at T: from the mean elements and the satellite
-// theory as the chart computes them, or for --precise from VSOP87 (directly or from the track)
-// and the corrected theory.
-struct InstantRecords {
-    PlanetGeometry planet;
-    std::array<MoonOffset, moonCount> northUp{};
-    std::array<MoonOffset, moonCount> chart{};
-};
-
-InstantRecords recordsAt(const ReferenceData& data, const EphemerisRequest& request,
-                         EphemerisSky& sky, double T) {
-    InstantRecords records;
-    if (request.precise) {
-        const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
-        records.planet = planet.geometry;
-        records.northUp = computePreciseMoonOffsets(data, planet, 0);
-        records.chart =
-            request.southUp == 1 ? computePreciseMoonOffsets(data, planet, 1) : records.northUp;
-    } else {
-        records.planet = computePlanetGeometry(data, T);
-        records.northUp = computeMoonOffsets(data, records.planet, T, 0);
-        records.chart =
-            request.southUp == 1 ? computeMoonOffsets(data, records.planet, T, 1) : records.northUp;
-    }
-    return records;
-}
-
 // True when every number of a row is finite.
 bool allFinite(std::initializer_list<double> values) {
     for (double value : values) {
@@ -256,20 +228,31 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
                              EphemerisSky& sky, double T, double julianDay) {
     EphemerisInstant instant;
     instant.julianDay = julianDay;
-    const InstantRecords records = recordsAt(data, request, sky, T);
-    instant.planet = records.planet;
-    const PlanetGeometry& planet = records.planet;
+    // The chart's theory on the mean elements, or for --precise the corrected theory on VSOP87
+    // (directly or from the track).
+    SatellitesAtInstant satellites;
+    if (request.precise) {
+        const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
+        instant.planet = planet.geometry;
+        satellites = preciseSatellitesAt(data, planet, request.southUp, SatelliteNumbers::all);
+    } else {
+        instant.planet = computePlanetGeometry(data, T);
+        satellites = chartTheorySatellitesAt(data, instant.planet, T, request.southUp,
+                                             SatelliteNumbers::all);
+    }
     if (request.site) {
         instant.planetPlace = sky.site ? sky.site->place(SkyBody::uranus, julianDay)
                                        : horizontalPlace(SkyBody::uranus, *request.site, julianDay);
     }
     for (int i = 0; i < moonCount; ++i) {
         SatelliteRow& row = instant.satellites[i];
-        row.chart = records.chart[i];
-        const SkyOffset onSky = skyOffsetOfChart(records.northUp[i], planet.distance);
+        row.chart = satellites[i].chart;
+        // East and north are the north-up x and y read back, so that a row's two pairs agree
+        // exactly in either reading.
+        const SkyOffset onSky = skyOffsetOfChart(satellites[i].northUp, instant.planet.distance);
         row.east = onSky.east;
         row.north = onSky.north;
-        row.magnitude = satelliteMagnitude(data.moons[i], planet);
+        row.magnitude = satellites[i].magnitude;
     }
     return instant;
 }

@@ -3,21 +3,74 @@
 #include <cmath>
 
 #include "data/constants.h"
-#include "ephemeris/planet_geometry.h"
 #include "ephemeris/precise_moons.h"
 #include "geometry/angles.h"
 
 namespace uf {
 
+SatellitesAtInstant chartTheorySatellitesAt(const ReferenceData& data, const PlanetGeometry& planet,
+                                            double T, std::int16_t southUp,
+                                            SatelliteNumbers numbers) {
+    SatellitesAtInstant result{};
+    const std::array<MoonOffset, moonCount> chart = computeMoonOffsets(data, planet, T, southUp);
+    for (int i = 0; i < moonCount; ++i) {
+        result[i].chart = chart[i];
+    }
+    if (numbers == SatelliteNumbers::chartOnly) {
+        return result;
+    }
+    // The turn for south up is not a plain change of sign: the north-up offsets are their own.
+    const std::array<MoonOffset, moonCount> northUp =
+        southUp == 1 ? computeMoonOffsets(data, planet, T, 0) : chart;
+    for (int i = 0; i < moonCount; ++i) {
+        result[i].northUp = northUp[i];
+        result[i].sky = skyOffsetOfChart(northUp[i], planet.distance);
+        result[i].magnitude = satelliteMagnitude(data.moons[i], planet);
+    }
+    return result;
+}
+
+SatellitesAtInstant preciseSatellitesAt(const ReferenceData& data, const PrecisePlanet& planet,
+                                        std::int16_t southUp, SatelliteNumbers numbers) {
+    SatellitesAtInstant result{};
+    const double distance = planet.geometry.distance;
+    for (int i = 0; i < moonCount; ++i) {
+        const MoonRecord& moon = data.moons[i];
+        const MoonOnSky onSky = moonOnSky(preciseMoonVector(moon, planet.satelliteDays), planet);
+        result[i].chart = chartOffsetOfSky(onSky.offset, distance, southUp);
+        result[i].chart.depth = onSky.depth;
+        if (numbers == SatelliteNumbers::all) {
+            result[i].northUp = chartOffsetOfSky(onSky.offset, distance, 0);
+            result[i].northUp.depth = onSky.depth;
+            result[i].sky = onSky.offset;
+            result[i].magnitude = satelliteMagnitude(moon, planet.geometry);
+        }
+    }
+    return result;
+}
+
+std::array<MoonOffset, moonCount> chartOffsetsOf(const SatellitesAtInstant& satellites) {
+    std::array<MoonOffset, moonCount> offsets{};
+    for (int i = 0; i < moonCount; ++i) {
+        offsets[i] = satellites[i].chart;
+    }
+    return offsets;
+}
+
 SatellitesOnSky SatelliteSky::at(double julianDayUt) {
-    const PrecisePlanet planet = track_.at((julianDayUt - julianDayJ2000) / daysPerCentury);
+    PrecisePlanet planet;
+    return at(julianDayUt, planet);
+}
+
+SatellitesOnSky SatelliteSky::at(double julianDayUt, PrecisePlanet& planet) {
+    planet = track_.at((julianDayUt - julianDayJ2000) / daysPerCentury);
+    const SatellitesAtInstant satellites =
+        preciseSatellitesAt(data_, planet, 0, SatelliteNumbers::all);
     SatellitesOnSky result{};
     for (int i = 0; i < moonCount; ++i) {
-        const MoonRecord& moon = data_.moons[i];
-        const MoonOnSky sky = moonOnSky(preciseMoonVector(moon, planet.satelliteDays), planet);
-        result[i].eastArcsec = sky.offset.east;
-        result[i].northArcsec = sky.offset.north;
-        result[i].magnitude = satelliteMagnitude(moon, planet.geometry);
+        result[i].eastArcsec = satellites[i].sky.east;
+        result[i].northArcsec = satellites[i].sky.north;
+        result[i].magnitude = satellites[i].magnitude;
     }
     return result;
 }

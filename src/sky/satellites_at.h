@@ -1,12 +1,52 @@
 #pragma once
-// The five satellites on the sky at one instant, for the night's questions: where each is
-// relative to the planet's centre and how bright it is.
+// The five satellites at one instant, in either reading: the chart's theory on the planet
+// geometry of the mean elements, or the precise reading on a VSOP87 planet record. Each gives the
+// chart's offsets, the offsets on the sky and the magnitudes; the chart, `ephemeris` and the
+// night's questions all take them from here, each with its own source of the planet record.
 #include <array>
+#include <cstdint>
 
 #include "data/reference_data.h"
+#include "ephemeris/moon_theory.h"
+#include "ephemeris/planet_geometry.h"
+#include "ephemeris/precise_planet.h"
+#include "ephemeris/sky_offset.h"
 #include "sky/planet_track.h"
 
 namespace uf {
+
+// One satellite at an instant.
+struct SatelliteAtInstant {
+    MoonOffset chart;    // the chart's offsets, planet equatorial radii, turned as asked
+    MoonOffset northUp;  // the same never turned (x toward the west, y toward the north)
+    SkyOffset sky;       // arc seconds east and north (mean pole of date) of the planet's centre
+    double magnitude = 0;
+};
+
+using SatellitesAtInstant = std::array<SatelliteAtInstant, moonCount>;
+
+// Which numbers a caller needs: the chart's offsets alone (an animation pass), or also the
+// offsets on the sky and the magnitudes.
+enum class SatelliteNumbers { chartOnly, all };
+
+// The chart's theory. Given the tables, the planet geometry of the instant, T (Julian centuries
+// from J2000.0, the same instant) and southUp (1: the chart offsets turned for south up); returns
+// the five satellites in satellite order. The sky offsets come from the north-up chart offsets
+// (skyOffsetOfChart); with chartOnly they, the north-up offsets and the magnitudes stay 0.
+SatellitesAtInstant chartTheorySatellitesAt(const ReferenceData& data, const PlanetGeometry& planet,
+                                            double T, std::int16_t southUp,
+                                            SatelliteNumbers numbers);
+
+// The precise reading. Given the tables, the precise planet record of the instant and southUp;
+// returns the five satellites of the corrected theory in satellite order. The sky offsets are
+// those of the projection itself; the north-up chart offsets read back (skyOffsetOfChart) agree
+// with them to the last digit or so. With chartOnly the sky offsets, the north-up offsets and the
+// magnitudes stay 0.
+SatellitesAtInstant preciseSatellitesAt(const ReferenceData& data, const PrecisePlanet& planet,
+                                        std::int16_t southUp, SatelliteNumbers numbers);
+
+// The chart offsets alone of a SatellitesAtInstant, in satellite order.
+std::array<MoonOffset, moonCount> chartOffsetsOf(const SatellitesAtInstant& satellites);
 
 // One satellite on the sky: offsets from the planet's centre, arc seconds, east and north (north
 // toward the mean pole of date), and its visual magnitude.
@@ -27,6 +67,8 @@ class SatelliteSky {
 
     // Given a Julian Day (UT); returns the five satellites in satellite order.
     SatellitesOnSky at(double julianDayUt);
+    // The same, and the planet's record at that instant (its sky basis, for places on the sky).
+    SatellitesOnSky at(double julianDayUt, PrecisePlanet& planet);
 
   private:
     const ReferenceData& data_;

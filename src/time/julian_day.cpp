@@ -8,6 +8,12 @@
 namespace uf {
 namespace {
 
+// The calendar to Julian Day and back is the algorithm of J. Meeus, Astronomical Algorithms
+// (Willmann-Bell, 2nd ed. 1998), chapter 7, in the form with the origin 1720994.5 of his
+// Astronomical Formulae for Calculators (1979): Julian calendar before 1582 October 15,
+// Gregorian from then on. The Explanatory Supplement to the Astronomical Almanac (1992), 12.92,
+// gives the integer form of the same conversion that ERFA's eraCal2jd and eraJd2cal follow.
+
 // Days per month of the March-based year, 30.6001 in single precision (30.600099563598633).
 constexpr double monthFactor = static_cast<double>(30.6001f);
 // Year offset of the day-to-date direction, 122.1 in single precision (122.0999984741211).

@@ -9,11 +9,11 @@
 
 #include "chart/chart_running_sum.h"
 #include "chart/orientation.h"
+#include "chart_test_state.h"
 #include "console/console.h"
 #include "data/reference_data.h"
 #include "geometry/rotations.h"
 #include "geometry/vectors.h"
-#include "interactive/app_state.h"
 #include "numbers/number_text.h"
 
 namespace uf::test {
@@ -80,7 +80,7 @@ struct LiteralPixel {
 
 // The ring point at angle t as the chart's description gives it, turned and mirrored by the
 // chart's conversion to pixels.
-inline LiteralPixel literalRingPoint(const AppState& state, const Mat3& sky, double t) {
+inline LiteralPixel literalRingPoint(const test::ChartState& state, const Mat3& sky, double t) {
     const Pair circle = fromPolar(state.view.ringRadius, t);
     const Vec3 d = mulMatVec(sky, Vec3{circle.x, circle.y, 0}, false);
     const Polar polar = toPolar(d.y, d.z);
@@ -93,8 +93,8 @@ inline LiteralPixel literalRingPoint(const AppState& state, const Mat3& sky, dou
             !std::isnan(place.column) && !std::isnan(place.row)};
 }
 
-inline void literalRingHalf(Console& console, const AppState& state, double start, double end,
-                            const Windows& windows) {
+inline void literalRingHalf(Console& console, const test::ChartState& state, double start,
+                            double end, const Windows& windows) {
     const double ringStep = 1 / (state.view.scale * 40);
     const Mat3 sky =
         skyMatrix(state.view.planet.subEarthLongitude, state.view.planet.subEarthLatitude);
@@ -106,7 +106,7 @@ inline void literalRingHalf(Console& console, const AppState& state, double star
     });
 }
 
-inline void literalDisc(Console& console, const AppState& state, const Windows& windows) {
+inline void literalDisc(Console& console, const test::ChartState& state, const Windows& windows) {
     const double r = state.view.uranusSemiDiameter, k = state.view.polarRatio, s = state.view.scale;
     const double hMax = r / (1.0099999904632568 * k);
     const double h = 0.6000000238418579 / s;
@@ -121,7 +121,8 @@ inline void literalDisc(Console& console, const AppState& state, const Windows& 
     });
 }
 
-inline void literalFrame(Console& console, const AppState& state, const ReferenceData& data) {
+inline void literalFrame(Console& console, const test::ChartState& state,
+                         const ReferenceData& data) {
     const ChartFrame& f = state.view.frame;
     console.drawLine(191, 80, 639, 80, 8);
     console.drawLine(639, 80, 639, 400, 8);
@@ -138,8 +139,9 @@ inline void literalFrame(Console& console, const AppState& state, const Referenc
 }
 
 // The whole redraw. ringWindows and discWindows restrict the drawing as described above.
-inline void drawChartLiterally(Console& console, const AppState& state, const ReferenceData& data,
-                               const Windows& ringWindows = {}, const Windows& discWindows = {}) {
+inline void drawChartLiterally(Console& console, const test::ChartState& state,
+                               const ReferenceData& data, const Windows& ringWindows = {},
+                               const Windows& discWindows = {}) {
     console.clearScreen();
     literalRingHalf(console, state, 0, state.view.pi, ringWindows);
     literalDisc(console, state, discWindows);

@@ -52,7 +52,7 @@ constexpr Orientation orientations[] = {
     {"Turned333Mirrored", 0, 333, 1},
 };
 
-void orient(AppState& state, int orientation) {
+void orient(test::ChartState& state, int orientation) {
     const Orientation& o = orientations[orientation];
     state.view.southUp = o.southUp;
     state.view.rotation = o.rotation;
@@ -79,7 +79,7 @@ void orient(AppState& state, int orientation) {
 class LiteralRedraw : public ::testing::TestWithParam<std::tuple<int, int>> {
   protected:
     ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     KeyQueue keys;
     Console console{keys};
     Console expected{keys};
@@ -134,7 +134,7 @@ class HighZoomRedraw : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(HighZoomRedraw, WhatTheLoopsWouldHaveDrawn) {
     const HighZoomCase& c = highZoomCases[std::get<0>(GetParam())];
     const ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     orient(state, std::get<1>(GetParam()));
     KeyQueue keys;
     Console console{keys}, expected{keys};
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Rings, HighZoomRedraw,
 // its loop never leaves its first line, far below the screen, and draws nothing).
 TEST(HighZoomRedraw, TiltedRingLeavesTheDiscAlone) {
     const ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     state.view.planet = planetSeenAt(1.1, -0.35, 4.5);
     KeyQueue keys;
     Console console{keys}, expected{keys};
@@ -199,7 +199,7 @@ TEST(HighZoomRedraw, TiltedRingLeavesTheDiscAlone) {
 // than any loop can run; the outline draws the centre pixel and stops, and the redraw ends.
 TEST(HighZoomRedraw, UnderflowOntoTheCentreEnds) {
     const ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     state.view.planet = planetSeenAt(0.0, 0.0, 5.5);
     KeyQueue keys;
     Console console{keys}, frameOnly{keys};

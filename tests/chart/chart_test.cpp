@@ -35,7 +35,7 @@ int countColour(const Console& console, int colour) {
 
 struct ChartFixture : ::testing::Test {
     ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     KeyQueue keys;
     Console console{keys};
     ChartFixture() { state.view.planet = planetSeenAt(1.1, -0.35, 4.5); }
@@ -230,8 +230,8 @@ TEST_F(ChartFixture, BackHalfIsHiddenByTheDiscAndFrontHalfCrossesIt) {
 }
 
 // Only the frame's pixels, plus the given ones.
-void expectFrameOnly(const Console& console, const ReferenceData& data, const AppState& state,
-                     std::vector<std::pair<int, int>> extra = {}) {
+void expectFrameOnly(const Console& console, const ReferenceData& data,
+                     const test::ChartState& state, std::vector<std::pair<int, int>> extra = {}) {
     KeyQueue keys;
     Console expected{keys};
     test::literalFrame(expected, state, data);

@@ -1,15 +1,32 @@
 #pragma once
-// The state of a chart as the start dialog leaves it, for the chart, marker and eyepiece tests.
+// The state of a chart as the start dialog leaves it, for the chart, marker and eyepiece tests:
+// the view and the instant the status line names.
+#include "chart/chart_view.h"
+#include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/planet_geometry.h"
-#include "interactive/app_state.h"
-#include "interactive/start_up.h"
 
 namespace uf::test {
 
-// Start-up constants and view, the chart centre (416, 240) and aspect 1 of the start dialog.
-inline AppState chartState() {
-    AppState state = startUpState();
+// A chart's view at start-up with the instant it shows.
+struct ChartState {
+    ChartView view = startUpView();
+    double defaultScale = uf::defaultScale;
+    double centuriesJ2000 = 0;  // T, Julian centuries from J2000.0
+    double calMonth = 0;
+    double calDay = 0;
+    double calYear = 0;
+    double utPacked = 0;  // Universal Time, packed HR.MI
+};
+
+// The status line's date and time of the state.
+inline ChartClock chartClockOf(const ChartState& state) {
+    return ChartClock{state.calMonth, state.calDay, state.calYear, state.utPacked};
+}
+
+// The start-up view with the chart centre (416, 240) and aspect 1 of the start dialog.
+inline ChartState chartState() {
+    ChartState state;
     centreChart(state.view.frame);
     return state;
 }

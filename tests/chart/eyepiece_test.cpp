@@ -58,7 +58,7 @@ std::string padded(std::string text) {
 
 struct EyepieceFixture : ::testing::Test {
     ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     WatchedKeys keys;
     Console console{keys};
     EyepieceFixture() {
@@ -116,7 +116,7 @@ TEST_F(EyepieceFixture, MenuOfTwentyEyepiecesOnTheSidePanel) {
 
 TEST_F(EyepieceFixture, EscapeRightAwayChangesNothing) {
     const Raster before = console.raster();
-    const AppState saved = state;
+    const test::ChartState saved = state;
     keys.push("\x1b");
     pressE();
     EXPECT_TRUE(console.raster() == before);

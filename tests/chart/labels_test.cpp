@@ -104,7 +104,7 @@ TEST(PlaceEdgeLabel, JustInsideTheFrameTheWayTheSatelliteLies) {
 
 struct LabelFixture : ::testing::Test {
     ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     KeyQueue keys;
     Console console{keys};
     KeyQueue cleanKeys;

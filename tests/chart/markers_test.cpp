@@ -27,7 +27,7 @@ std::string row80(std::string text) {
 
 struct MarkerFixture : ::testing::Test {
     ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     KeyQueue keys;
     Console console{keys};
     MarkerFixture() {

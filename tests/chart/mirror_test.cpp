@@ -4,13 +4,13 @@
 
 #include "chart/chart.h"
 #include "chart/markers.h"
+#include "chart_test_state.h"
 #include "console/console.h"
 #include "console/screen_text.h"
 #include "data/reference_data.h"
 #include "doubles/key_queue.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
-#include "interactive/start_up.h"
 #include "time/julian_day.h"
 
 namespace uf {
@@ -28,7 +28,7 @@ struct MirrorCase {
 struct DrawnChart {
     KeyQueue keys;
     Console console{keys};
-    AppState state = startUpState();
+    test::ChartState state;
 
     DrawnChart(const ReferenceData& data, const MirrorCase& c, std::int16_t mirrored) {
         state.view.frame.centreX = 416.0;

@@ -35,7 +35,7 @@ TEST(ObserverPanel, TheStepItsDirectionThePauseAndTheClock) {
 
 struct PanelFixture : ::testing::Test {
     ReferenceData data = loadReferenceData();
-    AppState state = test::chartState();
+    test::ChartState state = test::chartState();
     KeyQueue keys;
     Console console{keys};
     ChartView& view = state.view;

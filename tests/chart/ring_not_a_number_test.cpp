@@ -12,7 +12,7 @@ namespace uf {
 namespace {
 
 TEST(RingNotANumber, NoSegmentIsVisited) {
-    AppState state = test::chartState();
+    test::ChartState state = test::chartState();
     const double nan = std::nan("");
     const PlanetGeometry seen = test::planetSeenAt(1.1, -0.35, 4.5);
     const PlanetGeometry geometries[] = {

@@ -56,7 +56,7 @@ TEST(RotatedChart, MarkersWhereTheIndependentEphemerisPutsThem) {
     for (double rotation : {0.0, 30.0, 90.0, 180.0, 270.0, 333.0, -27.0, 753.0}) {
         for (std::int16_t southUp : {0, 1}) {
             for (std::int16_t mirrored : {0, 1}) {
-                AppState state = chartState();
+                test::ChartState state = chartState();
                 state.view.rotation = rotation;
                 state.view.southUp = southUp;
                 state.view.mirrored = mirrored;
@@ -107,7 +107,7 @@ TEST(RotatedChart, MarkersWhereTheIndependentEphemerisPutsThem) {
 // animation shows it after a planet computation and one pass.
 struct DrawnScreen {
     ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     KeyQueue keys;
     Console console{keys};
 
@@ -253,7 +253,7 @@ TEST(RotatedChart, StatusLineSaysWhichWayIsUp) {
         {359.94, 0, 0, "PA 359.9 IS UP"},
     };
     for (const Case& c : cases) {
-        AppState state = chartState();
+        test::ChartState state = chartState();
         state.view.rotation = c.rotation;
         state.view.southUp = c.southUp;
         state.view.mirrored = c.mirrored;

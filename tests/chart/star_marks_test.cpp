@@ -21,7 +21,7 @@ using test::planetSeenAt;
 
 struct StarFixture : ::testing::Test {
     ReferenceData data = loadReferenceData();
-    AppState state = chartState();
+    test::ChartState state = chartState();
     KeyQueue keys;
     Console console{keys};
     ChartView& view = state.view;

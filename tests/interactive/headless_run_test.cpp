@@ -166,10 +166,10 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
     const std::string manPage =
         readFile(fs::path(URANUS_TEST_DATA_DIR) / ".." / ".." / "packaging" / "uranus-finder.1.in");
     ASSERT_FALSE(manPage.empty());
-    // The man page documents the chart's options and those of the ephemeris and tonight
+    // The man page documents the chart's options and those of the ephemeris, tonight and identify
     // commands, and no others.
     std::set<std::string> inHelp = longOptions(help.stdoutText);
-    for (const char* command : {"ephemeris --help", "tonight --help"}) {
+    for (const char* command : {"ephemeris --help", "tonight --help", "identify --help"}) {
         const RunResult own = runProgram(dir_, command);
         EXPECT_EQ(own.status, 0) << command;
         const std::set<std::string> options = longOptions(own.stdoutText);

@@ -69,7 +69,7 @@ TEST(StarField, FixtureStarsLandWhereTheTangentPlaneProjectionPutsThem) {
                           {"mirrored", 0, 1, 1},  {"south up mirrored", 1, 1, 1},
                           {"zoomed in", 0, 0, 4}, {"zoomed out", 1, 0, 0.25}};
     for (const View& v : views) {
-        AppState state = test::chartState();
+        test::ChartState state = test::chartState();
         ChartView& view = state.view;
         view.starsShown = true;
         view.southUp = v.southUp;
@@ -134,7 +134,7 @@ TEST(StarField, FixtureStarsLandWhereTheTangentPlaneProjectionPutsThem) {
 }
 
 TEST(StarField, OnlyStarsNearTheFieldAndBrightEnoughArePlaced) {
-    AppState state = test::chartState();
+    test::ChartState state = test::chartState();
     ChartView& view = state.view;
     view.starLimit = 12;
     std::vector<CatalogueStar> catalogue(4);

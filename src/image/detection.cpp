@@ -1,0 +1,421 @@
+#include "image/detection.h"
+
+// sep.h declares C functions without extern "C".
+extern "C" {
+#include <sep.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace uf {
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double fwhmPerSigma = 2.3548200450309493;
+
+// The image with its gaps marked, NaN pixels set to 0 in values.
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<float> values;
+    std::vector<std::uint8_t> gap;  // 1 where the image has no value
+    float at(int x, int y) const { return values[static_cast<std::size_t>(y) * w + x]; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+};
+
+// Bilinear value at (x, y); false where a corner falls outside or in a gap.
+bool sample(const Frame& f, double x, double y, double& value) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    if (x0 < 0 || y0 < 0 || x0 + 1 >= f.w || y0 + 1 >= f.h)
+        return false;
+    const std::size_t i = static_cast<std::size_t>(y0) * f.w + x0;
+    if (f.gap[i] | f.gap[i + 1] | f.gap[i + f.w] | f.gap[i + f.w + 1])
+        return false;
+    const double fx = x - x0, fy = y - y0;
+    value = (f.values[i] * (1 - fx) + f.values[i + 1] * fx) * (1 - fy) +
+            (f.values[i + f.w] * (1 - fx) + f.values[i + f.w + 1] * fx) * fy;
+    return true;
+}
+
+double median(std::vector<double>& values) {
+    if (values.empty())
+        return 0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The sky's level and spread from a sample of the image: median and 1.4826 x MAD.
+void skyLevel(const Frame& f, double& level, double& spread) {
+    std::vector<double> values;
+    const std::size_t count = f.values.size();
+    const std::size_t step = std::max<std::size_t>(1, count / 200000);
+    for (std::size_t i = 0; i < count; i += step)
+        if (!f.gap[i])
+            values.push_back(f.values[i]);
+    level = median(values);
+    for (double& v : values)
+        v = std::fabs(v - level);
+    spread = 1.4826 * median(values);
+    if (!(spread > 0))
+        spread = 1;
+}
+
+// The planet: the 8x8 block of the largest sum, the brightest pixel near it, the pixels above
+// half its height joined to it, and the centre that makes the ring around the core most
+// symmetric under a turn of 180 degrees.
+bool findPlanet(const Frame& f, double sky, PlanetInImage& planet, double& peak) {
+    const int bw = (f.w + 7) / 8, bh = (f.h + 7) / 8;
+    std::vector<double> blocks(static_cast<std::size_t>(bw) * bh, 0.0);
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x)
+            blocks[static_cast<std::size_t>(y / 8) * bw + x / 8] += f.at(x, y) - sky;
+    const std::size_t best =
+        static_cast<std::size_t>(std::max_element(blocks.begin(), blocks.end()) - blocks.begin());
+    const int bx = static_cast<int>(best % bw) * 8, by = static_cast<int>(best / bw) * 8;
+    int px = bx, py = by;
+    peak = -std::numeric_limits<double>::infinity();
+    for (int y = std::max(0, by - 8); y < std::min(f.h, by + 16); ++y)
+        for (int x = std::max(0, bx - 8); x < std::min(f.w, bx + 16); ++x)
+            if (!f.gap[static_cast<std::size_t>(y) * f.w + x] && f.at(x, y) > peak) {
+                peak = f.at(x, y);
+                px = x;
+                py = y;
+            }
+    if (!(peak > sky))
+        return false;
+    const double half = sky + 0.5 * (peak - sky);
+    std::vector<std::uint8_t> seen(f.values.size(), 0);
+    std::vector<std::pair<int, int>> stack{{px, py}};
+    seen[static_cast<std::size_t>(py) * f.w + px] = 1;
+    double sw = 0, sx = 0, sy = 0;
+    long count = 0, flat = 0;
+    while (!stack.empty() && count < 4'000'000) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        const double v = f.at(x, y);
+        const double weight = v - half;
+        sw += weight;
+        sx += weight * x;
+        sy += weight * y;
+        ++count;
+        if (v >= 0.99 * peak)
+            ++flat;
+        const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+            const int nx = x + dx[k], ny = y + dy[k];
+            if (!f.inside(nx, ny))
+                continue;
+            const std::size_t i = static_cast<std::size_t>(ny) * f.w + nx;
+            if (seen[i] || f.gap[i] || f.values[i] < half)
+                continue;
+            seen[i] = 1;
+            stack.push_back({nx, ny});
+        }
+    }
+    planet.saturated = flat >= 4;
+    planet.coreRadius = std::sqrt(count / pi);
+    double cx = sw > 0 ? sx / sw : px, cy = sw > 0 ? sy / sw : py;
+
+    // The ring from the core's edge outward, compared with itself turned about (cx, cy).
+    const double inner = planet.coreRadius * 0.7;
+    const double outer = std::min(planet.coreRadius * 3 + 6, planet.coreRadius + 60);
+    std::vector<std::pair<int, int>> ring;
+    for (int y = static_cast<int>(cy - outer); y <= static_cast<int>(cy + outer); ++y)
+        for (int x = static_cast<int>(cx - outer); x <= static_cast<int>(cx + outer); ++x) {
+            const double r = std::hypot(x - cx, y - cy);
+            if (r >= inner && r <= outer && f.inside(x, y) &&
+                !f.gap[static_cast<std::size_t>(y) * f.w + x])
+                ring.push_back({x, y});
+        }
+    auto asymmetry = [&](double ox, double oy) {
+        double sum = 0;
+        long used = 0;
+        for (auto [x, y] : ring) {
+            double turned = 0;
+            if (!sample(f, 2 * ox - x, 2 * oy - y, turned))
+                continue;
+            sum += std::fabs(f.at(x, y) - turned);
+            ++used;
+        }
+        return used > 0 ? sum / used : std::numeric_limits<double>::infinity();
+    };
+    for (double step : {0.25, 0.05, 0.01}) {
+        double bestX = cx, bestY = cy, bestCost = asymmetry(cx, cy);
+        for (int j = -6; j <= 6; ++j)
+            for (int i = -6; i <= 6; ++i) {
+                const double cost = asymmetry(cx + i * step, cy + j * step);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    bestX = cx + i * step;
+                    bestY = cy + j * step;
+                }
+            }
+        cx = bestX;
+        cy = bestY;
+    }
+    planet.x = cx;
+    planet.y = cy;
+
+    // The glare: out to where the median of rings falls below the sky's spread.
+    double sigma = 0, level = 0;
+    skyLevel(f, level, sigma);
+    double r = planet.coreRadius + 2;
+    const double limit = std::hypot(f.w, f.h);
+    for (; r < limit; r += 2) {
+        std::vector<double> ringValues;
+        const int n = static_cast<int>(std::clamp(2 * pi * r / 2, 16.0, 720.0));
+        for (int k = 0; k < n; ++k) {
+            double v = 0;
+            if (sample(f, cx + r * std::cos(2 * pi * k / n), cy + r * std::sin(2 * pi * k / n), v))
+                ringValues.push_back(v - level);
+        }
+        if (ringValues.size() < 8)
+            break;
+        if (median(ringValues) < 0.5 * sigma)
+            break;
+    }
+    planet.glareRadius = r * 1.3 + 5;
+    return true;
+}
+
+struct Catalog {
+    sep_catalog* c = nullptr;
+    ~Catalog() { sep_catalog_free(c); }
+};
+struct Background {
+    sep_bkg* b = nullptr;
+    ~Background() { sep_bkg_free(b); }
+};
+
+const float convolution[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+
+int tileSize(int side) {
+    return std::max(8, std::min(64, side));
+}
+
+}  // namespace
+
+Detection detectSources(const GreyImage& image) {
+    Detection result;
+    if (image.width < 16 || image.height < 16) {
+        result.problem = "the image is smaller than 16 x 16 pixels";
+        return result;
+    }
+    Frame f;
+    f.w = image.width;
+    f.h = image.height;
+    f.values.assign(image.pixels.begin(), image.pixels.end());
+    f.gap.assign(f.values.size(), 0);
+    std::size_t gaps = 0;
+    for (std::size_t i = 0; i < f.values.size(); ++i)
+        if (!std::isfinite(f.values[i])) {
+            f.values[i] = 0;
+            f.gap[i] = 1;
+            ++gaps;
+        }
+    if (gaps * 2 > f.values.size()) {
+        result.problem = "more than half of the image has no value";
+        return result;
+    }
+    double sky = 0, spread = 0;
+    skyLevel(f, sky, spread);
+    for (std::size_t i = 0; i < f.values.size(); ++i)
+        if (f.gap[i])
+            f.values[i] = static_cast<float>(sky);
+    double peak = 0;
+    if (!findPlanet(f, sky, result.planet, peak) || !(peak - sky > 20 * spread)) {
+        result.problem = "no planet: nothing in the image stands out from the sky";
+        return result;
+    }
+    PlanetInImage& planet = result.planet;
+    const double cx = planet.x, cy = planet.y, glare = planet.glareRadius;
+
+    // The sky by SEP, the planet's glare and the gaps masked.
+    std::vector<std::uint8_t> mask(f.gap);
+    auto inGlare = [&](int x, int y) { return std::hypot(x - cx, y - cy) < glare; };
+    const int x0 = std::max(0, static_cast<int>(cx - glare)),
+              x1 = std::min(f.w - 1, static_cast<int>(cx + glare));
+    const int y0 = std::max(0, static_cast<int>(cy - glare)),
+              y1 = std::min(f.h - 1, static_cast<int>(cy + glare));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (inGlare(x, y))
+                mask[static_cast<std::size_t>(y) * f.w + x] = 1;
+    sep_image sepImage{
+        f.values.data(), nullptr, mask.data(), nullptr, SEP_TFLOAT, 0, SEP_TBYTE, 0, f.w, f.h, 0.0,
+        SEP_NOISE_NONE,  1.0,     0.0};
+    Background background;
+    if (sep_background(&sepImage, tileSize(f.w), tileSize(f.h), 3, 3, 0.0, &background.b) != 0) {
+        result.problem = "the sky's background cannot be measured";
+        return result;
+    }
+    result.backgroundRms = sep_bkg_globalrms(background.b);
+    std::vector<float> work(f.values);
+    std::vector<float> noise(f.values.size());
+    sep_bkg_subarray(background.b, work.data(), SEP_TFLOAT);
+    sep_bkg_rmsarray(background.b, noise.data(), SEP_TFLOAT);
+
+    // Within the glare: the image less itself turned 180 degrees about the planet, and the
+    // noise of that difference measured in cells of rings and sectors.
+    const double core = planet.coreRadius + 3;
+    std::fill(mask.begin(), mask.end(), 0);
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        mask[i] = f.gap[i];
+    // Cells of rings 6 pixels wide and sectors some 24 pixels long; a cell's noise is the median
+    // of its own spread and its two neighbours' in the ring, so that a bright source filling
+    // much of its cell does not raise the noise it is measured against.
+    constexpr double ringWidth = 6;
+    const int rings = static_cast<int>(glare / ringWidth) + 1;
+    auto sectorsOf = [](int ring) {
+        return static_cast<int>(std::clamp(2 * pi * (ring * ringWidth + 3) / 24, 4.0, 64.0));
+    };
+    std::vector<int> firstCell(static_cast<std::size_t>(rings) + 1, 0);
+    for (int k = 0; k < rings; ++k)
+        firstCell[k + 1] = firstCell[k] + sectorsOf(k);
+    std::vector<std::vector<double>> cells(static_cast<std::size_t>(firstCell[rings]));
+    std::vector<int> cellOf(f.values.size(), -1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const double r = std::hypot(x - cx, y - cy);
+            if (r >= glare)
+                continue;
+            const std::size_t i = static_cast<std::size_t>(y) * f.w + x;
+            double turned = 0;
+            const bool clipped = planet.saturated && f.values[i] >= 0.95 * peak;
+            if (r < core || clipped || f.gap[i] || !sample(f, 2 * cx - x, 2 * cy - y, turned) ||
+                (planet.saturated && turned >= 0.95 * peak)) {
+                mask[i] = 1;
+                work[i] = 0;
+                continue;
+            }
+            work[i] = static_cast<float>(f.values[i] - turned);
+            const int ring = std::min(rings - 1, static_cast<int>(r / ringWidth));
+            const int sectors = sectorsOf(ring);
+            double angle = std::atan2(y - cy, x - cx) / (2 * pi) + 0.5;
+            const int sector = std::min(sectors - 1, static_cast<int>(angle * sectors));
+            cellOf[i] = firstCell[ring] + sector;
+            cells[static_cast<std::size_t>(cellOf[i])].push_back(work[i]);
+        }
+    std::vector<float> cellNoise(cells.size(), 0.0f);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        std::vector<double>& values = cells[c];
+        if (values.size() < 8)
+            continue;
+        const double middle = median(values);
+        for (double& v : values)
+            v = std::fabs(v - middle);
+        cellNoise[c] = static_cast<float>(1.4826 * median(values));
+    }
+    std::vector<float> smoothNoise(cellNoise.size(), 0.0f);
+    for (int ring = 0; ring < rings; ++ring) {
+        const int sectors = sectorsOf(ring);
+        for (int sector = 0; sector < sectors; ++sector) {
+            float three[3];
+            for (int k = -1; k <= 1; ++k)
+                three[k + 1] = cellNoise[static_cast<std::size_t>(
+                    firstCell[ring] + (sector + k + sectors) % sectors)];
+            std::sort(three, three + 3);
+            smoothNoise[static_cast<std::size_t>(firstCell[ring] + sector)] = three[1];
+        }
+    }
+    for (std::size_t i = 0; i < cellOf.size(); ++i)
+        if (cellOf[i] >= 0)
+            noise[i] = std::max(noise[i], smoothNoise[static_cast<std::size_t>(cellOf[i])]);
+    // A masked pixel's noise is never zero (SEP divides by it).
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        if (!(noise[i] > 0))
+            noise[i] = static_cast<float>(result.backgroundRms > 0 ? result.backgroundRms : 1);
+
+    sep_image measured{work.data(), noise.data(),     mask.data(), nullptr, SEP_TFLOAT,
+                       SEP_TFLOAT,  SEP_TBYTE,        0,           f.w,     f.h,
+                       0.0,         SEP_NOISE_STDDEV, 1.0,         0.0};
+    sep_set_extract_pixstack(std::max<std::size_t>(300000, f.values.size() / 4));
+    sep_set_sub_object_limit(4096);
+    Catalog catalog;
+    if (sep_extract(&measured, 2.0f, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV, 32,
+                    0.005, 1, 1.0, &catalog.c) != 0) {
+        result.problem = "the sources cannot be extracted (too many)";
+        return result;
+    }
+    const sep_catalog& c = *catalog.c;
+
+    // The point spread from the well measured sources away from the planet.
+    std::vector<double> sigmas;
+    for (int k = 0; k < c.nobj; ++k) {
+        const double r = std::hypot(c.x[k] - cx, c.y[k] - cy);
+        if (c.flag[k] == 0 && r > glare && c.npix[k] >= 9 && c.peak[k] < 0.9 * (peak - sky))
+            sigmas.push_back(std::sqrt((c.x2[k] + c.y2[k]) / 2));
+    }
+    const double psfSigma = sigmas.size() >= 3 ? median(sigmas) : 1.3;
+    result.fwhm = psfSigma * fwhmPerSigma;
+    // The share of a star's light in its brightest pixel when it is centred on that pixel.
+    const double centredShare = std::pow(std::erf(0.5 / (psfSigma * std::sqrt(2.0))), 2);
+
+    for (int k = 0; k < c.nobj; ++k) {
+        DetectedSource source;
+        source.x = c.x[k];
+        source.y = c.y[k];
+        double wx = 0, wy = 0;
+        int iterations = 0;
+        short flag = 0;
+        if (sep_windowed(&measured, c.x[k], c.y[k], psfSigma, 5, 0, &wx, &wy, &iterations, &flag) ==
+                0 &&
+            std::isfinite(wx) && std::isfinite(wy) && std::hypot(wx - c.x[k], wy - c.y[k]) < 2) {
+            source.x = wx;
+            source.y = wy;
+        }
+        const double r = std::hypot(source.x - cx, source.y - cy);
+        if (r < core)
+            continue;
+        double sum = 0, error = 0, area = 0;
+        short apertureFlag = 0;
+        sep_sum_circle(&measured, source.x, source.y, std::max(2.0, 1.5 * result.fwhm), 0, 5, 0,
+                       &sum, &error, &area, &apertureFlag);
+        if (!(sum > 0) || !(error > 0))
+            continue;
+        source.flux = sum;
+        source.snr = sum / error;
+        // Hot pixels and cosmic rays: narrower than the point spread, or with a larger share of
+        // the light in one pixel than a star centred on a pixel has (twice that, or more).
+        const double width = std::sqrt((c.x2[k] + c.y2[k]) / 2);
+        if (width < 0.55 * psfSigma || (c.tnpix[k] <= 4 && c.peak[k] > 0.5 * c.flux[k]) ||
+            c.peak[k] > 2 * centredShare * sum)
+            source.flags |= sourceHotPixel;
+        if (c.flag[k] & SEP_OBJ_MERGED)
+            source.flags |= sourceBlend;
+        if (r < glare)
+            source.flags |= sourceInGlare;
+        if ((c.flag[k] & SEP_OBJ_TRUNC) || (apertureFlag & SEP_APER_HASMASKED))
+            source.flags |= sourceAtEdge;
+        result.sources.push_back(source);
+    }
+    std::sort(result.sources.begin(), result.sources.end(),
+              [](const DetectedSource& a, const DetectedSource& b) { return a.flux > b.flux; });
+    result.found = true;
+    return result;
+}
+
+int extractOnly(const GreyImage& image) {
+    std::vector<float> values(image.pixels.begin(), image.pixels.end());
+    sep_image sepImage{values.data(), nullptr,      nullptr, nullptr,        SEP_TFLOAT, 0,  0, 0,
+                       image.width,   image.height, 0.0,     SEP_NOISE_NONE, 1.0,        0.0};
+    Background background;
+    if (sep_background(&sepImage, tileSize(image.width), tileSize(image.height), 3, 3, 0.0,
+                       &background.b) != 0)
+        return -1;
+    sep_bkg_subarray(background.b, values.data(), SEP_TFLOAT);
+    sepImage.noiseval = sep_bkg_globalrms(background.b);
+    sepImage.noise_type = SEP_NOISE_STDDEV;
+    sep_set_extract_pixstack(std::max<std::size_t>(300000, values.size() / 4));
+    sep_set_sub_object_limit(4096);
+    Catalog catalog;
+    if (sep_extract(&sepImage, 2.0f, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV, 32,
+                    0.005, 1, 1.0, &catalog.c) != 0)
+        return -1;
+    return catalog.c->nobj;
+}
+
+}  // namespace uf

@@ -1,0 +1,60 @@
+#pragma once
+// Sources in a photograph of Uranus: the planet (its saturated core and centre), its light taken
+// off by subtracting the image turned 180 degrees about the planet, then background, extraction
+// and windowed centroids by SEP, with flags for hot pixels, blends and sources in the glare.
+#include <span>
+#include <string>
+#include <vector>
+
+namespace uf {
+
+// A grey image: pixel (x, y) is pixels[y * width + x], NaN where there is no value.
+struct GreyImage {
+    int width = 0;
+    int height = 0;
+    std::span<const float> pixels;
+};
+
+// Flags of a source (bits).
+enum SourceFlag : unsigned {
+    sourceHotPixel = 1,  // narrower than the point spread: a hot pixel or a cosmic ray
+    sourceBlend = 2,     // split from a blend of sources
+    sourceInGlare = 4,   // within the planet's glare, where its light was taken off
+    sourceAtEdge = 8,    // touches the edge of the image or a pixel without a value
+};
+
+struct DetectedSource {
+    double x = 0;  // windowed centroid, pixels along the stored axes
+    double y = 0;
+    double flux = 0;  // in an aperture of 1.5 FWHM radius, the image's units above the sky
+    double snr = 0;   // that flux over its noise
+    unsigned flags = 0;
+};
+
+struct PlanetInImage {
+    double x = 0;  // the centre, pixels along the stored axes
+    double y = 0;
+    double coreRadius = 0;   // radius of the bright (saturated) core, pixels
+    double glareRadius = 0;  // radius out to which its light was taken off, pixels
+    bool saturated = false;
+};
+
+struct Detection {
+    bool found = false;  // false: no planet (problem says why)
+    std::string problem;
+    PlanetInImage planet;
+    std::vector<DetectedSource> sources;  // brightest first, the planet not among them
+    double fwhm = 0;                      // of the point spread, pixels
+    double backgroundRms = 0;             // of the sky away from the planet
+};
+
+// Given a grey image with the planet in it; returns the planet and the other sources. The
+// planet is the brightest thing in the image (sums of 8x8 pixels). Sources within the planet's
+// core are not sought.
+Detection detectSources(const GreyImage& image);
+
+// SEP's background and extraction alone over the whole image, as detectSources has them, for
+// measuring what the rest costs; returns the number of sources.
+int extractOnly(const GreyImage& image);
+
+}  // namespace uf

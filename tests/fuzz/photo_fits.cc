@@ -1,0 +1,33 @@
+// Fuzzer: the FITS reader of identify's photographs on any bytes: it returns a photograph whose
+// pixels fill its width and height, or one line of error, and never reads or writes out of bounds.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "fuzz_failure.h"
+#include "platform/image/photo.h"
+#include "platform/image/photo_wcs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    const std::optional<uf::Photo> photo = uf::readFitsPhoto({data, size}, error);
+    if (photo) {
+        if (photo->width < 1 || photo->height < 1 ||
+            photo->pixels.size() != static_cast<std::size_t>(photo->width) * photo->height)
+            uf::fuzz::failure("photo_fits", "a photograph whose pixels do not fill it");
+    } else if (error.empty() || error.find('\n') != std::string::npos) {
+        uf::fuzz::failure("photo_fits", "a refusal without one line of reason");
+    }
+    // The world coordinates of whatever header the reader returned.
+    if (photo) {
+        std::string wcsError;
+        std::unique_ptr<uf::PhotoWcs> wcs = uf::PhotoWcs::fromHeader(photo->wcsHeader, wcsError);
+        if (wcs) {
+            const std::optional<uf::SkyPlace> place = wcs->placeOf({1.5, 2.5});
+            if (place)
+                wcs->pixelOf(*place);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""The floors of `uranus-finder identify` on synthetic photographs whose truth is independent of
+the program (tools/make_identify_images.py: PyEphem, ERFA, astropy).
+
+    /usr/bin/python3 tests/identify_command/identify_floors.py PROGRAM FOLDER [--count 60]
+
+makes the images into FOLDER (the build tree), runs the program on each and checks:
+- detection: >= 98 % of the satellites of SNR >= 50 found, >= 90 % of those of SNR 20 to 50;
+- with a WCS: every image identified, no satellite misnamed;
+- without one: >= 50 of 60 identified (scaled to the count), none misnamed, and each image left
+  unanswered has at most 3 satellites of SNR >= 20;
+- 8-bit PNG: >= 40 of 60 identified, none misnamed;
+- measured minus predicted: median <= 0.15" with a WCS; no rotation left (<= 0.02 deg) between
+  the measured offsets (east and north of date, through the WCS) and the true ones, and the turn
+  from the north of date to the ICRS larger than that in every image (so that a program without
+  the turn fails). The rotation between the program's predicted offsets and PyEphem's is printed:
+  it is the two satellite theories' difference, which identification cannot remove;
+- --stars FILE (the generator's field stars as a catalogue): no name wrong, >= 90 % of the stars
+  of SNR >= 20 named;
+- DATE-OBS 10 minutes later moves the residuals (with a WCS) back by the satellites' motion on
+  the sky in 10 minutes.
+Prints the figures; exits 1 when a floor is not met.
+"""
+import argparse
+import datetime
+import json
+import math
+import os
+import statistics
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import make_identify_images as images  # noqa: E402
+
+MATCH_PX = 2.0
+
+
+def run(program, args):
+    result = subprocess.run([program, "identify"] + args + ["--json"], capture_output=True,
+                            text=True, timeout=120)
+    if result.returncode not in (0, 1):
+        raise SystemExit(f"identify {' '.join(args)}: status {result.returncode}: "
+                         f"{result.stderr.strip()}")
+    return json.loads(result.stdout)
+
+
+def start_text(truth, minutes=0.0):
+    """DATE-OBS (plus minutes) as --time takes it, to the second."""
+    when = datetime.datetime.fromisoformat(truth["date_obs"]) + \
+        datetime.timedelta(minutes=minutes)
+    return when.strftime("%Y-%m-%dT%H:%M:%S")
+
+
+def check_names(result, truth):
+    """The number of sources named wrongly: a satellite's name on a source not at its place."""
+    wrong = 0
+    places = {m["name"]: m for m in truth["moons"]}
+    for s in result["sources"]:
+        name = s["name"]
+        if name is None or name == "star":
+            continue
+        m = places[name]
+        if math.hypot(s["x"] - m["x"], s["y"] - m["y"]) > MATCH_PX:
+            wrong += 1
+    return wrong
+
+
+def geometry_wrong(result, truth):
+    """Whether an identified result's scale, rotation or mirror is not the photograph's: the
+    generator turns the sky by rotation_deg counter-clockwise, so the position angle of the
+    image's up is 360 - rotation_deg (within the turn of date, 0.21 deg, and the error of a fit
+    to satellites a few tens of pixels from the planet)."""
+    if not result["identified"]:
+        return False
+    pa = (360 - truth["rotation_deg"]) % 360
+    turned = abs((result["rotation_deg"] - pa + 180) % 360 - 180)
+    return (abs(result["scale_arcsec_per_px"] / truth["scale"] - 1) > 0.01 or turned > 1.0 or
+            result["mirrored"] != truth["mirrored"])
+
+
+def named(result):
+    return {s["name"]: s for s in result["sources"] if s["name"] not in (None, "star")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("folder")
+    parser.add_argument("--count", type=int, default=60)
+    parser.add_argument("--seed", type=int, default=25)
+    args = parser.parse_args()
+    os.makedirs(args.folder, exist_ok=True)
+    n = args.count
+    failures = []
+
+    def floor(ok, text):
+        print(("ok    " if ok else "FAIL  ") + text)
+        if not ok:
+            failures.append(text)
+
+    found = {"50": [0, 0], "20": [0, 0], "10": [0, 0]}
+    geometry = 0
+    wcs_answered = wcs_wrong = plain_answered = plain_wrong = png_answered = png_wrong = 0
+    unanswered_bright = []
+    residuals_wcs, residuals_plain = [], []
+    cross = dot = 0.0  # measured against predicted
+    cross_true = dot_true = 0.0  # measured against the truth
+    cross_theory = dot_theory = 0.0  # predicted against the truth
+    turns = []
+    shift_errors, motions = [], []
+    stars_named = stars_bright = stars_wrong = 0
+    for k in range(n):
+        truth_path = os.path.join(args.folder, f"truth-{k}.json")
+        if not os.path.exists(truth_path):
+            images.make_image(args.seed, k, args.folder)
+        with open(truth_path) as f:
+            truth = json.load(f)
+        if truth["seed"] != args.seed or "stars" not in truth:
+            truth = images.make_image(args.seed, k, args.folder)
+        turns.append(abs(truth["turn_deg"]))
+
+        with_wcs = run(args.program, [os.path.join(args.folder, f"wcs-{k}.fits")])
+        for m in truth["moons"]:
+            if not m["inside"] or m["snr"] < 10:
+                continue
+            key = "50" if m["snr"] >= 50 else "20" if m["snr"] >= 20 else "10"
+            found[key][1] += 1
+            if any(math.hypot(s["x"] - m["x"], s["y"] - m["y"]) <= MATCH_PX
+                   for s in with_wcs["sources"]):
+                found[key][0] += 1
+        geometry += geometry_wrong(with_wcs, truth)
+        wcs_answered += with_wcs["identified"]
+        wcs_wrong += check_names(with_wcs, truth)
+        for s in named(with_wcs).values():
+            residuals_wcs.append(math.hypot(s["residual_east_arcsec"],
+                                            s["residual_north_arcsec"]))
+            me, mn = s["east_arcsec"], s["north_arcsec"]
+            pe, pn = me - s["residual_east_arcsec"], mn - s["residual_north_arcsec"]
+            # Rotation left, position angle sense (north through east).
+            cross += pn * me - pe * mn
+            dot += pe * me + pn * mn
+            m = {t["name"]: t for t in truth["moons"]}[s["name"]]
+            cross_true += m["north"] * me - m["east"] * mn
+            dot_true += m["east"] * me + m["north"] * mn
+            cross_theory += m["north"] * pe - m["east"] * pn
+            dot_theory += m["east"] * pe + m["north"] * pn
+
+        plain = run(args.program, [os.path.join(args.folder, f"plain-{k}.fits")])
+        geometry += geometry_wrong(plain, truth)
+        plain_answered += plain["identified"]
+        plain_wrong += check_names(plain, truth)
+        if plain["identified"]:
+            for s in named(plain).values():
+                residuals_plain.append(math.hypot(s["residual_east_arcsec"],
+                                                  s["residual_north_arcsec"]))
+        else:
+            unanswered_bright.append(sum(1 for m in truth["moons"]
+                                         if m["inside"] and m["snr"] >= 20))
+
+        png = run(args.program, [os.path.join(args.folder, f"png8-{k}.png"), "--time",
+                                 start_text(truth), "--exposure", str(truth["exposure"])])
+        png_answered += png["identified"]
+        png_wrong += check_names(png, truth)
+
+        if k < 20:
+            # Field stars from a catalogue: named where they are, the satellites still right.
+            for kind in ("wcs", "plain"):
+                result = run(args.program, [os.path.join(args.folder, f"{kind}-{k}.fits"),
+                                            "--stars", os.path.join(args.folder, f"stars-{k}.csv")])
+                if not result["identified"]:
+                    continue
+                stars_wrong += check_names(result, truth)
+                named_stars = [s for s in result["sources"] if s["name"] == "star"]
+                for s in named_stars:
+                    if not any(math.hypot(s["x"] - t["x"], s["y"] - t["y"]) <= MATCH_PX
+                               for t in truth["stars"]):
+                        stars_wrong += 1
+                for t in truth["stars"]:
+                    if t["snr"] >= 20 and math.hypot(t["x"] - truth["planet"]["x"],
+                                                     t["y"] - truth["planet"]["y"]) > 30:
+                        stars_bright += 1
+                        stars_named += any(math.hypot(s["x"] - t["x"], s["y"] - t["y"]) <= MATCH_PX
+                                           for s in named_stars)
+            later = run(args.program, [os.path.join(args.folder, f"wcs-{k}.fits"), "--time",
+                                       start_text(truth, 10), "--exposure",
+                                       str(truth["exposure"])])
+            now = images.sky_at(truth["jd_mid_ut"])["moons"]
+            then = images.sky_at(truth["jd_mid_ut"] + 10 / 1440)["moons"]
+            before, after = named(with_wcs), named(later)
+            for a, b in zip(now, then):
+                if a["name"] in before and a["name"] in after:
+                    # The satellite's motion on the sky in 10 minutes (the planet's with it):
+                    # predicted 10 minutes late, the residuals move back by it.
+                    cos_dec = math.cos(math.radians(a["dec"]))
+                    expected = (-(b["ra"] - a["ra"]) * cos_dec * 3600,
+                                -(b["dec"] - a["dec"]) * 3600)
+                    moved = (after[a["name"]]["residual_east_arcsec"] -
+                             before[a["name"]]["residual_east_arcsec"],
+                             after[a["name"]]["residual_north_arcsec"] -
+                             before[a["name"]]["residual_north_arcsec"])
+                    motions.append(math.hypot(*expected))
+                    shift_errors.append(math.hypot(moved[0] - expected[0],
+                                                   moved[1] - expected[1]))
+
+    for key, lowest in (("50", 0.98), ("20", 0.90)):
+        got, total = found[key]
+        floor(total > 0 and got >= lowest * total,
+              f"detection at SNR >= {key}{' (to 50)' if key == '20' else ''}: {got} of {total} "
+              f"({100 * got / max(total, 1):.1f} %, floor {100 * lowest:.0f} %)")
+    got, total = found["10"]
+    print(f"      detection at SNR 10 to 20: {got} of {total} (no floor)")
+    floor(wcs_answered == n and wcs_wrong == 0,
+          f"with a WCS: {wcs_answered} of {n} identified, {wcs_wrong} satellites misnamed")
+    floor(plain_answered >= math.ceil(50 / 60 * n) and plain_wrong == 0,
+          f"without a WCS: {plain_answered} of {n} identified (floor {math.ceil(50 / 60 * n)}), "
+          f"{plain_wrong} misnamed")
+    floor(geometry == 0, f"scale (1 %), rotation (1 deg) and mirror of every identified FITS: "
+          f"{geometry} wrong")
+    floor(all(b <= 3 for b in unanswered_bright),
+          f"unanswered images' satellites of SNR >= 20: {unanswered_bright} (at most 3 each)")
+    floor(png_answered >= math.ceil(40 / 60 * n) and png_wrong == 0,
+          f"8-bit PNG: {png_answered} of {n} identified (floor {math.ceil(40 / 60 * n)}), "
+          f"{png_wrong} misnamed")
+    median_wcs = statistics.median(residuals_wcs) if residuals_wcs else math.inf
+    rotation = math.degrees(math.atan2(cross, dot))
+    rotation_true = math.degrees(math.atan2(cross_true, dot_true))
+    rotation_theory = math.degrees(math.atan2(cross_theory, dot_theory))
+    floor(median_wcs <= 0.15,
+          f"measured minus predicted with a WCS: median {median_wcs:.3f}\" of "
+          f"{len(residuals_wcs)} (floor 0.15\")")
+    floor(abs(rotation_true) <= 0.02,
+          f"rotation left with a WCS, measured against true offsets: {rotation_true:+.4f} deg "
+          f"(floor 0.02)")
+    print(f"      rotation left in the residuals (measured against predicted): {rotation:+.4f} deg,"
+          f" of which the program's theory against PyEphem's {rotation_theory:+.4f} deg")
+    floor(min(turns) > 0.05, f"the turn from the north of date to the ICRS: {min(turns):.3f} to "
+          f"{max(turns):.3f} deg, so that a program without it fails the rotation floor")
+    if residuals_plain:
+        print(f"      measured minus predicted without a WCS: median "
+              f"{statistics.median(residuals_plain):.3f}\" of {len(residuals_plain)}")
+    floor(len(shift_errors) > 10 and statistics.median(shift_errors) <= 0.03 and
+          statistics.median(motions) > 0.05,
+          f"DATE-OBS 10 min later: residuals moved by the motion within "
+          f"{statistics.median(shift_errors) if shift_errors else math.inf:.4f}\" (median of "
+          f"{len(shift_errors)}; the motion's median {statistics.median(motions) if motions else 0:.3f}\")")
+    floor(stars_wrong == 0 and stars_named >= 0.9 * stars_bright,
+          f"--stars FILE on 20 images (with and without a WCS): {stars_named} of {stars_bright} "
+          f"stars of SNR >= 20 named, {stars_wrong} names wrong")
+    if failures:
+        print(f"{len(failures)} floors not met")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
