@@ -181,6 +181,155 @@ bool findPlanet(const Frame& f, double sky, PlanetInImage& planet, double& peak)
     return true;
 }
 
+// The planet's light as a function of the distance from its centre: the median and spread
+// (1.4826 x MAD) of the pixels in rings 1 pixel wide, gaps and clipped pixels left out.
+struct Profile {
+    std::vector<double> level;  // ring k holds the distances [k, k + 1)
+    std::vector<double> spread;
+    // The level at distance r, interpolated between the rings' middles.
+    double at(double r) const {
+        const double t = std::max(0.0, r - 0.5);
+        const std::size_t k = std::min(level.size() - 1, static_cast<std::size_t>(t));
+        if (k + 1 >= level.size())
+            return level[k];
+        const double u = t - static_cast<double>(k);
+        return level[k] * (1 - u) + level[k + 1] * u;
+    }
+};
+
+// Given the image, the planet's centre (cx, cy), the distance out to which to measure and the
+// pixels to leave out (1 in skip); returns the profile, rings without pixels taking the level
+// of the ring inside them.
+Profile planetProfile(const Frame& f, double cx, double cy, double outer,
+                      const std::vector<std::uint8_t>& skip) {
+    const int rings = static_cast<int>(outer) + 1;
+    std::vector<std::vector<double>> values(static_cast<std::size_t>(rings));
+    const int x0 = std::max(0, static_cast<int>(cx - outer)),
+              x1 = std::min(f.w - 1, static_cast<int>(cx + outer));
+    const int y0 = std::max(0, static_cast<int>(cy - outer)),
+              y1 = std::min(f.h - 1, static_cast<int>(cy + outer));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const double r = std::hypot(x - cx, y - cy);
+            const std::size_t i = static_cast<std::size_t>(y) * f.w + x;
+            if (r < outer && !skip[i])
+                values[static_cast<std::size_t>(r)].push_back(f.values[i]);
+        }
+    Profile profile;
+    profile.level.assign(static_cast<std::size_t>(rings), 0.0);
+    profile.spread.assign(static_cast<std::size_t>(rings), 0.0);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        std::vector<double>& ring = values[k];
+        if (ring.size() < 3) {
+            profile.level[k] = k > 0 ? profile.level[k - 1] : 0.0;
+            profile.spread[k] = k > 0 ? profile.spread[k - 1] : 0.0;
+            continue;
+        }
+        profile.level[k] = median(ring);
+        for (double& v : ring)
+            v = std::fabs(v - profile.level[k]);
+        profile.spread[k] = 1.4826 * median(ring);
+    }
+    return profile;
+}
+
+// A diffraction spike: a ray from the planet's centre.
+struct Spike {
+    double angle = 0;   // radians, atan2 of (y, x) along the stored axes
+    double length = 0;  // pixels from the centre out to where it sinks into the noise
+};
+
+// Given the image, the planet's centre, its profile (measured out to reach at least), the
+// distances [inner, outer) to look in and the pixels to leave out; returns the rays along which the
+// light stands above the profile at most distances: in bins of 1 degree, the median over the bin's
+// pixels of their height above the profile in units of its spread, a spike where that median stands
+// out from the bins' own spread (6 x 1.4826 MAD above their median, and half the spread at least),
+// the direction refined by the heights of the bins beside it.
+std::vector<Spike> findSpikes(const Frame& f, double cx, double cy, const Profile& profile,
+                              double inner, double outer, double reach,
+                              const std::vector<std::uint8_t>& skip) {
+    constexpr int bins = 360;
+    std::vector<std::vector<double>> heights(bins);
+    const int x0 = std::max(0, static_cast<int>(cx - outer)),
+              x1 = std::min(f.w - 1, static_cast<int>(cx + outer));
+    const int y0 = std::max(0, static_cast<int>(cy - outer)),
+              y1 = std::min(f.h - 1, static_cast<int>(cy + outer));
+    auto binOf = [&](double angle) {
+        return std::min(bins - 1, static_cast<int>((angle / (2 * pi) + 0.5) * bins));
+    };
+    auto heightAt = [&](int x, int y, double r) {
+        const std::size_t k = std::min(profile.spread.size() - 1, static_cast<std::size_t>(r));
+        const double spread = profile.spread[k] > 0 ? profile.spread[k] : 1.0;
+        return (f.at(x, y) - profile.at(r)) / spread;
+    };
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const double r = std::hypot(x - cx, y - cy);
+            if (r < inner || r >= outer || skip[static_cast<std::size_t>(y) * f.w + x])
+                continue;
+            heights[static_cast<std::size_t>(binOf(std::atan2(y - cy, x - cx)))].push_back(
+                heightAt(x, y, r));
+        }
+    std::vector<double> rise(bins, 0.0);
+    std::vector<std::uint8_t> usable(bins, 0);
+    std::vector<double> all;
+    for (int b = 0; b < bins; ++b)
+        if (heights[static_cast<std::size_t>(b)].size() >= 12) {
+            rise[b] = median(heights[static_cast<std::size_t>(b)]);
+            usable[b] = 1;
+            all.push_back(rise[b]);
+        }
+    std::vector<Spike> spikes;
+    if (all.size() < bins / 4)
+        return spikes;
+    const double middle = median(all);
+    for (double& v : all)
+        v = std::fabs(v - middle);
+    const double threshold = middle + std::max(0.5, 6 * 1.4826 * median(all));
+    for (int b = 0; b < bins; ++b) {
+        const int before = (b + bins - 1) % bins, after = (b + 1) % bins;
+        if (!usable[b] || rise[b] < threshold || rise[b] < rise[before] || rise[b] <= rise[after])
+            continue;
+        // The direction: the centroid of the bin and its neighbours' heights above the median.
+        double sum = 0, weighted = 0;
+        for (int k = -1; k <= 1; ++k) {
+            const int n = (b + k + bins) % bins;
+            const double h = usable[n] ? std::max(0.0, rise[n] - middle) : 0.0;
+            sum += h;
+            weighted += h * k;
+        }
+        Spike spike;
+        spike.angle = ((b + 0.5 + weighted / sum) / bins - 0.5) * 2 * pi;
+        // Its length: out in steps of 4 pixels until the light along it (the median of a
+        // strip 3 pixels wide) stands less than half the profile's spread above the profile in
+        // two steps running, then 8 pixels more.
+        const double c = std::cos(spike.angle), s = std::sin(spike.angle);
+        double end = inner;
+        int faint = 0;
+        for (double r = inner; r + 4 <= reach && faint < 2; r += 4) {
+            std::vector<double> strip;
+            for (double along = r; along < r + 4; along += 0.5)
+                for (int across = -1; across <= 1; ++across) {
+                    const int x = static_cast<int>(std::lround(cx + along * c - across * s));
+                    const int y = static_cast<int>(std::lround(cy + along * s + across * c));
+                    if (f.inside(x, y) && !skip[static_cast<std::size_t>(y) * f.w + x])
+                        strip.push_back(heightAt(x, y, std::hypot(x - cx, y - cy)));
+                }
+            if (strip.size() < 6)
+                break;
+            if (median(strip) < 0.5) {
+                ++faint;
+                continue;
+            }
+            faint = 0;
+            end = r + 4;
+        }
+        spike.length = end + 8;
+        spikes.push_back(spike);
+    }
+    return spikes;
+}
+
 struct Catalog {
     sep_catalog* c = nullptr;
     ~Catalog() { sep_catalog_free(c); }
@@ -259,11 +408,34 @@ Detection detectSources(const GreyImage& image) {
     sep_bkg_rmsarray(background.b, noise.data(), SEP_TFLOAT);
 
     // Within the glare: the image less itself turned 180 degrees about the planet, and the
-    // noise of that difference measured in cells of rings and sectors.
+    // noise of that difference measured in cells of rings and sectors. Where the turned place
+    // leaves the image or falls in a gap, the planet's azimuthal median profile is taken off
+    // instead; there diffraction spikes are not cancelled, so narrow wedges along them are
+    // masked, and so are they beyond the glare.
     const double core = planet.coreRadius + 3;
     std::fill(mask.begin(), mask.end(), 0);
     for (std::size_t i = 0; i < mask.size(); ++i)
         mask[i] = f.gap[i];
+    std::vector<std::uint8_t> unmeasured(f.gap);
+    if (planet.saturated)
+        for (std::size_t i = 0; i < unmeasured.size(); ++i)
+            if (f.values[i] >= 0.95 * peak)
+                unmeasured[i] = 1;
+    const double reach = std::min(2 * glare, std::hypot(f.w, f.h));
+    const Profile profile = planetProfile(f, cx, cy, reach, unmeasured);
+    const std::vector<Spike> spikes =
+        findSpikes(f, cx, cy, profile, core, glare, reach, unmeasured);
+    auto onSpike = [&](int x, int y) {
+        const double dx = x - cx, dy = y - cy, r = std::hypot(dx, dy);
+        for (const Spike& spike : spikes) {
+            const double along = dx * std::cos(spike.angle) + dy * std::sin(spike.angle);
+            const double across = -dx * std::sin(spike.angle) + dy * std::cos(spike.angle);
+            if (along > 0 && along < spike.length && std::fabs(across) < 4.5 + 0.01 * r)
+                return true;
+        }
+        return false;
+    };
+    std::size_t fallbackPixels = 0;
     // Cells of rings 6 pixels wide and sectors some 24 pixels long; a cell's noise is the median
     // of its own spread and its two neighbours' in the ring, so that a bright source filling
     // much of its cell does not raise the noise it is measured against.
@@ -275,7 +447,9 @@ Detection detectSources(const GreyImage& image) {
     std::vector<int> firstCell(static_cast<std::size_t>(rings) + 1, 0);
     for (int k = 0; k < rings; ++k)
         firstCell[k + 1] = firstCell[k] + sectorsOf(k);
-    std::vector<std::vector<double>> cells(static_cast<std::size_t>(firstCell[rings]));
+    // The cells of the profile's residuals follow those of the half-turn's.
+    const int profileCells = firstCell[rings];
+    std::vector<std::vector<double>> cells(static_cast<std::size_t>(2 * profileCells));
     std::vector<int> cellOf(f.values.size(), -1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
@@ -285,18 +459,22 @@ Detection detectSources(const GreyImage& image) {
             const std::size_t i = static_cast<std::size_t>(y) * f.w + x;
             double turned = 0;
             const bool clipped = planet.saturated && f.values[i] >= 0.95 * peak;
-            if (r < core || clipped || f.gap[i] || !sample(f, 2 * cx - x, 2 * cy - y, turned) ||
-                (planet.saturated && turned >= 0.95 * peak)) {
+            const bool turnedAway = !sample(f, 2 * cx - x, 2 * cy - y, turned);
+            if (r < core || clipped || f.gap[i] ||
+                (!turnedAway && planet.saturated && turned >= 0.95 * peak) ||
+                (turnedAway && onSpike(x, y))) {
                 mask[i] = 1;
                 work[i] = 0;
                 continue;
             }
-            work[i] = static_cast<float>(f.values[i] - turned);
+            work[i] =
+                static_cast<float>(turnedAway ? f.values[i] - profile.at(r) : f.values[i] - turned);
+            fallbackPixels += turnedAway;
             const int ring = std::min(rings - 1, static_cast<int>(r / ringWidth));
             const int sectors = sectorsOf(ring);
             double angle = std::atan2(y - cy, x - cx) / (2 * pi) + 0.5;
             const int sector = std::min(sectors - 1, static_cast<int>(angle * sectors));
-            cellOf[i] = firstCell[ring] + sector;
+            cellOf[i] = firstCell[ring] + sector + (turnedAway ? profileCells : 0);
             cells[static_cast<std::size_t>(cellOf[i])].push_back(work[i]);
         }
     std::vector<float> cellNoise(cells.size(), 0.0f);
@@ -310,20 +488,47 @@ Detection detectSources(const GreyImage& image) {
         cellNoise[c] = static_cast<float>(1.4826 * median(values));
     }
     std::vector<float> smoothNoise(cellNoise.size(), 0.0f);
-    for (int ring = 0; ring < rings; ++ring) {
-        const int sectors = sectorsOf(ring);
-        for (int sector = 0; sector < sectors; ++sector) {
-            float three[3];
-            for (int k = -1; k <= 1; ++k)
-                three[k + 1] = cellNoise[static_cast<std::size_t>(
-                    firstCell[ring] + (sector + k + sectors) % sectors)];
-            std::sort(three, three + 3);
-            smoothNoise[static_cast<std::size_t>(firstCell[ring] + sector)] = three[1];
+    for (int kind : {0, profileCells})
+        for (int ring = 0; ring < rings; ++ring) {
+            const int sectors = sectorsOf(ring);
+            for (int sector = 0; sector < sectors; ++sector) {
+                float three[3];
+                for (int k = -1; k <= 1; ++k)
+                    three[k + 1] = cellNoise[static_cast<std::size_t>(
+                        kind + firstCell[ring] + (sector + k + sectors) % sectors)];
+                std::sort(three, three + 3);
+                smoothNoise[static_cast<std::size_t>(kind + firstCell[ring] + sector)] = three[1];
+            }
         }
-    }
     for (std::size_t i = 0; i < cellOf.size(); ++i)
         if (cellOf[i] >= 0)
             noise[i] = std::max(noise[i], smoothNoise[static_cast<std::size_t>(cellOf[i])]);
+    // The spikes beyond the glare: cancelled by the half-turn too where the turned place is in
+    // the image (the noise of a difference of two pixels), masked where it is not.
+    for (const Spike& spike : spikes) {
+        if (spike.length <= glare)
+            continue;
+        const int sx0 = std::max(0, static_cast<int>(cx - spike.length)),
+                  sx1 = std::min(f.w - 1, static_cast<int>(cx + spike.length));
+        const int sy0 = std::max(0, static_cast<int>(cy - spike.length)),
+                  sy1 = std::min(f.h - 1, static_cast<int>(cy + spike.length));
+        for (int y = sy0; y <= sy1; ++y)
+            for (int x = sx0; x <= sx1; ++x)
+                if (!inGlare(x, y) && onSpike(x, y)) {
+                    const std::size_t i = static_cast<std::size_t>(y) * f.w + x;
+                    double turned = 0;
+                    if (f.gap[i] || !sample(f, 2 * cx - x, 2 * cy - y, turned)) {
+                        mask[i] = 1;
+                        continue;
+                    }
+                    work[i] = static_cast<float>(f.values[i] - turned);
+                    noise[i] *= static_cast<float>(std::sqrt(2.0));
+                }
+    }
+    result.spikeAngles.reserve(spikes.size());
+    for (const Spike& spike : spikes)
+        result.spikeAngles.push_back(spike.angle);
+    result.profileUsed = fallbackPixels > 0;
     // A masked pixel's noise is never zero (SEP divides by it).
     for (std::size_t i = 0; i < noise.size(); ++i)
         if (!(noise[i] > 0))

@@ -1,7 +1,9 @@
 #pragma once
 // Sources in a photograph of Uranus: the planet (its saturated core and centre), its light taken
-// off by subtracting the image turned 180 degrees about the planet, then background, extraction
-// and windowed centroids by SEP, with flags for hot pixels, blends and sources in the glare.
+// off by subtracting the image turned 180 degrees about the planet (its azimuthal median profile
+// where the turned image leaves the frame), diffraction spikes masked where they are not
+// cancelled, then background, extraction and windowed centroids by SEP, with flags for hot
+// pixels, blends and sources in the glare.
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +48,11 @@ struct Detection {
     std::vector<DetectedSource> sources;  // brightest first, the planet not among them
     double fwhm = 0;                      // of the point spread, pixels
     double backgroundRms = 0;             // of the sky away from the planet
+    // Whether the planet's azimuthal median profile was taken off somewhere in the glare (where
+    // the image turned about the planet leaves the frame or has no value).
+    bool profileUsed = false;
+    // The directions of the diffraction spikes found, radians from the +x axis toward +y.
+    std::vector<double> spikeAngles;
 };
 
 // Given a grey image with the planet in it; returns the planet and the other sources. The
