@@ -55,7 +55,7 @@ struct EphemerisRequest {
 // the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date,
 // or one outside the range of instants accepted.
 double centuriesOfDate(const std::string& text) {
-    DialogDate date;
+    CalendarDate date;
     const DateProblem problem = text == "now" && dateOfSystemClock(std::time(nullptr), date)
                                     ? DateProblem::none
                                     : parseUtDateTime(text, date);

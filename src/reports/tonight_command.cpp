@@ -44,7 +44,7 @@ struct TonightRequest {
 // Given the site and the text of --date (YYYY-MM-DD on the chart's calendar); returns the Julian
 // Day (UT) of mean noon at the site's longitude on that date. Throws UsageError.
 double noonOfDate(const Site& site, const std::string& text) {
-    DialogDate date;
+    CalendarDate date;
     DateProblem problem = DateProblem::wrongForm;
     if (text.find('T') == std::string::npos) {
         problem = parseUtDateTime(text + "T00:00", date);

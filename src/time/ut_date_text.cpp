@@ -48,7 +48,7 @@ double packedFromClock(int hours, int minutes, int seconds) {
     return std::strtod(packed, nullptr);
 }
 
-bool dateOfSystemClock(std::time_t now, DialogDate& date) {
+bool dateOfSystemClock(std::time_t now, CalendarDate& date) {
     std::tm utc{};
     if (gmtime_r(&now, &utc) == nullptr)
         return false;
@@ -59,7 +59,7 @@ bool dateOfSystemClock(std::time_t now, DialogDate& date) {
     return true;
 }
 
-DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {
+DateProblem parseUtDateTime(std::string_view text, CalendarDate& date) {
     static const std::regex form(R"((-?\d{4,6})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?)");
     const std::string whole(text);
     std::smatch m;

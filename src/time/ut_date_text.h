@@ -5,16 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace uf {
+#include "time/julian_day.h"
 
-// The entries of the start dialog's date entry for one instant: month, day and (astronomical)
-// year, and the Universal Time in the packed form HR.MISEHU.
-struct DialogDate {
-    double month = 0;
-    double day = 0;
-    double year = 0;
-    double utPacked = 0;
-};
+namespace uf {
 
 // Why a text is not such a date, as the end of a sentence that starts with the text.
 enum class DateProblem {
@@ -32,7 +25,7 @@ std::string dateProblemText(DateProblem problem);
 // years before year 0). The packed time is the double of the decimal text "HH.MMSS", so that
 // its digits are those a user would type in the start dialog. Returns the problem, none when
 // `date` was filled.
-DateProblem parseUtDateTime(std::string_view text, DialogDate& date);
+DateProblem parseUtDateTime(std::string_view text, CalendarDate& date);
 
 // The packed time HR.MISEHU of hours, minutes and seconds, as typed in the start dialog.
 double packedFromClock(int hours, int minutes, int seconds);
@@ -40,7 +33,7 @@ double packedFromClock(int hours, int minutes, int seconds);
 // Given an instant of the system clock (seconds since 1970-01-01 00:00 UTC); sets `date` to its
 // date entry in Universal Time, to the second (a leap second reads as second 59). Returns false
 // when the C library cannot break the instant down (a year beyond its range).
-bool dateOfSystemClock(std::time_t now, DialogDate& date);
+bool dateOfSystemClock(std::time_t now, CalendarDate& date);
 
 // Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD HH:MM" when withSeconds is
 // false), Universal Time: the second (minute) in which the instant, taken to the nearest
