@@ -5,6 +5,7 @@
 
 #include "data/reference_data.h"
 #include "sky/night.h"
+#include "sky/night_moon.h"
 #include "sky/satellite_watch.h"
 #include "sky/sun_and_site.h"
 #include "time/julian_day.h"
@@ -41,11 +42,21 @@ void BM_NightSatellites(benchmark::State& bench) {
     const uf::Night night = uf::computeNight(christmasEve());
     for (auto _ : bench) {
         uf::SatelliteSky sky(data);
-        benchmark::DoNotOptimize(uf::farthestInWindows(sky, night.windows));
+        uf::SiteSky above(christmasEve().site);
+        const auto farthest = uf::farthestInWindows(sky, night.windows);
+        benchmark::DoNotOptimize(uf::bestInWindows(sky, above, night.windows, farthest));
         benchmark::DoNotOptimize(
-            uf::greatestElongations(sky, {night.sunNoon - 3, night.nextSunNoon + 3}));
+            uf::greatestElongations(sky, data, {night.sunNoon - 3, night.nextSunNoon + 3}));
     }
 }
 BENCHMARK(BM_NightSatellites)->Unit(benchmark::kMillisecond);
+
+void BM_NightMoon(benchmark::State& bench) {
+    const uf::NightQuestion q = christmasEve();
+    const uf::Night night = uf::computeNight(q);
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(uf::moonOfNight(q, night));
+}
+BENCHMARK(BM_NightMoon)->Unit(benchmark::kMillisecond);
 
 }  // namespace

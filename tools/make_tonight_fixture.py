@@ -5,10 +5,18 @@ satellite times.
 
 Conventions, the same as the program's: times UT as Julian Days; the night of a date starts at
 local mean noon of that date at the site (12 h UT less the east longitude / 15); no atmosphere
-(pressure 0) except the standard 34' refraction at the horizon, lowered further by the dip of the
-horizon for the site's height, 1.76' x sqrt(height in metres); the Sun rises and sets by its upper
-limb, twilights by its centre at -6, -12, -18 degrees (no refraction, no dip); Uranus rises and
-sets by its centre; altitudes are the airless altitudes of the apparent place.
+(pressure 0) except the standard 34' refraction at the sea-level horizon (horizon -34', whatever
+the site's height, which PyEphem uses for the parallax alone); the Sun and the Moon rise and set
+by their upper limbs, twilights by the Sun's centre at -6, -12, -18 degrees; Uranus rises and
+sets by its centre; altitudes are the airless altitudes of the apparent place, topocentric. The
+Moon's rising and setting are the first after the night's noon, if before the next noon; its
+illuminated fraction (moon_phase) and its angle from Uranus (topocentric) are at mean midnight.
+
+Greatest elongations are the maxima of the satellite's separation from the planet's centre
+(PyEphem's x, y), with the position angle from north through east (x east, y south, J2000 axes)
+and the separation's second derivative at the maximum (arc seconds a day squared) from which the
+tests take the time by which an ephemeris difference moves it; each satellite's least and
+greatest separation over an orbit about the span's middle are written too (the "range" rows).
 
 Run: /usr/bin/python3 tools/make_tonight_fixture.py tests/data
 """
@@ -23,6 +31,11 @@ SITES = [
     ("mid-north", 52.0, 4.5, 0.0),
     ("mid-south", -30.24, -70.74, 2200.0),
     ("polar-north", 69.65, 18.96, 100.0),
+    ("inland", 47.05, 8.3, 1190.0),
+    ("high-equator", -0.22, -78.51, 2850.0),
+    ("mountain", 19.82, -155.47, 4200.0),
+    ("polar-inland", 68.35, 18.82, 380.0),
+    ("seventy", 70.0, 25.0, 30.0),
 ]
 # site, dates (the evening of each)
 NIGHTS = [
@@ -30,6 +43,11 @@ NIGHTS = [
     ("mid-north", ["2026-12-24", "2027-06-21", "2027-10-05", "2028-02-14"]),
     ("mid-south", ["2026-12-24", "2027-06-21", "2027-11-01"]),
     ("polar-north", ["2027-06-21", "2026-12-21", "2027-03-01", "2027-11-20"]),
+    ("inland", ["2026-12-26", "2027-09-15"]),
+    ("high-equator", ["2026-12-26", "2027-08-01"]),
+    ("mountain", ["2026-12-26", "2027-04-10"]),
+    ("polar-inland", ["2026-12-20", "2027-06-20", "2027-02-10"]),
+    ("seventy", ["2026-12-22", "2027-06-22", "2027-10-20"]),
 ]
 TWILIGHTS = [("civil", -6.0), ("nautical", -12.0), ("astronomical", -18.0)]
 MOONS = ["Ariel", "Umbriel", "Titania", "Oberon", "Miranda"]
@@ -55,8 +73,8 @@ def observer(lat, lon, height, when):
     return o
 
 
-def horizon_deg(height):
-    return -(34.0 + 1.76 * math.sqrt(height)) / 60.0
+def horizon_deg():
+    return -34.0 / 60.0
 
 
 def event(fn, body, start, limit, **kw):
@@ -78,7 +96,7 @@ def night_rows(name, lat, lon, height, date):
     rows = []
     o = observer(lat, lon, height, noon)
     sun = ephem.Sun()
-    o.horizon = str(horizon_deg(height))
+    o.horizon = str(horizon_deg())
     rows.append(("sunset", event(o.next_setting, sun, noon, next_noon), None))
     rows.append(("sunrise", event(o.previous_rising, sun, next_noon, noon), None))
     for kind, alt in TWILIGHTS:
@@ -96,11 +114,29 @@ def night_rows(name, lat, lon, height, date):
     o.date = transit
     ura.compute(o)
     rows.append(("uranus_transit", transit, math.degrees(ura.alt)))
-    o.horizon = str(horizon_deg(height))
+    o.horizon = str(horizon_deg())
     rows.append(("uranus_rise",
                  event(o.previous_rising, ura, transit, transit - 0.5, use_center=True), None))
     rows.append(("uranus_set",
                  event(o.next_setting, ura, transit, transit + 0.5, use_center=True), None))
+    # The Moon: its first rising and setting after noon, its phase and angle from Uranus at
+    # midnight, its place at a few instants.
+    moon = ephem.Moon()
+    o.horizon = str(horizon_deg())
+    o.date = noon
+    rows.append(("moon_rise", event(o.next_rising, moon, noon, next_noon), None))
+    rows.append(("moon_set", event(o.next_setting, moon, noon, next_noon), None))
+    o.date = midnight
+    moon.compute(o)
+    ura.compute(o)
+    rows.append(("moon_phase", midnight, None, None, moon.moon_phase))
+    rows.append(("moon_from_uranus", midnight, None, None,
+                 math.degrees(ephem.separation((moon.az, moon.alt), (ura.az, ura.alt)))))
+    for k in range(5):
+        when = ephem.Date(noon + 0.25 * k)
+        o.date = when
+        moon.compute(o)
+        rows.append(("moon_altaz", when, math.degrees(moon.alt), math.degrees(moon.az)))
     # Altitude and azimuth of Uranus and the Sun at a few instants of the night.
     for k in range(5):
         when = ephem.Date(noon + 0.25 * k)
@@ -114,18 +150,31 @@ def night_rows(name, lat, lon, height, date):
         kind, when = row[0], row[1]
         alt = row[2] if len(row) > 2 and row[2] is not None else None
         az = row[3] if len(row) > 3 else None
+        value = row[4] if len(row) > 4 else None
         out.append([name, "%.6f" % lat, "%.6f" % lon, "%.1f" % height, date, kind,
                     "" if when is None else "%.8f" % jd(when),
                     "" if alt is None else "%.6f" % alt,
-                    "" if az is None else "%.6f" % az])
+                    "" if az is None else "%.6f" % az,
+                    "" if value is None else "%.6f" % value])
     return out, noon
 
 
-def east_offset(moon_name, when):
-    """The satellite's offset east of Uranus, in Uranus radii: PyEphem's x, which it keeps to
-    seven digits, where its right ascensions of the satellites are rounded to about 0.02"."""
+# The orbital periods, days, for the range over an orbit.
+PERIODS = {"Ariel": 2.520, "Umbriel": 4.144, "Titania": 8.706, "Oberon": 13.463,
+           "Miranda": 1.413}
+ARCSEC_AT_1AU = 32.94049  # PyEphem's satellite unit (see README)
+
+
+def offsets(moon_name, when):
+    """The satellite's offsets east and south of Uranus, arc seconds (PyEphem's x and y)."""
     moon = getattr(ephem, moon_name)(when)
-    return float(moon.x)
+    scale = ARCSEC_AT_1AU / ephem.Uranus(when).earth_distance
+    return float(moon.x) * scale, float(moon.y) * scale
+
+
+def separation(moon_name, when):
+    x, y = offsets(moon_name, when)
+    return math.hypot(x, y)
 
 
 def refine(f, a, b):
@@ -146,21 +195,30 @@ def refine(f, a, b):
 
 
 def elongation_rows(date, noon):
-    """Greatest elongations east (maxima of the east offset) and west (minima) within three days
-    of the night that starts at noon."""
+    """Maxima of the separation within three days of the night that starts at noon, and each
+    satellite's range of separation over an orbit about the span's middle."""
     step = 10.0 / 1440
     start, end = float(noon) - 3, float(noon) + 4
+    middle = (start + end) / 2
     out = []
     for name in MOONS:
         n = int(round((end - start) / step))
         ts = [start + k * step for k in range(n + 1)]
-        es = [east_offset(name, t) for t in ts]
+        ss = [separation(name, t) for t in ts]
+        half = max(PERIODS[name], end - start) / 2
+        m = int(round(2 * half / step))
+        orbit = [separation(name, middle - half + k * step) for k in range(m + 1)]
+        out.append([date, name, "range", "", "%.5f" % min(orbit), "%.5f" % max(orbit), ""])
         for k in range(1, n):
-            for side, sign in (("east", 1), ("west", -1)):
-                if sign * es[k] > sign * es[k - 1] and sign * es[k] >= sign * es[k + 1]:
-                    t = refine(lambda x: sign * east_offset(name, x), ts[k - 1], ts[k + 1])
-                    out.append([date, name, side, "%.8f" % (t + DJD),
-                                "%.5f" % abs(east_offset(name, t))])
+            if ss[k] > ss[k - 1] and ss[k] >= ss[k + 1]:
+                f = lambda x: separation(name, x)
+                t = refine(f, ts[k - 1], ts[k + 1])
+                h = 0.02
+                curvature = (f(t + h) - 2 * f(t) + f(t - h)) / (h * h)
+                x, y = offsets(name, t)
+                pa = math.degrees(math.atan2(x, -y)) % 360
+                out.append([date, name, "maximum", "%.8f" % (t + DJD), "%.5f" % f(t),
+                            "%.4f" % pa, "%.4f" % curvature])
     return out
 
 
@@ -168,8 +226,9 @@ def main():
     outdir = sys.argv[1] if len(sys.argv) > 1 else "tests/data"
     sites = {s[0]: s for s in SITES}
     night = [["site", "lat_deg", "lon_deg", "height_m", "date", "event", "jd", "alt_deg",
-              "az_deg"]]
-    elong = [["date", "moon", "side", "jd", "east_offset_radii"]]
+              "az_deg", "value"]]
+    elong = [["date", "moon", "kind", "jd", "sep_arcsec", "pa_deg_or_greatest",
+              "curvature_arcsec_per_day2"]]
     for name, dates in NIGHTS:
         _, lat, lon, height = sites[name]
         for date in dates:

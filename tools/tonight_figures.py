@@ -15,7 +15,8 @@ FULL = "--full" in sys.argv
 ARGS = [a for a in sys.argv[1:] if a != "--full"]
 PROGRAM = ARGS[0] if ARGS else "build/uranus-finder"
 EVENTS = [("sunset", "sunset"), ("sunrise", "sunrise"), ("uranus_rise", "uranus_rise"),
-          ("uranus_transit", "uranus_transit"), ("uranus_set", "uranus_set")]
+          ("uranus_transit", "uranus_transit"), ("uranus_set", "uranus_set"),
+          ("moon_rise", "moon_rise"), ("moon_set", "moon_set")]
 
 
 def ours(site, date, twilight):

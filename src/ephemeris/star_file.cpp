@@ -20,6 +20,10 @@ constexpr std::array<std::string_view, 5> magNames = {"phot_g_mean_mag", "gmag",
 constexpr std::array<std::string_view, 2> pmDecNames = {"pmdec", "pmde"};
 constexpr std::array<std::string_view, 2> epochNames = {"ref_epoch", "epoch"};
 constexpr double defaultEpoch = 2016.0;
+// VizieR's RAJ2000 and DEJ2000 are the places carried to the epoch J2000.0 (its Epoch column, when
+// exported beside them, is that of RA_ICRS and DE_ICRS): places read from them are of 2000.0.
+constexpr std::string_view j2000RaName = "raj2000";
+constexpr double j2000Epoch = 2000.0;
 // The epochs and proper motions a catalogue can hold: a position measured within a millennium
 // of now, a star no faster than twice Barnard's star (10.4"/yr). Beyond them a value is a typo
 // (20160 for 2016.0, a motion in the wrong unit).
@@ -120,6 +124,7 @@ std::string quoted(std::string_view s) {
 struct StarColumns {
     std::vector<std::string> header;  // the header's names in lower case; empty before it
     std::optional<std::size_t> ra, dec, mag, pmRa, pmDec, epoch;
+    double epochYear = defaultEpoch;  // the places' epoch when no epoch column gives it
 };
 
 // Given the fields of the header line; returns its columns, or the problem with them ("" when
@@ -136,6 +141,10 @@ std::string readHeader(const std::vector<std::string>& fields, StarColumns& colu
     columns.epoch = findColumn(header, epochNames);
     if (!columns.ra)
         return "no right ascension column (ra, ra_icrs or raj2000) in the header";
+    if (header[*columns.ra] == j2000RaName) {
+        columns.epochYear = j2000Epoch;
+        columns.epoch.reset();
+    }
     if (!columns.dec)
         return "no declination column (dec, de_icrs or dej2000) in the header";
     if (!columns.mag)
@@ -173,7 +182,7 @@ RowResult readStarRow(const std::vector<std::string>& fields, const StarColumns&
     if (fields[*columns.mag].empty())
         return RowResult::none;  // no magnitude: no limit can place the star
     star = CatalogueStar{};
-    star.epochYear = defaultEpoch;
+    star.epochYear = columns.epochYear;
     if (!number(*columns.ra, star.raDeg, true) || !number(*columns.dec, star.decDeg, true) ||
         !number(*columns.mag, star.magnitude, true))
         return RowResult::problem;

@@ -64,7 +64,8 @@ int readChartCommandLine(int argc, char** argv, ChartCommandLine& line) {
         app.add_option("--start", when,
                        std::string("Skip the first start dialog and open the chart at WHEN: "
                                    "now (the system clock, UT), "
-                                   "YYYY-MM-DDTHH:MM[:SS] (UT) or a Julian Day, within ") +
+                                   "YYYY-MM-DD[THH:MM[:SS[.fff]]][Z] (UT) or a Julian Day, "
+                                   "within ") +
                            acceptedRangeText)
             ->type_name("WHEN");
     std::string stepText;

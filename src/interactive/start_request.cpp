@@ -11,13 +11,7 @@ namespace uf {
 
 bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request,
                     std::string& problem) {
-    if (when == "now") {
-        if (!dateOfSystemClock(now, request.date))
-            return false;
-        request.byJulianDay = false;
-        return true;
-    }
-    const DateProblem dateProblem = parseUtDateTime(when, request.date);
+    const DateProblem dateProblem = readWrittenDate(when, now, request.date);
     if (dateProblem == DateProblem::none) {
         const CalendarDate& date = request.date;
         if (!isAcceptedJulianDay(
@@ -34,7 +28,7 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
     }
     const std::optional<double> julianDay = parseFiniteNumber(when);
     if (!julianDay) {
-        problem = "is not now, a date and time YYYY-MM-DDTHH:MM[:SS] or a Julian Day";
+        problem = std::string("is not now, a date ") + writtenDateForms + " or a Julian Day";
         return false;
     }
     if (!isAcceptedJulianDay(*julianDay)) {

@@ -14,14 +14,15 @@ namespace uf {
 
 struct StartRequest {
     bool byJulianDay = false;  // true: julianDay as typed at "JD: "; false: the date entry
-    CalendarDate date;
+    WrittenDate date;
     double julianDay = 0;
     double stepHours = 1;
     std::int16_t southUp = 0;
 };
 
 // Reads WHEN: "now" (the instant `now` of the system clock, in UT, as a date entry to the
-// second), a date and time YYYY-MM-DDTHH:MM[:SS] in UT, or a Julian Day (a command-line number),
+// second), a date YYYY-MM-DD (0 h) or date and time YYYY-MM-DDTHH:MM[:SS[.fff]] in UT, each with
+// an optional Z (readWrittenDate), or a Julian Day (a command-line number),
 // within the range of instants accepted (app/instant_range.h). Returns false for anything else,
 // with the reason in `problem` (the end of a sentence that starts with WHEN).
 bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& request,

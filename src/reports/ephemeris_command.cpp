@@ -26,6 +26,8 @@
 #include "numbers/decimal_conversion.h"
 #include "numbers/row_text.h"
 #include "reports/ephemeris_sky_columns.h"
+#include "settings/settings.h"
+#include "settings/settings_options.h"
 #include "sky/planet_place.h"
 #include "sky/planet_track.h"
 #include "sky/satellites_at.h"
@@ -47,18 +49,17 @@ struct EphemerisRequest {
     std::int16_t southUp = 0;   // 1: x and y of the CSV turned for south up
     bool csv = false;
     bool precise = false;      // the planet from VSOP87 and the corrected satellite theory
+    bool local = false;        // the table's times in the system's time zone
     std::optional<Site> site;  // --site: the planet's altitude and azimuth there
 };
 
-// Given the text of --date, YYYY-MM-DDTHH:MM[:SS] in Universal Time or "now" (the system clock
-// to the second); returns T of that instant exactly as the start dialog's date entry gives it for
-// the same date, hours, minutes and seconds. Throws UsageError for a text that is not such a date,
-// or one outside the range of instants accepted.
+// Given the text of --date: a written date (readWrittenDate: a date alone is 0 h UT) or "now"
+// (the system clock to the second); returns T of that instant exactly as the start dialog's date
+// entry gives it for the same date, hours, minutes and seconds. Throws UsageError for a text that
+// is not such a date, or one outside the range of instants accepted.
 double centuriesOfDate(const std::string& text) {
-    CalendarDate date;
-    const DateProblem problem = text == "now" && dateOfSystemClock(std::time(nullptr), date)
-                                    ? DateProblem::none
-                                    : parseUtDateTime(text, date);
+    WrittenDate date;
+    const DateProblem problem = readWrittenDate(text, std::time(nullptr), date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
@@ -85,7 +86,7 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     CLI::Option* dateOption =
         app.add_option("--date", dateText,
                        "the first instant as a calendar date, Universal Time, or now")
-            ->type_name("YYYY-MM-DDTHH:MM[:SS]|now");
+            ->type_name("YYYY-MM-DD[THH:MM[:SS[.fff]]][Z]|now");
     app.add_option("--step-hours", stepText, "hours between instants; negative goes backwards")
         ->type_name("H")
         ->capture_default_str();
@@ -101,9 +102,17 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
             ->type_name("LAT,LON[,HEIGHT_M]");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
     bool precise = false;
-    app.add_flag("--precise", precise,
-                 "the precise reading: the planet from VSOP87 and the satellite theory corrected "
-                 "(without it: the chart's theory, up to 2\" off)");
+    CLI::Option* preciseOption =
+        app.add_flag("--precise", precise,
+                     "the precise reading: the planet from VSOP87 and the satellite theory "
+                     "corrected (without it: the chart's theory, up to 2\" off; default: the "
+                     "settings file's precise)");
+    bool noConfig = false;
+    app.add_flag("--no-config", noConfig, "ignore the settings file");
+    bool local = false;
+    app.add_flag("--local", local,
+                 "the table's dates and times in the system's time zone (TZ) instead of UT (the "
+                 "CSV's jd stays UT)");
 
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
@@ -113,7 +122,16 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     EphemerisRequest request;
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
-    request.precise = precise;
+    request.local = local;
+    if (preciseOption->count() > 0) {
+        request.precise = precise;
+    } else {
+        Settings settings;
+        std::string problem;
+        if (!runSettings(Settings{}, noConfig, settings, problem))
+            throw UsageError{problem};
+        request.precise = settings.precise.value_or(false);
+    }
     if (jdOption->count() > 0 && dateOption->count() > 0) {
         throw UsageError{"give the first instant with --jd or with --date, not both"};
     }
@@ -129,7 +147,7 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     } else if (dateOption->count() > 0) {
         request.startCenturies = centuriesOfDate(dateText);
     } else {
-        throw UsageError{"the first instant is missing: give --jd JD or --date YYYY-MM-DDTHH:MM"};
+        throw UsageError{"the first instant is missing: give --jd JD or --date YYYY-MM-DD[THH:MM]"};
     }
     const std::optional<double> hours = parseFiniteNumber(stepText);
     if (!hours) {
@@ -171,7 +189,8 @@ const std::vector<std::string> csvColumns = {"jd",
                                              "planet_ra_deg",
                                              "planet_dec_deg"};
 
-// Where --precise takes Earth and Uranus from, and its planet's place above a --site. Over a run
+// Where the planet's place on the sky (and with --precise the satellites' Earth and Uranus, and
+// the planet's place above a --site) comes from. Over a run
 // of instants less than a few node spacings apart: the interpolated planet track (within 0.005"
 // of VSOP87 evaluated directly, a small part of its cost once the nodes are filled), and above
 // the site the same for instants at most a day apart (ERFA's apparent-place context from nodes a
@@ -187,13 +206,14 @@ constexpr long long trackFromCount = 5;
 constexpr double trackStepDays = 64;
 constexpr double siteSkyStepDays = 1;
 
-// Without --precise every number stays as the instant alone gives it.
+// Without --precise every number of the chart's theory stays as the instant alone gives it; the
+// planet's place on the sky, VSOP87's in both modes, comes from the track over a run.
 void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
     const double stepDays = std::fabs(request.stepCenturies * daysPerCentury);
-    if (!request.precise || request.count < trackFromCount || !(stepDays <= trackStepDays))
+    if (request.count < trackFromCount || !(stepDays <= trackStepDays))
         return;
     sky.track.emplace();
-    if (request.site && stepDays <= siteSkyStepDays)
+    if (request.precise && request.site && stepDays <= siteSkyStepDays)
         sky.site.emplace(*request.site);
 }
 
@@ -219,6 +239,7 @@ struct SatelliteRow {
 struct EphemerisInstant {
     double julianDay = 0;  // UT
     PlanetGeometry planet;
+    EquatorialPlace planetSky;  // the planet's astrometric place, VSOP87
     std::array<SatelliteRow, moonCount> satellites{};
     std::optional<HorizontalPlace> planetPlace;  // with --site
 };
@@ -229,16 +250,21 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
     EphemerisInstant instant;
     instant.julianDay = julianDay;
     // The chart's theory on the mean elements, or for --precise the corrected theory on VSOP87
-    // (directly or from the track).
+    // (directly or from the track). The planet's place on the sky is VSOP87's in both modes: the
+    // mean elements' place is 43' to 60' from it, and the place is for pointing and for a
+    // catalogue's cone.
     SatellitesAtInstant satellites;
     if (request.precise) {
         const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
         instant.planet = planet.geometry;
+        instant.planetSky = {planet.geometry.raDeg, planet.geometry.decDeg};
         satellites = preciseSatellitesAt(data, planet, request.southUp, SatelliteNumbers::all);
     } else {
         instant.planet = computePlanetGeometry(data, T);
         satellites = chartTheorySatellitesAt(data, instant.planet, T, request.southUp,
                                              SatelliteNumbers::all);
+        const PlanetGeometry place = (sky.track ? sky.track->at(T) : precisePlanetAt(T)).geometry;
+        instant.planetSky = {place.raDeg, place.decDeg};
     }
     if (request.site) {
         instant.planetPlace = sky.site ? sky.site->place(SkyBody::uranus, julianDay)
@@ -265,8 +291,9 @@ void writeEphemerisHeader(const EphemerisRequest& request) {
         std::cout << skyColumnsCsvHeader(request.site.has_value()) << '\n';
     } else {
         char header[160];
-        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date", "UT",
-                      "Satellite", "East(\")", "North(\")", "Side", "Magnitude");
+        std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date",
+                      request.local ? "Local" : "UT", "Satellite", "East(\")", "North(\")", "Side",
+                      "Magnitude");
         std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
     }
 }
@@ -277,7 +304,9 @@ void writeEphemerisHeader(const EphemerisRequest& request) {
 bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& request,
                         const EphemerisInstant& instant, TextRow& line) {
     const double julianDay = instant.julianDay;
-    const std::string when = request.csv ? std::string() : dateTimeText(julianDay);
+    const std::string when = request.csv     ? std::string()
+                             : request.local ? localDateTimeText(julianDay)
+                                             : dateTimeText(julianDay);
     for (int i = 0; i < moonCount; ++i) {
         const MoonRecord& moon = data.moons[i];
         const SatelliteRow& s = instant.satellites[i];
@@ -293,8 +322,9 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
             line.number(julianDay);
             line.text(',');
             line.text(trimmedName(moon.name));
-            for (const double value : {s.chart.x, s.chart.y, s.chart.depth, s.east, s.north,
-                                       s.magnitude, instant.planet.raDeg, instant.planet.decDeg}) {
+            for (const double value :
+                 {s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude,
+                  instant.planetSky.raDeg, instant.planetSky.decDeg}) {
                 line.text(',');
                 line.number(value);
             }

@@ -3,6 +3,7 @@
 #include "reports/tonight_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -17,6 +18,7 @@
 #include "settings/settings.h"
 #include "settings/settings_options.h"
 #include "sky/night.h"
+#include "sky/night_moon.h"
 #include "sky/satellite_watch.h"
 #include "sky/site_years.h"
 #include "time/julian_day.h"
@@ -39,48 +41,51 @@ struct TonightRequest {
     double minAltitudeDeg = 20;
     bool local = false;
     bool csv = false;
+    bool horizonDip = false;
+    int nights = 0;  // a list of this many nights instead of the night's report (0: none)
 };
 
-// Given the site and the text of --date (YYYY-MM-DD on the chart's calendar); returns the Julian
-// Day (UT) of mean noon at the site's longitude on that date. Throws UsageError.
-double noonOfDate(const Site& site, const std::string& text) {
-    CalendarDate date;
-    DateProblem problem = DateProblem::wrongForm;
-    if (text.find('T') == std::string::npos) {
-        problem = parseUtDateTime(text + "T00:00", date);
-    }
-    if (problem == DateProblem::wrongForm) {
-        throw UsageError{"--date: '" + text + "' is not a date of the form YYYY-MM-DD"};
-    }
+// A night's date: YYYY-MM-DD, the evening it begins, and mean noon at the site on it.
+struct NightDate {
+    std::string text;
+    double localNoon = 0;  // Julian Day (UT)
+};
+
+// Given the site and the Julian Day of 0 h UT of a date; returns the night of that date.
+NightDate nightOfDay(const Site& site, double midnightJulianDay) {
+    const std::string text = dateTimeText(midnightJulianDay);
+    return {text.substr(0, text.find(' ')), midnightJulianDay + 0.5 - site.longitudeDeg / 360};
+}
+
+// Given the site and an instant (Julian Day, UT); returns the night under way or coming next at
+// the site then: that of the mean solar date at the site twelve hours earlier.
+NightDate nightAt(const Site& site, double julianDay) {
+    const double local = julianDay + site.longitudeDeg / 360 - 0.5;
+    return nightOfDay(site, std::floor(local - 0.5) + 0.5);
+}
+
+// Given the site, the text of --date and the system clock; returns the night asked for: a date
+// alone is the night that begins on its evening, a date and time (or now) the night under way or
+// coming next at that instant. Throws UsageError.
+NightDate nightWritten(const Site& site, const std::string& text, std::time_t now) {
+    WrittenDate date;
+    const DateProblem problem = readWrittenDate(text, now, date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
-    const double noon = calendarToJulianDay(date.month, date.day, date.year, 0).julianDay + 0.5 -
-                        site.longitudeDeg / 360;
-    // The night and the elongation days around it (three days either side).
-    if (!isSiteJulianDay(noon - 4) || !isSiteJulianDay(noon + 5))
-        throw UsageError{"--date: '" + text + "' is outside " + siteRangeText};
-    return noon;
+    const double julianDay =
+        calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay;
+    return date.dateOnly ? nightOfDay(site, julianDay) : nightAt(site, julianDay);
 }
 
-// Given the site and the system clock; returns the date YYYY-MM-DD of the night that is under
-// way or comes next at the site: the mean solar date at the site twelve hours earlier.
-std::string dateOfComingNight(const Site& site, std::time_t now) {
-    const double julianDay = static_cast<double>(now) / secondsPerDay + unixEpochJulianDay;
-    const std::string text = dateTimeText(julianDay + site.longitudeDeg / 360 - 0.5);
-    return text.substr(0, text.find(' '));
-}
-
-// The site of the settings file, for a night asked for without --site. Throws UsageError when
-// there is none, or when the file cannot be read.
-std::string siteOfSettings(bool noConfig) {
+// The settings file's settings (none with --no-config), for what the command line leaves out:
+// the site and the horizon's dip. Throws UsageError when the file cannot be read.
+Settings settingsOfFile(bool noConfig) {
     Settings settings;
     std::string problem;
     if (!runSettings(Settings{}, noConfig, settings, problem))
         throw UsageError{problem};
-    if (!settings.site)
-        throw UsageError{"--site is required (or a site in the settings file)"};
-    return *settings.site;
+    return settings;
 }
 
 TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t now, CLI::App& app) {
@@ -97,9 +102,10 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     app.add_flag("--no-config", noConfig, "ignore the settings file");
     CLI::Option* dateOption =
         app.add_option("--date", dateText,
-                       "the night that begins on the evening of this date at the site (default: "
-                       "the current or coming night by the system clock)")
-            ->type_name("YYYY-MM-DD");
+                       "the night that begins on the evening of this date at the site, or with a "
+                       "time (UT) the night under way or coming next then (default: now, by the "
+                       "system clock)")
+            ->type_name("YYYY-MM-DD[THH:MM[:SS[.fff]]][Z]|now");
     app.add_option("--twilight", request.twilight,
                    "how dark the sky must be: the Sun below -6, -12 or -18 degrees")
         ->type_name("civil|nautical|astronomical")
@@ -108,6 +114,17 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     app.add_option("--min-altitude", minText, "how high Uranus must be, degrees (0 to 89)")
         ->type_name("DEG")
         ->capture_default_str();
+    CLI::Option* dipOption = app.add_flag(
+        "--horizon-dip", request.horizonDip,
+        "lower the horizon by the dip for the site's height, for a site that looks over the sea "
+        "or a plain below it (default: the settings file's horizon_dip, else the sea-level "
+        "horizon)");
+    std::string nightsText;
+    CLI::Option* nightsOption =
+        app.add_option("--nights", nightsText,
+                       "one line a night for this many nights from the date (1 to 366): the "
+                       "window, the Moon and each satellite's greatest separation")
+            ->type_name("N");
     app.add_flag("--local", request.local, "times in the system's time zone (TZ) instead of UT");
     app.add_flag("--csv", request.csv, "comma-separated values, one row per event");
 
@@ -116,8 +133,16 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         throw UsageError{wordsProblem};
     }
     std::string problem;
-    if (siteOption->count() == 0)
-        siteText = siteOfSettings(noConfig);
+    if (siteOption->count() == 0 || dipOption->count() == 0) {
+        const Settings settings = settingsOfFile(noConfig);
+        if (siteOption->count() == 0) {
+            if (!settings.site)
+                throw UsageError{"--site is required (or a site in the settings file)"};
+            siteText = *settings.site;
+        }
+        if (dipOption->count() == 0)
+            request.horizonDip = settings.horizonDip.value_or(false);
+    }
     const std::optional<Site> site = parseSite(siteText, problem);
     if (!site) {
         throw UsageError{"--site: '" + siteText + "' " + problem};
@@ -128,9 +153,32 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         throw UsageError{"--min-altitude: '" + minText + "' is not a number from 0 to 89"};
     }
     request.minAltitudeDeg = *minimum;
-    request.date = dateOption->count() > 0 ? dateText : dateOfComingNight(request.site, now);
-    request.localNoon = noonOfDate(request.site, request.date);
+    if (nightsOption->count() > 0) {
+        const std::optional<double> nights = parseFiniteNumber(nightsText);
+        if (!nights || *nights < 1 || *nights > 366 || *nights != std::floor(*nights)) {
+            throw UsageError{"--nights: '" + nightsText + "' is not a whole number from 1 to 366"};
+        }
+        request.nights = static_cast<int>(*nights);
+    }
+    const NightDate night =
+        dateOption->count() > 0
+            ? nightWritten(request.site, dateText, now)
+            : nightAt(request.site, static_cast<double>(now) / secondsPerDay + unixEpochJulianDay);
+    request.date = night.text;
+    request.localNoon = night.localNoon;
+    // The nights and the elongation days around them (three days either side).
+    const double lastNoon = request.localNoon + std::max(0, request.nights - 1);
+    if (!isSiteJulianDay(request.localNoon - 4) || !isSiteJulianDay(lastNoon + 5)) {
+        throw UsageError{"--date: '" + (dateOption->count() > 0 ? dateText : "now") +
+                         "' is outside " + siteRangeText};
+    }
     return request;
+}
+
+// Given the request and the Julian Day (UT) of mean noon at the site on a date; returns the
+// date YYYY-MM-DD.
+std::string dateOfNoon(const TonightRequest& request, double localNoon) {
+    return dateTimeText(localNoon + request.site.longitudeDeg / 360).substr(0, 10);
 }
 
 TonightReport computeReport(const ReferenceData& data, const TonightRequest& request) {
@@ -146,17 +194,38 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     question.localNoon = request.localNoon;
     question.twilightAltitudeDeg = report.twilightAltitudeDeg;
     question.minAltitudeDeg = request.minAltitudeDeg;
-    report.night = computeNight(question);
+    question.horizonDip = request.horizonDip;
+    report.horizonDipDeg = horizonDipOf(question);
     SatelliteSky sky(data);
+    if (request.nights > 0) {
+        for (int k = 0; k < request.nights; ++k) {
+            question.localNoon = request.localNoon + k;
+            NightLine line;
+            line.date = dateOfNoon(request, question.localNoon);
+            line.night = computeNight(question);
+            line.moon = moonOfNight(question, line.night);
+            if (!line.night.windows.empty())
+                line.farthest = farthestInWindows(sky, line.night.windows);
+            report.nights.push_back(line);
+        }
+        return report;
+    }
+    report.night = computeNight(question);
+    report.moon = moonOfNight(question, report.night);
+    SiteSky above(request.site);
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
-        SiteSky above(request.site);
+        report.best = bestInWindows(sky, above, report.night.windows, report.farthest);
         for (int i = 0; i < moonCount; ++i) {
             report.farthestUranus[i] = above.place(SkyBody::uranus, report.farthest[i].julianDay);
+            report.bestUranus[i] = above.place(SkyBody::uranus, report.best[i].at.julianDay);
         }
     }
     report.elongationSpan = {report.night.sunNoon - 3, report.night.nextSunNoon + 3};
-    report.elongations = greatestElongations(sky, report.elongationSpan);
+    report.elongations = greatestElongations(sky, data, report.elongationSpan);
+    for (const Elongation& e : report.elongations.maxima) {
+        report.elongationSky.push_back(skyStateAt(question, above, e.at.julianDay));
+    }
     return report;
 }
 
@@ -174,7 +243,13 @@ int runTonightCommand(const std::vector<std::string>& args, std::time_t now) {
     }
     const ReferenceData data = loadReferenceData();
     const TonightReport report = computeReport(data, request);
-    if (request.csv) {
+    if (request.nights > 0) {
+        if (request.csv) {
+            writeNightsCsv(std::cout, data, report);
+        } else {
+            writeNightsTable(std::cout, data, report);
+        }
+    } else if (request.csv) {
         writeTonightCsv(std::cout, data, report);
     } else {
         writeTonightTable(std::cout, data, report);

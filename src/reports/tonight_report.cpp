@@ -83,8 +83,9 @@ std::string durationText(double days) {
 // Why a Sun event (the setting and rising, or with `twilight` the ends of twilight) does not
 // happen tonight, for the table and the CSV's note.
 std::string missingSunEvent(const TonightReport& r, bool twilight) {
-    const double level = twilight ? r.twilightAltitudeDeg
-                                  : risingAltitudeDeg(SkyBody::sun, r.site, r.night.sunMidnight);
+    const double level =
+        twilight ? r.twilightAltitudeDeg
+                 : risingAltitudeDeg(SkyBody::sun, r.night.sunMidnight, r.horizonDipDeg);
     const std::string levelText = degreesText(level, "%.0f") + " deg";
     if (r.night.sunMidnightAltitudeDeg >= level) {
         return twilight ? "the Sun stays above " + levelText : "midnight Sun";
@@ -93,9 +94,20 @@ std::string missingSunEvent(const TonightReport& r, bool twilight) {
 }
 
 std::string missingUranusEvent(const TonightReport& r) {
-    const double level = risingAltitudeDeg(SkyBody::uranus, r.site, r.night.uranusTransit);
+    const double level = risingAltitudeDeg(SkyBody::uranus, r.night.uranusTransit, r.horizonDipDeg);
     return r.night.uranusTransitAltitudeDeg < level ? "it does not rise at this site"
                                                     : "it does not set at this site";
+}
+
+std::string missingMoonEvent(const TonightReport& r) {
+    if (r.moon.up.empty()) {
+        return "the Moon stays below the horizon";
+    }
+    if (r.moon.up.size() == 1 && r.moon.up.front().from == r.night.sunNoon &&
+        r.moon.up.front().to == r.night.nextSunNoon) {
+        return "the Moon stays above the horizon";
+    }
+    return "not between the Sun's transits";
 }
 
 // One event of the night: its name, its instant or why it does not happen.
@@ -119,6 +131,8 @@ std::vector<EventLine> eventLines(const TonightReport& r) {
         {"uranus_rise", "Uranus rises", "Uranus", n.uranusRise, missingUranusEvent(r)},
         {"uranus_transit", "Uranus transits", "Uranus", n.uranusTransit, ""},
         {"uranus_set", "Uranus sets", "Uranus", n.uranusSet, missingUranusEvent(r)},
+        {"moon_rise", "Moon rises", "Moon", r.moon.rise, missingMoonEvent(r)},
+        {"moon_set", "Moon sets", "Moon", r.moon.set, missingMoonEvent(r)},
     };
 }
 
@@ -126,7 +140,188 @@ std::string csvQuoted(const std::string& text) {
     return text.empty() ? text : "\"" + text + "\"";
 }
 
+// Where a body stands at an instant, for its rising and setting.
+HorizontalPlace placeOf(const TonightReport& r, SiteSky& sky, const std::string& body,
+                        double julianDay) {
+    if (body == "Moon") {
+        return MoonSky(r.night.sunMidnight).at(r.site, julianDay).place;
+    }
+    return sky.place(body == "Sun" ? SkyBody::sun : SkyBody::uranus, julianDay);
+}
+
+const char* skyText(SkyState state, bool csv) {
+    switch (state) {
+        case SkyState::window:
+            return csv ? "window" : "in the window";
+        case SkyState::twilight:
+            return "twilight";
+        case SkyState::uranusLow:
+            return csv ? "uranus_low" : "Uranus low";
+        case SkyState::daylight:
+            return "daylight";
+    }
+    return "";
+}
+
+// The Moon's lines of the table: its phase, its distance from Uranus and how long it is up in the
+// windows.
+std::string moonSentence(const TonightReport& r) {
+    const MoonNight& m = r.moon;
+    std::string text = degreesText(m.illuminatedFraction * 100, "%.0f") + " % lit, " +
+                       degreesText(m.fromUranusDeg, "%.0f") + " deg from Uranus at " +
+                       whenText(m.middle, r.local, false);
+    if (m.windowsDays > 0) {
+        // On a line of its own, under the first's text.
+        text += ",\n" + std::string(29, ' ') + "up " + durationText(m.upInWindowsDays) +
+                " of the window's " + durationText(m.windowsDays);
+    }
+    return text;
+}
+
+// The heading's line for a horizon lowered by the dip, with its end of line; empty for the
+// sea-level horizon.
+std::string dipHeading(const TonightReport& r) {
+    if (r.horizonDipDeg <= 0) {
+        return "";
+    }
+    char line[120];
+    std::snprintf(line, sizeof line,
+                  "Horizon lowered by the dip for the height, %.2f deg (a site above the sea or a "
+                  "plain)\n",
+                  r.horizonDipDeg);
+    return line;
+}
+
+// Why a night has no window, in a few words for a line of the list of nights.
+std::string noWindowWords(NoWindow why) {
+    switch (why) {
+        case NoWindow::none:
+            return "";
+        case NoWindow::midnightSun:
+            return "midnight Sun";
+        case NoWindow::twilightAllNight:
+            return "twilight all night";
+        case NoWindow::uranusTooLow:
+            return "Uranus too low";
+        case NoWindow::uranusInDaylight:
+            return "Uranus up by day";
+    }
+    return "";
+}
+
+// The windows of a night together: from the first's start to the last's end, and their length.
+double windowsLength(const Night& night) {
+    double days = 0;
+    for (const TimeSpan& w : night.windows)
+        days += w.to - w.from;
+    return days;
+}
+
+// The time of day of an instant, HH:MM, in UT or the system's zone.
+std::string clockText(double julianDay, bool local) {
+    const std::string text = whenText(julianDay, local, false);
+    return text.substr(11, 5);
+}
+
 }  // namespace
+
+void writeNightsTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "Uranus from %.4f %c, %.4f %c, %.0f m: %zu night%s from %s%s\n",
+                  std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
+                  std::fabs(r.site.longitudeDeg), r.site.longitudeDeg < 0 ? 'W' : 'E',
+                  r.site.heightM, r.nights.size(), r.nights.size() == 1 ? "" : "s", r.date.c_str(),
+                  r.local ? "" : " (times UT)");
+    out << line;
+    out << dipHeading(r);
+    std::snprintf(line, sizeof line, "Window: Sun below %.0f deg, Uranus above %g deg\n\n",
+                  r.twilightAltitudeDeg, r.minAltitudeDeg);
+    out << line;
+    std::snprintf(line, sizeof line, "%-10s  %-14s  %-10s %5s %4s %6s", "Night", "Window", "Length",
+                  "Moon", "up", "from U");
+    std::string header = line;
+    for (int i = 0; i < moonCount; ++i) {
+        std::snprintf(line, sizeof line, " %8s", trimmedName(data.moons[i].name).c_str());
+        header += line;
+    }
+    out << header << '\n';
+    for (const NightLine& n : r.nights) {
+        std::string text = n.date + "  ";
+        if (n.night.windows.empty()) {
+            std::snprintf(line, sizeof line, "%-26s",
+                          ("- (" + noWindowWords(n.night.noWindow) + ")").c_str());
+            text += line;
+        } else {
+            std::snprintf(line, sizeof line, "%s to %s  %s",
+                          clockText(n.night.windows.front().from, r.local).c_str(),
+                          clockText(n.night.windows.back().to, r.local).c_str(),
+                          durationText(windowsLength(n.night)).c_str());
+            text += line;
+        }
+        const MoonNight& m = n.moon;
+        std::snprintf(line, sizeof line, " %4.0f%%", m.illuminatedFraction * 100);
+        text += line;
+        if (m.windowsDays > 0) {
+            std::snprintf(line, sizeof line, " %3.0f%%", m.upInWindowsDays / m.windowsDays * 100);
+        } else {
+            std::snprintf(line, sizeof line, " %4s", "-");
+        }
+        text += line;
+        std::snprintf(line, sizeof line, " %6.0f", m.fromUranusDeg);
+        text += line;
+        for (int i = 0; i < moonCount; ++i) {
+            if (n.night.windows.empty()) {
+                std::snprintf(line, sizeof line, " %8s", "-");
+            } else {
+                std::snprintf(line, sizeof line, " %7.1f\"", separationArcsec(n.farthest[i].place));
+            }
+            text += line;
+        }
+        out << text << '\n';
+    }
+    out << "Length: of the window; Moon: its illuminated fraction, the part of the window it is up "
+           "and its\nangle from Uranus (degrees) at the window's middle; then each satellite's "
+           "greatest separation\nfrom the planet's centre in the window.\n";
+}
+
+void writeNightsCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
+    out << "date,window_start_jd,window_start,window_end_jd,window_end,window_hours,moon_jd,"
+           "moon_lit_fraction,moon_up_fraction,moon_from_uranus_deg";
+    for (int i = 0; i < moonCount; ++i) {
+        std::string name = trimmedName(data.moons[i].name);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        out << ',' << name << "_jd," << name << "_sep_arcsec";
+    }
+    out << ",note\n";
+    for (const NightLine& n : r.nights) {
+        out << n.date << ',';
+        if (n.night.windows.empty()) {
+            out << ",,,,,";
+        } else {
+            const double from = n.night.windows.front().from;
+            const double to = n.night.windows.back().to;
+            out << exactText(from) << ',' << whenText(from, r.local, true) << ',' << exactText(to)
+                << ',' << whenText(to, r.local, true) << ','
+                << exactText(windowsLength(n.night) * 24) << ',';
+        }
+        const MoonNight& m = n.moon;
+        out << exactText(m.middle) << ',' << exactText(m.illuminatedFraction) << ','
+            << (m.windowsDays > 0 ? exactText(m.upInWindowsDays / m.windowsDays) : "") << ','
+            << exactText(m.fromUranusDeg);
+        for (int i = 0; i < moonCount; ++i) {
+            if (n.night.windows.empty()) {
+                out << ",,";
+            } else {
+                out << ',' << exactText(n.farthest[i].julianDay) << ','
+                    << exactText(separationArcsec(n.farthest[i].place));
+            }
+        }
+        const std::string why = noWindowWords(n.night.noWindow);
+        out << ',' << csvQuoted(why.empty() ? why : "no window: " + why) << '\n';
+    }
+}
 
 std::string noWindowSentence(const TonightReport& r) {
     const Night& n = r.night;
@@ -167,21 +362,24 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                   std::fabs(r.site.longitudeDeg), r.site.longitudeDeg < 0 ? 'W' : 'E',
                   r.site.heightM, r.date.c_str(), r.local ? "" : " (times UT)");
     out << line;
+    out << dipHeading(r) << (r.horizonDipDeg > 0 ? "\n" : "");
     for (const EventLine& e : eventLines(r)) {
         std::string text = e.when ? whenText(*e.when, r.local, false) : "- (" + e.missing + ")";
         if (e.event == "uranus_transit") {
             text += "  altitude " + degreesText(r.night.uranusTransitAltitudeDeg) + " deg";
-        } else if (e.when && e.body == "Uranus") {
+        } else if (e.when && e.body != "Sun") {
             // Where to look for it on the horizon.
             text += "  azimuth " +
-                    degreesText(sky.place(SkyBody::uranus, *e.when).azimuthDeg, "%.0f") + " deg";
+                    degreesText(placeOf(r, sky, e.body, *e.when).azimuthDeg, "%.0f") + " deg";
         }
         std::snprintf(line, sizeof line, "%-28s %s\n", e.label.c_str(), text.c_str());
         out << line;
-        if (e.event == "sunrise") {
+        if (e.event == "sunrise" || e.event == "uranus_set") {
             out << '\n';
         }
     }
+    std::snprintf(line, sizeof line, "%-28s %s\n", "Moon", moonSentence(r).c_str());
+    out << line;
     out << '\n';
     if (r.night.windows.empty()) {
         out << noWindowSentence(r) << ".\n";
@@ -196,31 +394,53 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
         std::snprintf(line, sizeof line, "%-28s Sun below %.0f deg, Uranus above %g deg\n\n", "",
                       r.twilightAltitudeDeg, r.minAltitudeDeg);
         out << line;
-        out << "Farthest from the planet in the window\n";
-        std::snprintf(line, sizeof line, "%-9s  %-22s %7s %6s %6s %8s\n", "Satellite",
-                      r.local ? "Time" : "UT", "Sep(\")", "PA", "Mag", "Alt");
+        std::snprintf(line, sizeof line,
+                      "Best seen in the window: within %.1f\" of the farthest, Uranus highest\n",
+                      bestMarginArcsec);
+        out << line;
+        std::snprintf(line, sizeof line, "%-9s  %-22s %7s %6s %6s %6s  %-9s %s\n", "Satellite",
+                      r.local ? "Time" : "UT", "Sep(\")", "PA", "Mag", "Alt", "Farthest",
+                      r.local ? "Time" : "UT");
         out << line;
         for (int i = 0; i < moonCount; ++i) {
+            const SatelliteMoment& b = r.best[i].at;
             const SatelliteMoment& m = r.farthest[i];
-            std::snprintf(line, sizeof line, "%-9s  %-22s %7.1f %6.1f %6.2f %8.1f\n",
+            char farthest[16];
+            std::snprintf(farthest, sizeof farthest, "%.1f\"", separationArcsec(m.place));
+            std::snprintf(line, sizeof line, "%-9s  %-22s %7.1f %6.1f %6.2f %6.1f  %-9s %s\n",
                           trimmedName(data.moons[i].name).c_str(),
-                          whenText(m.julianDay, r.local, false).c_str(), separationArcsec(m.place),
-                          positionAngleDeg(m.place), m.place.magnitude,
-                          r.farthestUranus[i].altitudeDeg);
+                          whenText(b.julianDay, r.local, false).c_str(), separationArcsec(b.place),
+                          positionAngleDeg(b.place), b.place.magnitude, r.bestUranus[i].altitudeDeg,
+                          farthest, whenText(m.julianDay, r.local, false).c_str());
             out << line;
         }
     }
     out << "\nGreatest elongations from " << whenText(r.elongationSpan.from, r.local, false)
         << " to " << whenText(r.elongationSpan.to, r.local, false) << "\n";
-    std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7s %6s\n", "Satellite", "Side",
-                  r.local ? "Time" : "UT", "Sep(\")", "PA");
+    std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7s %6s  %s\n", "Satellite", "Side",
+                  r.local ? "Time" : "UT", "Sep(\")", "PA", "Sky");
     out << line;
-    for (const Elongation& e : r.elongations) {
-        std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7.1f %6.1f\n",
-                      trimmedName(data.moons[e.moon].name).c_str(), e.east ? "east" : "west",
-                      whenText(e.at.julianDay, r.local, false).c_str(),
-                      separationArcsec(e.at.place), positionAngleDeg(e.at.place));
-        out << line;
+    const Elongations& found = r.elongations;
+    for (int moon = 0; moon < moonCount; ++moon) {
+        for (std::size_t k = 0; k < found.maxima.size(); ++k) {
+            const Elongation& e = found.maxima[k];
+            if (e.moon != moon)
+                continue;
+            const double pa = positionAngleDeg(e.at.place);
+            std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7.1f %6.1f  %s\n",
+                          trimmedName(data.moons[e.moon].name).c_str(), sideOfPositionAngle(pa),
+                          whenText(e.at.julianDay, r.local, false).c_str(),
+                          separationArcsec(e.at.place), pa, skyText(r.elongationSky[k], false));
+            out << line;
+        }
+        for (const FaceOn& f : found.faceOn) {
+            if (f.moon != moon)
+                continue;
+            std::snprintf(
+                line, sizeof line, "%-9s  seen nearly face on: %.1f\" to %.1f\" all night\n",
+                trimmedName(data.moons[f.moon].name).c_str(), f.leastArcsec, f.greatestArcsec);
+            out << line;
+        }
     }
     out << "Sep: separation from the planet's centre; PA: position angle, degrees from north "
            "through east;\nAlt: Uranus's altitude, degrees. Altitudes are without refraction.\n";
@@ -228,10 +448,23 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
 
 void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
     SiteSky sky(r.site);  // the places of the week's instants, from one track
-    out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note\n";
+    out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note,side,sky,"
+           "lit_fraction,from_uranus_deg,up_fraction\n";
+    // The columns after the note: an elongation's side and sky, the Moon's figures.
+    struct Extra {
+        std::string side;
+        std::string sky;
+        std::optional<double> lit;
+        std::optional<double> fromUranus;
+        std::optional<double> up;
+    };
+    const auto optionalText = [](const std::optional<double>& value) {
+        return value ? exactText(*value) : std::string();
+    };
     const auto row = [&](const std::string& event, const std::string& body,
                          std::optional<double> when, std::optional<HorizontalPlace> place,
-                         const SatelliteOnSky* satellite, const std::string& note) {
+                         const SatelliteOnSky* satellite, const std::string& note,
+                         const Extra& extra = {}) {
         out << event << ',' << body << ',';
         if (when) {
             out << exactText(*when) << ',' << whenText(*when, r.local, true);
@@ -252,15 +485,25 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
         } else {
             out << ",,";
         }
-        out << ',' << csvQuoted(note) << '\n';
+        out << ',' << csvQuoted(note) << ',' << extra.side << ',' << extra.sky << ','
+            << optionalText(extra.lit) << ',' << optionalText(extra.fromUranus) << ','
+            << optionalText(extra.up) << '\n';
     };
     for (const EventLine& e : eventLines(r)) {
         std::optional<HorizontalPlace> place;
         if (e.when) {
-            place = sky.place(e.body == "Sun" ? SkyBody::sun : SkyBody::uranus, *e.when);
+            place = placeOf(r, sky, e.body, *e.when);
         }
         row(e.event, e.body, e.when, place, nullptr, e.when ? "" : e.missing);
     }
+    const MoonNight& m = r.moon;
+    Extra moon;
+    moon.lit = m.illuminatedFraction;
+    moon.fromUranus = m.fromUranusDeg;
+    if (m.windowsDays > 0) {
+        moon.up = m.upInWindowsDays / m.windowsDays;
+    }
+    row("moon", "Moon", m.middle, m.place, nullptr, "", moon);
     if (r.night.windows.empty()) {
         row("no_window", "", std::nullopt, std::nullopt, nullptr, noWindowSentence(r));
     }
@@ -273,10 +516,26 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
             row("farthest", trimmedName(data.moons[i].name), r.farthest[i].julianDay,
                 r.farthestUranus[i], &r.farthest[i].place, "");
         }
+        for (int i = 0; i < moonCount; ++i) {
+            row("best", trimmedName(data.moons[i].name), r.best[i].at.julianDay, r.bestUranus[i],
+                &r.best[i].at.place, "");
+        }
     }
-    for (const Elongation& e : r.elongations) {
-        row(e.east ? "elongation_east" : "elongation_west", trimmedName(data.moons[e.moon].name),
-            e.at.julianDay, sky.place(SkyBody::uranus, e.at.julianDay), &e.at.place, "");
+    const Elongations& found = r.elongations;
+    for (std::size_t k = 0; k < found.maxima.size(); ++k) {
+        const Elongation& e = found.maxima[k];
+        Extra extra;
+        extra.side = sideOfPositionAngle(positionAngleDeg(e.at.place));
+        extra.sky = skyText(r.elongationSky[k], true);
+        row("elongation", trimmedName(data.moons[e.moon].name), e.at.julianDay,
+            sky.place(SkyBody::uranus, e.at.julianDay), &e.at.place, "", extra);
+    }
+    for (const FaceOn& f : found.faceOn) {
+        char note[80];
+        std::snprintf(note, sizeof note, "seen nearly face on: %.1f to %.1f arcsec all night",
+                      f.leastArcsec, f.greatestArcsec);
+        row("face_on", trimmedName(data.moons[f.moon].name), std::nullopt, std::nullopt, nullptr,
+            note);
     }
 }
 

@@ -8,9 +8,19 @@
 
 #include "data/reference_data.h"
 #include "sky/night.h"
+#include "sky/night_moon.h"
 #include "sky/satellite_watch.h"
 
 namespace uf {
+
+// One night of a list of nights: its window, the Moon, and each satellite's farthest instant in
+// the window (when it has one).
+struct NightLine {
+    std::string date;  // YYYY-MM-DD, the evening the night begins
+    Night night;
+    MoonNight moon;
+    std::array<SatelliteMoment, moonCount> farthest{};
+};
 
 struct TonightReport {
     Site site;
@@ -18,14 +28,21 @@ struct TonightReport {
     std::string twilightName;  // civil, nautical or astronomical
     double twilightAltitudeDeg = -12;
     double minAltitudeDeg = 20;
-    bool local = false;  // times in the system's time zone (TZ) instead of UT
+    bool local = false;        // times in the system's time zone (TZ) instead of UT
+    double horizonDipDeg = 0;  // how far the horizon lies below the level (0: sea-level horizon)
     Night night;
-    // Filled when the night has a window: each satellite's farthest instant in it, and Uranus's
-    // place above the horizon at that instant.
+    MoonNight moon;
+    // Filled when the night has a window: each satellite's farthest instant in it, its best
+    // instant, and Uranus's place above the horizon at each.
     std::array<SatelliteMoment, moonCount> farthest{};
     std::array<HorizontalPlace, moonCount> farthestUranus{};
+    std::array<BestMoment, moonCount> best{};
+    std::array<HorizontalPlace, moonCount> bestUranus{};
     TimeSpan elongationSpan;  // the night and three days either side
-    std::vector<Elongation> elongations;
+    Elongations elongations;
+    std::vector<SkyState> elongationSky;  // the sky at each of elongations.maxima
+    // For a list of nights (--nights) instead of the night's report: one a night from `date`.
+    std::vector<NightLine> nights;
 };
 
 // Writes the report as a table for people.
@@ -33,6 +50,12 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
 
 // Writes the report as CSV: one row per event (see the header line it writes first).
 void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& report);
+
+// Writes the list of nights as a table for people: one line a night.
+void writeNightsTable(std::ostream& out, const ReferenceData& data, const TonightReport& report);
+
+// Writes the list of nights as CSV: one row a night (see the header line it writes first).
+void writeNightsCsv(std::ostream& out, const ReferenceData& data, const TonightReport& report);
 
 // The sentence that says why the night has no window, without a final full stop.
 std::string noWindowSentence(const TonightReport& report);

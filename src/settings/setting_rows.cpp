@@ -118,7 +118,7 @@ const CLI::Validator finiteNumber(
 
 }  // namespace
 
-const std::array<SettingRow, 13> settingRows = {{
+const std::array<SettingRow, 14> settingRows = {{
     URANUS_FLAG_ROW(
         "mirror", "--mirror",
         "Mirror the chart left to right, as a star diagonal shows it (--mirror).", mirror,
@@ -292,6 +292,15 @@ const std::array<SettingRow, 13> settingRows = {{
                  ""));
      },
      12},
+    {"horizon_dip", "--horizon-dip",
+     "For tonight: the horizon lowered by the dip for the site's height, for a site\n"
+     "that looks over the sea or a plain below it (--horizon-dip).",
+     [](const FileValue& value, Settings& s) {
+         return readBoolean(value, "horizon_dip", s.horizonDip);
+     },
+     [](const Settings& s) { return "horizon_dip = " + booleanText(s.horizonDip.value_or(false)); },
+     [](Settings& s, const Settings& given) { takeGiven(s.horizonDip, given.horizonDip); }, nullptr,
+     0},
     {"focal_length_mm", "",
      "The telescope's focal length in mm, where the eyepiece view (key E) starts.",
      [](const FileValue& value, Settings& s) {

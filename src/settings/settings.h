@@ -27,6 +27,7 @@ struct Settings {
     std::optional<std::string> starFile;  // --stars FILE: a CSV file of stars besides the field
     std::optional<double> starLimit;      // --star-limit, magnitude
     std::optional<std::string> site;      // --site LAT,LON[,HEIGHT_M]: degrees, degrees, metres
+    std::optional<bool> horizonDip;       // tonight --horizon-dip: the horizon below the level
     std::optional<double> focalLength;    // mm, the telescope of the eyepiece view (file only)
     std::optional<bool> labels;           // --labels (on with --night)
     std::optional<bool> zenithUp;         // --zenith-up (needs a site)
@@ -83,7 +84,7 @@ struct SettingRow {
 };
 
 // Every setting, in the order the written file has them.
-extern const std::array<SettingRow, 13> settingRows;
+extern const std::array<SettingRow, 14> settingRows;
 
 // The settings of `file` with every value that `commandLine` holds put in its place.
 Settings overlaid(const Settings& file, const Settings& commandLine);

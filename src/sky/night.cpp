@@ -19,7 +19,7 @@ std::optional<TimeSpan> sunPart(const NightQuestion& q, SiteSky& sky, Night& nig
     night.sunNoonAltitudeDeg = altitudeAt(SkyBody::sun, sky, night.sunNoon);
     night.sunMidnightAltitudeDeg = altitudeAt(SkyBody::sun, sky, night.sunMidnight);
 
-    const double setLevel = risingAltitudeDeg(SkyBody::sun, q.site, night.sunMidnight);
+    const double setLevel = risingAltitudeDeg(SkyBody::sun, night.sunMidnight, horizonDipOf(q));
     night.sunset = altitudeCrossing(SkyBody::sun, sky, night.sunNoon, night.sunMidnight, setLevel);
     night.sunrise =
         altitudeCrossing(SkyBody::sun, sky, night.sunMidnight, night.nextSunNoon, setLevel);
@@ -66,7 +66,7 @@ void uranusPart(const NightQuestion& q, SiteSky& sky, const std::optional<TimeSp
         transitNear(SkyBody::uranus, sky, night.uranusTransit + halfSiderealDay, true);
     night.uranusLowestAltitudeDeg =
         std::min(altitudeAt(SkyBody::uranus, sky, before), altitudeAt(SkyBody::uranus, sky, after));
-    const double level = risingAltitudeDeg(SkyBody::uranus, q.site, night.uranusTransit);
+    const double level = risingAltitudeDeg(SkyBody::uranus, night.uranusTransit, horizonDipOf(q));
     night.uranusRise = altitudeCrossing(SkyBody::uranus, sky, before, night.uranusTransit, level);
     night.uranusSet = altitudeCrossing(SkyBody::uranus, sky, night.uranusTransit, after, level);
     night.sunElongationDeg = sunUranusElongationDeg(night.sunMidnight);
@@ -105,6 +105,23 @@ void uranusPart(const NightQuestion& q, SiteSky& sky, const std::optional<TimeSp
 }
 
 }  // namespace
+
+double horizonDipOf(const NightQuestion& question) {
+    return question.horizonDip ? horizonDipDeg(question.site.heightM) : 0;
+}
+
+SkyState skyStateAt(const NightQuestion& question, SiteSky& sky, double julianDayUt) {
+    const double sun = altitudeAt(SkyBody::sun, sky, julianDayUt);
+    if (sun > risingAltitudeDeg(SkyBody::sun, julianDayUt, horizonDipOf(question))) {
+        return SkyState::daylight;
+    }
+    if (sun > question.twilightAltitudeDeg) {
+        return SkyState::twilight;
+    }
+    return altitudeAt(SkyBody::uranus, sky, julianDayUt) < question.minAltitudeDeg
+               ? SkyState::uranusLow
+               : SkyState::window;
+}
 
 Night computeNight(const NightQuestion& question) {
     Night night;

@@ -30,7 +30,14 @@ struct NightQuestion {
     double localNoon = 0;              // Julian Day (UT) of mean noon at the site on the date
     double twilightAltitudeDeg = -12;  // the Sun's centre below this: dark enough
     double minAltitudeDeg = 20;        // Uranus above this: high enough
+    // Rising and setting over a horizon lowered by the dip for the site's height (a site that
+    // looks over the sea or a plain below it) instead of the sea-level horizon.
+    bool horizonDip = false;
 };
+
+// Given the question; returns how far its horizon lies below the level, degrees: 0, or with
+// horizonDip the dip for the site's height.
+double horizonDipOf(const NightQuestion& question);
 
 struct Night {
     // The Sun's upper transit on the date, its lower transit after it and its next upper
@@ -40,7 +47,7 @@ struct Night {
     double nextSunNoon = 0;
     double sunNoonAltitudeDeg = 0;
     double sunMidnightAltitudeDeg = 0;
-    std::optional<double> sunset;         // upper limb, standard refraction and dip
+    std::optional<double> sunset;         // upper limb, standard refraction (and dip if asked)
     std::optional<double> twilightEnd;    // centre at the twilight altitude, going down
     std::optional<double> twilightStart;  // centre at the twilight altitude, going up
     std::optional<double> sunrise;
@@ -57,6 +64,15 @@ struct Night {
     std::vector<TimeSpan> windows;  // in time order, none overlapping
     NoWindow noWindow = NoWindow::none;
 };
+
+// The sky at one instant, for an event of the satellites: dark enough with Uranus high enough
+// (as in a window), or why not.
+enum class SkyState { window, twilight, uranusLow, daylight };
+
+// Given the question, the sky above its site and a Julian Day (UT); returns the sky then:
+// daylight while the Sun's upper limb is above the horizon, twilight while its centre is above
+// the twilight altitude, Uranus low while it is below the minimum altitude, else as in a window.
+SkyState skyStateAt(const NightQuestion& question, SiteSky& sky, double julianDayUt);
 
 // Given the question; returns the night. The Sun's altitude is taken to change in one sense
 // between its transits, and Uranus's between its own, as they do away from the poles.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numbers/extremum_search.h"
+#include "sky/rise_set.h"
 
 namespace uf {
 namespace {
@@ -70,27 +71,121 @@ std::array<SatelliteMoment, moonCount> farthestInWindows(SatelliteSky& sky,
     return best;
 }
 
-std::vector<Elongation> greatestElongations(SatelliteSky& sky, const TimeSpan& span) {
-    const Samples s = sample(sky, span.from, span.to, 20.0 / 1440);
-    std::vector<Elongation> found;
-    for (int moon = 0; moon < moonCount; ++moon) {
-        for (std::size_t k = 1; k + 1 < s.times.size(); ++k) {
-            for (const bool east : {true, false}) {
-                const double sign = east ? 1 : -1;
-                const double here = sign * s.places[k][moon].eastArcsec;
-                if (!(here > sign * s.places[k - 1][moon].eastArcsec &&
-                      here >= sign * s.places[k + 1][moon].eastArcsec))
-                    continue;
-                const auto offset = [&](double t) { return sign * sky.at(t)[moon].eastArcsec; };
-                const double t =
-                    goldenSectionMaximum(offset, s.times[k - 1], s.times[k + 1], secondDays);
-                if (t > span.from && t < span.to) {
-                    found.push_back({moon, east, momentOf(sky, moon, t)});
+std::array<BestMoment, moonCount> bestInWindows(
+    SatelliteSky& sky, SiteSky& site, const std::vector<TimeSpan>& windows,
+    const std::array<SatelliteMoment, moonCount>& farthest) {
+    std::array<BestMoment, moonCount> best{};
+    std::array<bool, moonCount> found{};
+    // Uranus's altitude at an instant, and the highest it stands in a span.
+    const auto altitude = [&](double t) { return altitudeAt(SkyBody::uranus, site, t); };
+    const auto highestIn = [&](const TimeSpan& span) {
+        double top = span.from;
+        double topAltitude = altitude(span.from);
+        const double atTo = altitude(span.to);
+        if (atTo > topAltitude) {
+            top = span.to;
+            topAltitude = atTo;
+        }
+        const double transit = transitNear(SkyBody::uranus, site, (span.from + span.to) / 2);
+        if (transit > span.from && transit < span.to) {
+            const double atTransit = altitude(transit);
+            if (atTransit > topAltitude) {
+                top = transit;
+                topAltitude = atTransit;
+            }
+        }
+        return std::pair<double, double>{top, topAltitude};
+    };
+    for (const TimeSpan& window : windows) {
+        const Samples s = sample(sky, window.from, window.to, 5.0 / 1440);
+        const std::size_t last = s.times.size() - 1;
+        for (int moon = 0; moon < moonCount; ++moon) {
+            const double threshold = separationArcsec(farthest[moon].place) - bestMarginArcsec;
+            const auto within = [&](double t) {
+                return separationArcsec(sky.at(t)[moon]) - threshold;
+            };
+            const auto consider = [&](const TimeSpan& span) {
+                const auto [t, alt] = highestIn(span);
+                if (!found[moon] || alt > best[moon].uranusAltitudeDeg) {
+                    found[moon] = true;
+                    best[moon] = {momentOf(sky, moon, t), alt};
                 }
+            };
+            // The farthest instant is within the margin even when no sample is.
+            if (farthest[moon].julianDay >= window.from && farthest[moon].julianDay <= window.to) {
+                consider({farthest[moon].julianDay, farthest[moon].julianDay});
+            }
+            std::size_t k = 0;
+            while (k <= last) {
+                if (separationArcsec(s.places[k][moon]) < threshold) {
+                    ++k;
+                    continue;
+                }
+                std::size_t end = k;
+                while (end < last && separationArcsec(s.places[end + 1][moon]) >= threshold)
+                    ++end;
+                TimeSpan span{s.times[k], s.times[end]};
+                if (k > 0) {
+                    span.from = signChangeBetween(within, s.times[k - 1], s.times[k],
+                                                  within(s.times[k - 1]), secondDays);
+                }
+                if (end < last) {
+                    span.to = signChangeBetween(within, s.times[end], s.times[end + 1],
+                                                within(s.times[end]), secondDays);
+                }
+                consider(span);
+                k = end + 1;
+            }
+        }
+    }
+    return best;
+}
+
+Elongations greatestElongations(SatelliteSky& sky, const ReferenceData& data,
+                                const TimeSpan& span) {
+    constexpr double step = 20.0 / 1440;
+    const Samples s = sample(sky, span.from, span.to, step);
+    Elongations found;
+    const double middle = (span.from + span.to) / 2;
+    for (int moon = 0; moon < moonCount; ++moon) {
+        const double period = 2 * 3.14159265358979323846 / data.moons[moon].meanMotion;
+        double least = separationArcsec(s.places[0][moon]);
+        double greatest = least;
+        for (const SatellitesOnSky& places : s.places) {
+            least = std::min(least, separationArcsec(places[moon]));
+            greatest = std::max(greatest, separationArcsec(places[moon]));
+        }
+        if (period > span.to - span.from) {
+            const Samples orbit = sample(sky, middle - period / 2, middle + period / 2, step);
+            for (const SatellitesOnSky& places : orbit.places) {
+                least = std::min(least, separationArcsec(places[moon]));
+                greatest = std::max(greatest, separationArcsec(places[moon]));
+            }
+        }
+        if (greatest - least < faceOnVariation * greatest) {
+            found.faceOn.push_back({moon, least, greatest});
+            continue;
+        }
+        for (std::size_t k = 1; k + 1 < s.times.size(); ++k) {
+            const double here = separationArcsec(s.places[k][moon]);
+            if (!(here > separationArcsec(s.places[k - 1][moon]) &&
+                  here >= separationArcsec(s.places[k + 1][moon])))
+                continue;
+            const auto separation = [&](double t) { return separationArcsec(sky.at(t)[moon]); };
+            const double t =
+                goldenSectionMaximum(separation, s.times[k - 1], s.times[k + 1], secondDays);
+            if (t > span.from && t < span.to) {
+                found.maxima.push_back({moon, momentOf(sky, moon, t)});
             }
         }
     }
     return found;
+}
+
+const char* sideOfPositionAngle(double positionAngleDeg) {
+    static const char* const sides[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    const double turned = std::fmod(std::fmod(positionAngleDeg + 22.5, 360) + 360, 360);
+    return sides[std::min(7, static_cast<int>(turned / 45))];
 }
 
 }  // namespace uf

@@ -1,7 +1,7 @@
 #pragma once
-// When in a night each satellite stands farthest from the planet, and its greatest elongations
-// east and west over some days: the satellites are sampled on a regular grid of instants and each
-// maximum is refined by golden-section search.
+// When in a night each satellite stands farthest from the planet, when it is best seen, and its
+// greatest elongations over some days: the satellites are sampled on a regular grid of instants
+// and each maximum is refined by golden-section search.
 #include <vector>
 
 #include "data/reference_data.h"
@@ -22,16 +22,55 @@ struct SatelliteMoment {
 std::array<SatelliteMoment, moonCount> farthestInWindows(SatelliteSky& sky,
                                                          const std::vector<TimeSpan>& windows);
 
-// A greatest elongation: a maximum of the satellite's east offset (east) or of its west offset.
+// The best instant to see each satellite in the windows: among the instants whose separation is
+// within `bestMarginArcsec` of its greatest in the windows, the one with Uranus highest.
+inline constexpr double bestMarginArcsec = 0.3;
+
+struct BestMoment {
+    SatelliteMoment at;
+    double uranusAltitudeDeg = 0;  // airless
+};
+
+// Given the satellites' sky, the sky above the site, the observing windows (at least one) and each
+// satellite's
+// farthest instant in them (farthestInWindows); returns each satellite's best instant. The
+// separation is sampled every 5 minutes and the edges of the spans within the margin refined to a
+// second; Uranus's altitude, which rises to its transit and falls after it, is compared at those
+// edges and at any transit inside the spans.
+std::array<BestMoment, moonCount> bestInWindows(
+    SatelliteSky& sky, SiteSky& site, const std::vector<TimeSpan>& windows,
+    const std::array<SatelliteMoment, moonCount>& farthest);
+
+// A greatest elongation: a maximum of the satellite's separation from the planet's centre, at an
+// end of the major axis of its apparent orbit.
 struct Elongation {
     int moon = 0;  // satellite index
-    bool east = true;
     SatelliteMoment at;
 };
 
-// Given the satellites' sky and a span of time; returns the greatest elongations east and west of
-// every satellite whose instants fall inside it (sampled every 20 minutes, refined to a second), by
-// satellite and then in time order.
-std::vector<Elongation> greatestElongations(SatelliteSky& sky, const TimeSpan& span);
+// A satellite whose orbit is seen so nearly face on that its separation varies by less than
+// faceOnVariation over an orbit: its maxima are then ill-defined.
+inline constexpr double faceOnVariation = 0.05;
+
+struct FaceOn {
+    int moon = 0;
+    double leastArcsec = 0;  // over an orbit about the span's middle
+    double greatestArcsec = 0;
+};
+
+struct Elongations {
+    std::vector<Elongation> maxima;  // by satellite and then in time order
+    std::vector<FaceOn> faceOn;      // by satellite
+};
+
+// Given the satellites' sky, their records (for the orbital periods) and a span of time; returns
+// the greatest elongations of every satellite whose instants fall inside it (sampled every 20
+// minutes, refined to a second), and instead of them those of the satellites seen nearly face on
+// (the separation sampled over an orbit about the span's middle, or the whole span if longer).
+Elongations greatestElongations(SatelliteSky& sky, const ReferenceData& data, const TimeSpan& span);
+
+// Given a position angle, degrees; returns the side of the planet it points to, one of the eight
+// directions N, NE, E, SE, S, SW, W, NW.
+const char* sideOfPositionAngle(double positionAngleDeg);
 
 }  // namespace uf

@@ -86,9 +86,41 @@ inline constexpr double horizonRefractionDeg = 34.0 / 60;
 // (the rule of the nautical almanacs). 0 for heights of 0 or below.
 double horizonDipDeg(double heightM);
 
-// Given a body, a site and a Julian Day (UT); returns the airless altitude its centre has when it
-// rises or sets there: the standard refraction and the dip below the level horizon, and for the
-// Sun its semi-diameter, since its upper limb is what rises and sets.
-double risingAltitudeDeg(SkyBody body, const Site& site, double julianDayUt);
+// Given a body, a Julian Day (UT) and how far the site's horizon lies below the level, degrees (0
+// for the sea-level horizon of the almanacs, horizonDipDeg for a site above the sea or a plain);
+// returns the airless altitude its centre has when it rises or sets there: the standard
+// refraction and the dip, and for the Sun its semi-diameter, since its upper limb is what rises
+// and sets.
+double risingAltitudeDeg(SkyBody body, double julianDayUt, double dipDeg = 0);
+
+// The Moon seen from a site at one instant.
+struct MoonSeen {
+    HorizontalPlace place;       // airless, from the site (its parallax, height included)
+    double semiDiameterDeg = 0;  // as seen from the site
+};
+
+// The Moon from ERFA's eraMoon98 (Meeus's series from ELP 2000-82, a few arc seconds; GCRS),
+// carried to the intermediate frame of date by a matrix taken once at a given instant: over a
+// day the precession and nutation move the Moon's place by less than 0.1".
+class MoonSky {
+  public:
+    // Given the Julian Day (UT) at which the frame is taken (the middle of the night).
+    explicit MoonSky(double julianDayUt);
+
+    // Given a site and a Julian Day (UT) within a day of the frame's; returns the Moon's airless
+    // altitude and azimuth there (light time included, the site's place on the WGS84 ellipsoid)
+    // and its semi-diameter.
+    MoonSeen at(const Site& site, double julianDayUt) const;
+
+  private:
+    double celestialToIntermediate_[3][3] = {};
+};
+
+// Given a Julian Day (UT); returns the illuminated fraction of the Moon's disc, 0 to 1, seen from
+// the Earth's centre.
+double moonIlluminatedFraction(double julianDayUt);
+
+// Given two directions above a horizon; returns the angle between them on the sky, degrees.
+double angleBetweenDeg(const HorizontalPlace& a, const HorizontalPlace& b);
 
 }  // namespace uf

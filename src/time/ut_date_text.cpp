@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 
 #include "time/julian_day.h"
@@ -31,7 +32,7 @@ std::string dateProblemText(DateProblem problem) {
         case DateProblem::none:
             return "is a date";
         case DateProblem::wrongForm:
-            return "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]";
+            return std::string("is not a date of the form ") + writtenDateForms + " or now";
         case DateProblem::noSuchDay:
             return "names no day of the calendar";
         case DateProblem::calendarGap:
@@ -59,8 +60,16 @@ bool dateOfSystemClock(std::time_t now, CalendarDate& date) {
     return true;
 }
 
-DateProblem parseUtDateTime(std::string_view text, CalendarDate& date) {
-    static const std::regex form(R"((-?\d{4,6})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?)");
+DateProblem readWrittenDate(std::string_view text, std::time_t now, WrittenDate& date) {
+    if (text == "now") {
+        return dateOfSystemClock(now, date) ? DateProblem::none : DateProblem::wrongForm;
+    }
+    return parseUtDateTime(text, date);
+}
+
+DateProblem parseUtDateTime(std::string_view text, WrittenDate& date) {
+    static const std::regex form(
+        R"((-?\d{4,6})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?Z?)");
     const std::string whole(text);
     std::smatch m;
     if (!std::regex_match(whole, m, form)) {
@@ -69,9 +78,12 @@ DateProblem parseUtDateTime(std::string_view text, CalendarDate& date) {
     const long long year = std::stoll(m[1].str());
     const int month = std::stoi(m[2].str());
     const int day = std::stoi(m[3].str());
-    const int hours = std::stoi(m[4].str());
-    const int minutes = std::stoi(m[5].str());
+    const bool dateOnly = !m[4].matched;
+    const int hours = dateOnly ? 0 : std::stoi(m[4].str());
+    const int minutes = dateOnly ? 0 : std::stoi(m[5].str());
     const int seconds = m[6].matched ? std::stoi(m[6].str()) : 0;
+    // The hundredths of the fraction's digits, "5" being 50 and "125" 12.
+    const int hundredths = m[7].matched ? std::stoi((m[7].str() + "00").substr(0, 2)) : 0;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
         return DateProblem::noSuchDay;
     }
@@ -84,7 +96,15 @@ DateProblem parseUtDateTime(std::string_view text, CalendarDate& date) {
     date.month = month;
     date.day = day;
     date.year = static_cast<double>(year);
-    date.utPacked = packedFromClock(hours, minutes, seconds);
+    if (hundredths == 0) {
+        date.utPacked = packedFromClock(hours, minutes, seconds);
+    } else {
+        char packed[48];
+        std::snprintf(packed, sizeof packed, "%d.%02d%02d%02d", hours, minutes, seconds,
+                      hundredths);
+        date.utPacked = std::strtod(packed, nullptr);
+    }
+    date.dateOnly = dateOnly;
     return DateProblem::none;
 }
 
@@ -105,6 +125,21 @@ std::string dateTimeText(double julianDay, bool withSeconds) {
         std::snprintf(buffer, sizeof buffer, "%04.0f-%02.0f-%02.0f %02lld:%02lld", date.year,
                       date.month, date.day, seconds / 3600, seconds / 60 % 60);
     }
+    return buffer;
+}
+
+std::string localDateTimeText(double julianDay) {
+    const double seconds = std::floor((julianDay - unixEpochJulianDay) * secondsPerDay + 0.0005);
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15) {
+        return dateTimeText(julianDay) + " UT";
+    }
+    const auto when = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    if (localtime_r(&when, &parts) == nullptr) {
+        return dateTimeText(julianDay) + " UT";
+    }
+    char buffer[80];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
     return buffer;
 }
 

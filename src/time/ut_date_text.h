@@ -1,6 +1,7 @@
 #pragma once
-// Dates and times written on the command line: YYYY-MM-DDTHH:MM[:SS] in Universal Time, on the
-// chart's calendar (Julian before 1582 October 15, Gregorian from then on).
+// Dates and times written on the command line: YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS[.fff]], each
+// with an optional Z, in Universal Time, or now; on the chart's calendar (Julian before 1582
+// October 15, Gregorian from then on).
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -9,10 +10,20 @@
 
 namespace uf {
 
+// A date and time as written (parseUtDateTime): the calendar date and the packed Universal Time
+// it names, and whether it was written without a time of day.
+struct WrittenDate : CalendarDate {
+    bool dateOnly = false;  // written without a time of day: 0 h UT
+};
+
+// The forms a written date takes, for the messages that refuse one.
+inline constexpr const char* writtenDateForms =
+    "YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS[.fff]] (UT, each with an optional Z)";
+
 // Why a text is not such a date, as the end of a sentence that starts with the text.
 enum class DateProblem {
     none,
-    wrongForm,    // "is not a date and time of the form YYYY-MM-DDTHH:MM[:SS]"
+    wrongForm,    // "is not a date of the form YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS[.fff]] ..."
     noSuchDay,    // the month has no such day
     calendarGap,  // 1582 October 5 to 14, skipped by the change to the Gregorian calendar
     noSuchTime,   // hours past 23, minutes or seconds past 59
@@ -21,11 +32,18 @@ enum class DateProblem {
 // The words for a problem, e.g. "names no day of the calendar".
 std::string dateProblemText(DateProblem problem);
 
-// Reads YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS (the year 4 to 6 digits, with a minus sign for
-// years before year 0). The packed time is the double of the decimal text "HH.MMSS", so that
-// its digits are those a user would type in the start dialog. Returns the problem, none when
-// `date` was filled.
-DateProblem parseUtDateTime(std::string_view text, CalendarDate& date);
+// Reads YYYY-MM-DD, YYYY-MM-DDTHH:MM, YYYY-MM-DDTHH:MM:SS or YYYY-MM-DDTHH:MM:SS.f (one to three
+// digits), each with an optional Z (the year 4 to 6 digits, with a minus sign for years before
+// year 0). A date alone is 0 h UT, with dateOnly set. The packed time is the double of the
+// decimal text "HH.MMSS" (with the hundredths, "HH.MMSSHU", when they are not zero), so that its
+// digits are those a user would type in the start dialog, which keeps a time to the hundredth of
+// a second: a third digit of the fraction is dropped. Returns the problem, none when `date` was
+// filled.
+DateProblem parseUtDateTime(std::string_view text, WrittenDate& date);
+
+// As parseUtDateTime, and "now": the instant of the system clock `now` (dateOfSystemClock). A
+// clock the C library cannot break down reads as the wrong form.
+DateProblem readWrittenDate(std::string_view text, std::time_t now, WrittenDate& date);
 
 // The packed time HR.MISEHU of hours, minutes and seconds, as typed in the start dialog.
 double packedFromClock(int hours, int minutes, int seconds);
@@ -39,5 +57,10 @@ bool dateOfSystemClock(std::time_t now, CalendarDate& date);
 // false), Universal Time: the second (minute) in which the instant, taken to the nearest
 // millisecond, falls, on the chart's calendar.
 std::string dateTimeText(double julianDay, bool withSeconds = true);
+
+// Given a Julian Day (UT); returns "YYYY-MM-DD HH:MM:SS" in the system's time zone (TZ): the
+// second in which the instant, taken to the nearest millisecond, falls. The UT text with " UT"
+// when the zone cannot give it.
+std::string localDateTimeText(double julianDay);
 
 }  // namespace uf

@@ -111,6 +111,22 @@ TEST(StarFile, NumbersReadAsTheCommandLineReadsThem) {
     EXPECT_NE(errorOf("ra,dec,mag,pmra\n1,2,3,1e400\n"), "");
 }
 
+TEST(StarFile, PlacesAtJ2000AreOfTheEpoch2000) {
+    // VizieR's RAJ2000/DEJ2000 are carried to 2000.0; its Epoch column (2016.0 for Gaia DR3) is
+    // that of RA_ICRS/DE_ICRS, so it does not date them.
+    const auto j2000 = parsed("RAJ2000,DEJ2000,pmRA,pmDE,Gmag,Epoch\n1,2,100,-50,15,2016.0\n");
+    ASSERT_EQ(j2000.size(), 1u);
+    EXPECT_EQ(j2000[0].epochYear, 2000.0);
+    // With both pairs the ICRS places come first, and the epoch column dates them.
+    const auto both = parsed(
+        "RAJ2000,DEJ2000,RA_ICRS,DE_ICRS,pmRA,pmDE,Gmag,Epoch\n"
+        "1,2,1.001,2.001,100,-50,15,2016.0\n");
+    ASSERT_EQ(both.size(), 1u);
+    EXPECT_EQ(both[0].raDeg, 1.001);
+    EXPECT_EQ(both[0].epochYear, 2016.0);
+    EXPECT_EQ(parsed("ra,dec,mag\n1,2,3\n")[0].epochYear, 2016.0);
+}
+
 TEST(StarFile, OtherCataloguesNamesAndTheMagnitudeOrder) {
     struct Case {
         const char* text;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -177,6 +178,38 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
         inHelp.insert(options.begin(), options.end());
     }
     EXPECT_EQ(inHelp, longOptions(manPage));
+
+    // Each synopsis line (the blocks between .br) names exactly its command's options: those of
+    // `ephemeris --help`, `tonight --help` and `identify --help` on their lines, the chart's on
+    // the others.
+    const std::size_t from = manPage.find(".SH SYNOPSIS");
+    const std::size_t to = manPage.find(".SH DESCRIPTION");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::map<std::string, std::set<std::string>> synopsis;  // by command, "" for the chart
+    const std::string text = manPage.substr(from, to - from);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\n.br\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string block = text.substr(start, end - start);
+        std::string command;
+        for (const char* name : {"ephemeris", "tonight", "identify"}) {
+            if (block.find(std::string(".B uranus-finder ") + name + "\n") != std::string::npos)
+                command = name;
+        }
+        const std::set<std::string> options = longOptions(block);
+        synopsis[command].insert(options.begin(), options.end());
+        start = end + 1;
+    }
+    for (const char* command : {"", "ephemeris", "tonight", "identify"}) {
+        const RunResult own =
+            runProgram(dir_, std::string(command) + (*command ? " " : "") + "--help");
+        std::set<std::string> options = longOptions(own.stdoutText);
+        if (*command)
+            options.erase("--help");
+        EXPECT_EQ(synopsis[command], options) << "the synopsis of '" << command << "'";
+    }
 }
 
 TEST_F(HeadlessRun, NoDisplayPointsAtTheHeadlessRun) {

@@ -46,6 +46,9 @@ TEST(StartRequest, EachFormGivesTheStateOfTheDialog) {
         {"2000-01-01T12:00", 1, 0, {"D", "1,1,2000", "12", "1"}, "N"},
         {"2026-12-22T21:30:45", 0.5, 1, {"D", "12,22,2026", "21.3045", "0.5"}, "Y"},
         {"1582-10-04T06:05", -2, 0, {"D", "10,4,1582", "6.05", "-2"}, "N"},
+        // A date alone is 0 h UT; a Z and the hundredths of a second as the dialog takes them.
+        {"2026-12-22", 1, 0, {"D", "12,22,2026", "0", "1"}, "N"},
+        {"2026-12-22T21:30:45.25Z", 0.5, 0, {"D", "12,22,2026", "21.304525", "0.5"}, "N"},
         {"2451545.25", 24, 1, {"J", "2451545.25"}, "y"},
     };
     for (const Case& c : cases) {
@@ -78,8 +81,9 @@ TEST(StartRequest, NowIsTheSystemClockInUniversalTime) {
 TEST(StartRequest, MalformedWhenIsRefused) {
     const char* bad[] = {"",
                          "tomorrow",
-                         "2026-12-22",
                          "2026-12-22T21",
+                         "2026-12-22z",
+                         "2026-12-22T21:00:05.1234",
                          "2026-13-01T00:00",
                          "2026-12-32T00:00",
                          "2026-12-22T24:00",

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "data/reference_data.h"
 #include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "sky/planet_place.h"
 
 namespace uf {
 namespace {
@@ -117,8 +120,10 @@ TEST(EphemerisCommand, CsvCarriesTheChartsNumbersExactly) {
             EXPECT_EQ(row.north, offsets[i].y * 35.02 / planet.distance);
             EXPECT_EQ(row.magnitude,
                       data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus);
-            EXPECT_EQ(row.planetRa, planet.raDeg);
-            EXPECT_EQ(row.planetDec, planet.decDeg);
+            // The planet's place is VSOP87's at the instant, not the mean elements'.
+            const PlanetGeometry place = precisePlanetAt(T).geometry;
+            EXPECT_EQ(row.planetRa, place.raDeg);
+            EXPECT_EQ(row.planetDec, place.decDeg);
         }
     }
     EXPECT_EQ(rows[0].jd, 2451545);
@@ -161,6 +166,10 @@ TEST(EphemerisCommand, DateAndJulianDayOfTheSameInstantAgree) {
         {"2026-12-22T21:30:45", "2461397.396354166667"},  // 2461396.5 + 77445 / 86400
         {"2000-01-01T00:00:01", "2451544.500011574074"},
         {"1987-06-30T23:59:59", "2446977.499988425926"},
+        // A date alone is 0 h UT; a Z changes nothing; the hundredths of a second count.
+        {"2026-12-22", "2461396.5"},
+        {"2026-12-22T21:30:45Z", "2461397.396354166667"},
+        {"2026-12-22T21:30:45.50", "2461397.396359953704"},
     };
     for (const Case& c : cases) {
         const CommandRun date = run({"--date", c.date, "--csv", "--step-hours", "-5"});
@@ -314,7 +323,8 @@ TEST(EphemerisCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--jd", "2451545", "--count", "2.5"},
         {"--jd", "2451545", "--frobnicate"},
         {"--jd", "2451545", "stray"},
-        {"--date", "2026-12-22"},
+        {"--date", "2026-12-22T21"},
+        {"--date", "2026-12-22T21:00ZZ"},
         {"--date", "2026-12-22 21:00"},
         {"--date", "2026-12-22T24:00"},
         {"--date", "2026-12-22T21:60"},
@@ -338,6 +348,64 @@ TEST(EphemerisCommand, HelpListsTheOptions) {
          {"--jd", "--date", "--step-hours", "--count", "--south-up", "--csv"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
+}
+
+}  // namespace
+}  // namespace uf
+
+namespace uf {
+namespace {
+
+// The settings file's precise is the default of --precise; --no-config ignores the file.
+TEST(EphemerisCommand, PreciseFromTheSettingsFileUnlessNoConfig) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = saved == nullptr ? "" : saved;
+    std::string folder = "/tmp/uranus-ephemeris-precise-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    const std::vector<std::string> args = {"--jd", "2461397.375", "--csv"};
+    const CommandRun plain = run(args);
+    std::vector<std::string> precise = args;
+    precise.push_back("--precise");
+    const CommandRun given = run(precise);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_NE(plain.out, given.out);
+
+    std::filesystem::create_directories(folder + "/uranus-finder");
+    std::ofstream(folder + "/uranus-finder/config.toml") << "precise = true\n";
+    EXPECT_EQ(run(args).out, given.out);
+    std::vector<std::string> noConfig = args;
+    noConfig.push_back("--no-config");
+    EXPECT_EQ(run(noConfig).out, plain.out);
+    std::ofstream(folder + "/uranus-finder/config.toml") << "precise = 3\n";
+    const CommandRun bad = run(args);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("config.toml:1:"), std::string::npos) << bad.err;
+    EXPECT_EQ(run(noConfig).status, 0);
+
+    std::filesystem::remove_all(folder);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+}
+
+// --local: the table's dates and times in the zone of TZ; the CSV's Julian Days stay UT.
+TEST(EphemerisCommand, LocalTimesFollowTheTimeZone) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old == nullptr ? "" : old;
+    setenv("TZ", "CET-1", 1);  // one hour east of UT, no summer time
+    tzset();
+    const CommandRun table = run({"--date", "2026-12-31T23:30", "--local"});
+    const CommandRun csv = run({"--date", "2026-12-31T23:30", "--local", "--csv"});
+    const CommandRun csvUt = run({"--date", "2026-12-31T23:30", "--csv"});
+    if (old != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out.rfind("Date       Local     Satellite", 0), 0u) << table.out;
+    EXPECT_NE(table.out.find("\n2027-01-01 00:30:00  Ariel"), std::string::npos) << table.out;
+    EXPECT_EQ(csv.out, csvUt.out);
 }
 
 }  // namespace

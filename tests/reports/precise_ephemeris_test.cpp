@@ -118,9 +118,12 @@ TEST(PreciseEphemeris, ARunOfInstantsAgreesWithEachInstantAlone) {
     }
 }
 
-TEST(PreciseEphemeris, DefaultModeStaysTheMeanElementsOne) {
+TEST(PreciseEphemeris, DefaultModeStaysTheMeanElementsOneButForThePlanetsPlace) {
     // Without --precise the offsets are those of the chart's own theory: far off the
-    // independent ephemeris (a rotation of 2.3 degrees and more), which --precise mends.
+    // independent ephemeris (a rotation of 2.3 degrees and more), which --precise mends. The
+    // planet's place is VSOP87's in both modes (a run of --precise interpolates it between its
+    // nodes: within 0.005"), within 1" of the independent ephemeris (the mean elements' is 43' to
+    // 60' off).
     const auto fixture = test::readPreciseFixture("precise-ephemeris.csv", false);
     const auto plain = commandRows({});
     const auto precise = commandRows({"--precise"});
@@ -128,6 +131,15 @@ TEST(PreciseEphemeris, DefaultModeStaysTheMeanElementsOne) {
     std::vector<double> oberon;
     for (std::size_t k = 0; k < fixture.size(); ++k) {
         const std::vector<std::string>& row = plain[k * 5 + 3];
+        EXPECT_LE(test::separationArcsec(std::stod(row[8]), std::stod(row[9]),
+                                         std::stod(precise[k * 5 + 3][8]),
+                                         std::stod(precise[k * 5 + 3][9])),
+                  0.005)
+            << "JD " << row[0];
+        EXPECT_LE(test::separationArcsec(std::stod(row[8]), std::stod(row[9]),
+                                         fixture[k].planetRaDeg, fixture[k].planetDecDeg),
+                  1.0)
+            << "JD " << row[0];
         oberon.push_back(std::hypot(std::stod(row[5]) - fixture[k].east[3],
                                     std::stod(row[6]) - fixture[k].north[3]));
     }

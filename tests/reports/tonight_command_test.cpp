@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -30,7 +32,8 @@ CommandRun run(const std::vector<std::string>& args, std::time_t now = christmas
 std::multimap<std::string, std::vector<std::string>> csvRows(const std::string& text) {
     const std::vector<std::string> lines = splitText(text, '\n');
     EXPECT_EQ(lines.at(0),
-              "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note");
+              "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note,side,"
+              "sky,lit_fraction,from_uranus_deg,up_fraction");
     std::multimap<std::string, std::vector<std::string>> rows;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         std::vector<std::string> fields;
@@ -47,7 +50,7 @@ std::multimap<std::string, std::vector<std::string>> csvRows(const std::string& 
             }
         }
         fields.push_back(field);
-        EXPECT_EQ(fields.size(), 10u) << lines[k];
+        EXPECT_EQ(fields.size(), 15u) << lines[k];
         rows.emplace(fields[0], fields);
     }
     return rows;
@@ -72,7 +75,7 @@ TEST(TonightCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--site", "52,-181"},
         {"--site", "52,4.5,-1000"},
         {"--site", "52,4.5", "--date", "2026-02-29"},
-        {"--site", "52,4.5", "--date", "2026-12-24T21:00"},
+        {"--site", "52,4.5", "--date", "2026-12-24T21"},
         {"--site", "52,4.5", "--date", "24/12/2026"},
         {"--site", "52,4.5", "--date", "1582-10-10"},
         {"--site", "52,4.5", "--twilight", "dark"},
@@ -81,6 +84,11 @@ TEST(TonightCommand, BadOptionsGiveOneLineAndStatus2) {
         {"--site", "52,4.5", "--min-altitude", "high"},
         {"--site", "52,4.5", "--frobnicate"},
         {"--site", "52,4.5", "stray"},
+        {"--site", "52,4.5", "--nights", "0"},
+        {"--site", "52,4.5", "--nights", "367"},
+        {"--site", "52,4.5", "--nights", "2.5"},
+        {"--site", "52,4.5", "--nights", "week"},
+        {"--site", "52,4.5", "--date", "11000-12-01", "--nights", "40"},  // past the site's years
     };
     expectUsageErrors([](const std::vector<std::string>& args) { return run(args); }, cases,
                       "uranus-finder tonight: ");
@@ -160,19 +168,50 @@ TEST(TonightCommand, AMidNorthernWinterNight) {
         EXPECT_GT(std::stod(f[6]), 5) << f[1];          // separation, arc seconds
         EXPECT_GT(std::stod(f[8]), 13) << f[1];         // magnitude
     }
-    // Elongations east and west of each satellite within three days of the night.
-    for (const char* side : {"elongation_east", "elongation_west"}) {
-        std::map<std::string, int> per;
-        for (auto [at, end] = rows.equal_range(side); at != end; ++at) {
-            ++per[at->second[1]];
-            EXPECT_GT(std::stod(at->second[2]), from - 3.5);
-            EXPECT_LT(std::stod(at->second[2]), to + 3.5);
-            const double pa = std::stod(at->second[7]);
-            EXPECT_NEAR(pa, side == std::string("elongation_east") ? 90 : 270, 5);
-        }
-        EXPECT_EQ(per["Miranda"], 5) << side;  // a 1.41-day orbit in a week
-        EXPECT_GE(per["Ariel"], 2) << side;
+    // The best instants: within 0.3" of the farthest, Uranus at least as high.
+    ASSERT_EQ(rows.count("best"), 5u);
+    for (auto [at, end] = rows.equal_range("best"); at != end; ++at) {
+        const std::vector<std::string>& b = at->second;
+        const auto farthest = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
+            return row.first == "farthest" && row.second[1] == b[1];
+        });
+        ASSERT_NE(farthest, rows.end());
+        EXPECT_GE(std::stod(b[6]), std::stod(farthest->second[6]) - 0.3 - 1e-3) << b[1];
+        EXPECT_GE(std::stod(b[4]), std::stod(farthest->second[4])) << b[1];
+        EXPECT_GE(std::stod(b[2]), from) << b[1];
+        EXPECT_LE(std::stod(b[2]), to) << b[1];
     }
+    // Greatest elongations: maxima of the separation within three days of the night, each with
+    // the side its position angle names and the sky then. In 2026 the orbits are seen nearly
+    // face on: Ariel's separation stays within 13.5" to 14.2", Umbriel's does not.
+    const std::map<std::string, double> sideAngles = {{"N", 0},    {"NE", 45}, {"E", 90},
+                                                      {"SE", 135}, {"S", 180}, {"SW", 225},
+                                                      {"W", 270},  {"NW", 315}};
+    std::map<std::string, int> per;
+    for (auto [at, end] = rows.equal_range("elongation"); at != end; ++at) {
+        const std::vector<std::string>& e = at->second;
+        ++per[e[1]];
+        EXPECT_GT(std::stod(e[2]), from - 3.5);
+        EXPECT_LT(std::stod(e[2]), to + 3.5);
+        ASSERT_EQ(sideAngles.count(e[10]), 1u) << e[10];
+        EXPECT_LE(std::fabs(std::remainder(std::stod(e[7]) - sideAngles.at(e[10]), 360.0)), 22.5);
+        EXPECT_TRUE(e[11] == "window" || e[11] == "twilight" || e[11] == "uranus_low" ||
+                    e[11] == "daylight")
+            << e[11];
+    }
+    EXPECT_EQ(per["Ariel"], 0);
+    EXPECT_GE(per["Umbriel"], 2);
+    ASSERT_GE(rows.count("face_on"), 3u);
+    EXPECT_EQ(rows.find("face_on")->second[1], "Ariel");
+    EXPECT_EQ(rows.find("face_on")->second[9],
+              "seen nearly face on: 13.5 to 14.2 arcsec all night");
+    // The Moon: 2026 December 24 it rises at 15:44 UT, 99 % lit (PyEphem: 15:44:54, 0.986 at
+    // midnight), up through most of the window.
+    EXPECT_NEAR(jdOf(rows, "moon_rise"), 2461399.156180, 2.0 / 1440);
+    const std::vector<std::string>& moon = rows.find("moon")->second;
+    EXPECT_NEAR(std::stod(moon[12]), 0.986, 0.01);
+    EXPECT_GT(std::stod(moon[14]), 0.5);
+    EXPECT_LE(std::stod(moon[14]), 1);
     // The table says the same for people.
     const CommandRun table = run({"--site", "52,4.5", "--date", "2026-12-24"});
     ASSERT_EQ(table.status, 0) << table.err;
@@ -185,6 +224,36 @@ TEST(TonightCommand, AMidNorthernWinterNight) {
               std::string::npos)
         << table.out;
     EXPECT_NE(table.out.find("\nMiranda    2026-12-2"), std::string::npos);
+    EXPECT_NE(table.out.find("\nAriel      seen nearly face on: 13.5\" to 14.2\" all night\n"),
+              std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("\nMoon rises                   2026-12-24 15:44  azimuth "),
+              std::string::npos);
+    EXPECT_NE(table.out.find("\nMoon                         99 % lit, "), std::string::npos);
+}
+
+// The height is the site's above sea level and moves only the parallax: at 1190 m the Sun sets
+// when it does at sea level (PyEphem: 15:42:54 UT on 2026 December 26 at 47.05 N, 8.3 E);
+// --horizon-dip lowers the horizon by 1.01 degrees, which sets it 8 minutes later, and says so.
+TEST(TonightCommand, TheHorizonIsTheSeaLevelOneUnlessTheDipIsAsked) {
+    const std::vector<std::string> site = {"--site", "47.05,8.3,1190", "--date", "2026-12-26"};
+    const CommandRun r = run(site);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Sun sets                     2026-12-26 15:42\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Horizon lowered"), std::string::npos);
+    std::vector<std::string> dipped = site;
+    dipped.push_back("--horizon-dip");
+    const CommandRun d = run(dipped);
+    ASSERT_EQ(d.status, 0) << d.err;
+    EXPECT_NE(d.out.find("\nHorizon lowered by the dip for the height, 1.01 deg"),
+              std::string::npos)
+        << d.out;
+    EXPECT_NE(d.out.find("Sun sets                     2026-12-26 15:50\n"), std::string::npos);
+    dipped.push_back("--csv");
+    const auto rows = csvRows(run(dipped).out);
+    // The Sun's upper limb at the dipped horizon when it sets.
+    EXPECT_NEAR(std::stod(rows.find("sunset")->second[4]), -(34.0 + 16.3) / 60 - 1.0118, 0.005);
 }
 
 TEST(TonightCommand, NightsWithoutAWindowSaySo) {
@@ -284,6 +353,117 @@ TEST(TonightCommand, LocalTimesFollowTheTimeZone) {
               std::string::npos)
         << table.out;
     EXPECT_EQ(table.out.find("(times UT)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace uf
+
+namespace uf {
+namespace {
+
+// A list of nights: one line a night, each night's window, Moon and greatest separations those of
+// the night's own report.
+TEST(TonightCommand, AListOfNightsGivesEachNightAsItsOwnReportDoes) {
+    const CommandRun list =
+        run({"--site", "52,4.5", "--date", "2026-12-31", "--nights", "3", "--csv"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const std::vector<std::string> lines = splitText(list.out, '\n');
+    ASSERT_EQ(lines.size(), 4u) << list.out;
+    EXPECT_EQ(lines[0].rfind("date,window_start_jd,window_start,window_end_jd,window_end,", 0), 0u);
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 20);
+    const char* dates[] = {"2026-12-31", "2027-01-01", "2027-01-02"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(std::count(lines[k + 1].begin(), lines[k + 1].end(), ','), 20) << lines[k + 1];
+        const std::vector<std::string> fields = splitText(lines[k + 1], ',');
+        ASSERT_GE(fields.size(), 20u) << lines[k + 1];
+        EXPECT_EQ(fields[0], dates[k]);
+        const auto night = csvRows(run({"--site", "52,4.5", "--date", dates[k], "--csv"}).out);
+        EXPECT_EQ(fields[1], night.find("window_start")->second[2]) << dates[k];
+        EXPECT_EQ(fields[3], night.find("window_end")->second[2]) << dates[k];
+        const std::vector<std::string>& moon = night.find("moon")->second;
+        EXPECT_EQ(fields[7], moon[12]);
+        EXPECT_EQ(fields[8], moon[14]);
+        EXPECT_EQ(fields[9], moon[13]);
+        const auto oberon = std::find_if(night.begin(), night.end(), [](const auto& row) {
+            return row.first == "farthest" && row.second[1] == "Oberon";
+        });
+        ASSERT_NE(oberon, night.end());
+        EXPECT_EQ(fields[17], oberon->second[6]) << dates[k];
+    }
+    // The table: a line a night, and nights without a window say why in a word.
+    const CommandRun table =
+        run({"--site", "69.65,18.96", "--date", "2027-06-19", "--nights", "2"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find(": 2 nights from 2027-06-19 (times UT)\n"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("\n2027-06-19  - (midnight Sun)"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n2027-06-20  - (midnight Sun)"), std::string::npos) << table.out;
+}
+
+}  // namespace
+}  // namespace uf
+
+namespace uf {
+namespace {
+
+// --date: a date alone is the night that begins on its evening; a date and time (UT), with or
+// without Z, or now, the night under way or coming next then at the site.
+TEST(TonightCommand, TheDateNamesTheNightOfItsEveningOrOfItsInstant) {
+    const struct {
+        const char* date;
+        const char* night;
+    } cases[] = {
+        {"2026-12-24", "the night of 2026-12-24"},
+        {"2026-12-24Z", "the night of 2026-12-24"},
+        {"2026-12-24T21:00", "the night of 2026-12-24"},
+        {"2026-12-25T05:00:30.5Z", "the night of 2026-12-24"},  // before local mean noon
+        {"2026-12-25T12:00Z", "the night of 2026-12-25"},       // after it at 4.5 E
+        {"now", "the night of 2026-12-24"},                     // 2026-12-24 12:00 UT
+    };
+    for (const auto& c : cases) {
+        const CommandRun r = run({"--site", "52,4.5", "--date", c.date});
+        ASSERT_EQ(r.status, 0) << c.date << r.err;
+        EXPECT_NE(r.out.find(c.night), std::string::npos) << c.date << r.out.substr(0, 80);
+    }
+    const CommandRun bad = run({"--site", "52,4.5", "--date", "2026-12-24 21:00"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS[.fff]] (UT, each with an optional "
+                           "Z) or now"),
+              std::string::npos)
+        << bad.err;
+}
+
+}  // namespace
+}  // namespace uf
+
+namespace uf {
+namespace {
+
+// The settings file's horizon_dip is the default of --horizon-dip.
+TEST(TonightCommand, TheHorizonDipFromTheSettingsFile) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = saved == nullptr ? "" : saved;
+    std::string folder = "/tmp/uranus-tonight-dip-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    std::filesystem::create_directories(folder + "/uranus-finder");
+    std::ofstream(folder + "/uranus-finder/config.toml") << "horizon_dip = true\n";
+    const std::vector<std::string> args = {"--site", "47.05,8.3,1190", "--date", "2026-12-26"};
+    const CommandRun fromFile = run(args);
+    std::vector<std::string> noConfig = args;
+    noConfig.push_back("--no-config");
+    const CommandRun without = run(noConfig);
+    std::ofstream(folder + "/uranus-finder/config.toml") << "horizon_dip = 1\n";
+    const CommandRun bad = run(args);
+    std::filesystem::remove_all(folder);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_NE(fromFile.out.find("Horizon lowered by the dip"), std::string::npos);
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.out.find("Horizon lowered"), std::string::npos);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("horizon_dip must be true or false"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Greatest elongations against PyEphem's satellite places (tests/data/elongations-pyephem.csv,
-// made by tools/make_tonight_fixture.py), and the farthest instant of a window.
+// made by tools/make_tonight_fixture.py), and the farthest and best instants of a window.
 #include "sky/satellite_watch.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "sky/rise_set.h"
 #include "test_csv.h"
 #include "time/julian_day.h"
 
 namespace uf {
 namespace {
 
+// A row of the fixture: a maximum of the separation (jd, separation, position angle and the
+// separation's second derivative there), or a satellite's range of separation over an orbit.
 struct FixtureElongation {
-    std::string date, moon;
-    bool east = true;
+    std::string date, moon, kind;
     double jd = 0;
+    double separation = 0;  // arc seconds; the least for a range
+    double third = 0;       // the position angle, degrees; the greatest separation for a range
+    double curvature = 0;   // arc seconds a day squared
 };
 
 std::vector<FixtureElongation> readFixture() {
@@ -29,47 +34,50 @@ std::vector<FixtureElongation> readFixture() {
     for (const std::string& line : test::csvDataLines("elongations-pyephem.csv")) {
         std::stringstream fields(line);
         FixtureElongation row;
-        std::string side, jd;
+        std::string jd, separation, third, curvature;
         std::getline(fields, row.date, ',');
         std::getline(fields, row.moon, ',');
-        std::getline(fields, side, ',');
+        std::getline(fields, row.kind, ',');
         std::getline(fields, jd, ',');
-        row.east = side == "east";
-        row.jd = std::stod(jd);
+        std::getline(fields, separation, ',');
+        std::getline(fields, third, ',');
+        std::getline(fields, curvature, ',');
+        row.jd = jd.empty() ? 0 : std::stod(jd);
+        row.separation = std::stod(separation);
+        row.third = std::stod(third);
+        row.curvature = curvature.empty() ? 0 : std::stod(curvature);
         rows.push_back(row);
     }
     return rows;
 }
 
-// The median, 95th percentile and largest of a list of minutes.
+// The median and largest of a list.
 struct Spread {
-    double median = 0, p95 = 0, max = 0;
+    double median = 0, max = 0;
 };
 
-Spread spreadOf(std::vector<double> minutes) {
-    std::sort(minutes.begin(), minutes.end());
-    const std::size_t n = minutes.size();
-    return {minutes[n / 2], minutes[std::min(n - 1, n * 95 / 100)], minutes[n - 1]};
+Spread spreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.back()};
 }
 
-// Around the planet's equinox of 2007 the orbits are seen nearly edge on, along a line close to
-// north-south: the east offset then has a flat maximum whose instant shifts by tens of minutes
-// for a tenth of an arc second of difference between the theories.
-bool edgeOn(const std::string& date) {
-    const int year = std::stoi(date.substr(0, 4));
-    return year >= 2002 && year <= 2012;
-}
-
-TEST(SatelliteWatch, ElongationInstantsAgreeWithPyEphem) {
+// Greatest elongations as the maxima of the separation, 1999 to 2038: each within the time by
+// which 0.25" of ephemeris difference moves the maximum (where the separation is within 0.25" of
+// it, by PyEphem's curvature) plus 5 minutes, its position angle within a degree or twice the
+// angle 0.25" subtends at the separation; the satellites
+// whose separation varies by under 4.5 % over an orbit are said to be seen face on, those over
+// 5.5 % are not (between, the two ephemerides may fall either side of 5 %).
+TEST(SatelliteWatch, GreatestElongationsAgreeWithPyEphem) {
     const ReferenceData data = loadReferenceData();
     const std::vector<FixtureElongation> fixture = readFixture();
-    ASSERT_GT(fixture.size(), 250u);
+    ASSERT_GT(fixture.size(), 300u);
     std::map<std::string, std::vector<FixtureElongation>> byDate;
     for (const FixtureElongation& row : fixture)
         byDate[row.date].push_back(row);
     SatelliteSky sky(data);
-    std::map<std::string, std::vector<double>> minutesOff;        // by satellite
-    std::map<std::string, std::vector<double>> edgeOnMinutesOff;  // 2002 to 2012
+    std::map<std::string, std::vector<double>> minutesOff;  // by satellite
+    std::map<std::string, std::vector<double>> angleOff;    // degrees
+    int faceOnSeen = 0;
     for (const auto& [date, expected] : byDate) {
         // The fixture's span: from 3 days before mean noon at 4.5 E to 3 days after the next.
         const double noon =
@@ -77,48 +85,114 @@ TEST(SatelliteWatch, ElongationInstantsAgreeWithPyEphem) {
                                 std::stod(date.substr(0, 4)), 0)
                 .julianDay +
             0.5 - 4.5 / 360;
-        const std::vector<Elongation> ours = greatestElongations(sky, {noon - 3, noon + 4});
+        const Elongations ours = greatestElongations(sky, data, {noon - 3, noon + 4});
+        std::map<std::string, bool> compared;  // by satellite: its maxima are compared
         for (const FixtureElongation& theirs : expected) {
+            if (theirs.kind != "range")
+                continue;
+            const double variation = (theirs.third - theirs.separation) / theirs.third;
+            bool faceOn = false;
+            for (const FaceOn& f : ours.faceOn)
+                faceOn = faceOn || trimmedName(data.moons[f.moon].name) == theirs.moon;
+            const std::string what = date + " " + theirs.moon;
+            if (variation < 0.045) {
+                EXPECT_TRUE(faceOn) << what << " varies by " << variation;
+                ++faceOnSeen;
+            } else if (variation > 0.055) {
+                EXPECT_FALSE(faceOn) << what << " varies by " << variation;
+                compared[theirs.moon] = true;
+            }
+        }
+        for (const FixtureElongation& theirs : expected) {
+            if (theirs.kind != "maximum" || !compared[theirs.moon])
+                continue;
+            const bool nearEnd = theirs.jd < noon - 2.95 || theirs.jd > noon + 3.95;
+            if (nearEnd)
+                continue;  // the sampled maximum next to it may lie just outside the span
             const Elongation* nearest = nullptr;
-            for (const Elongation& e : ours) {
-                if (trimmedName(data.moons[e.moon].name) == theirs.moon && e.east == theirs.east &&
+            for (const Elongation& e : ours.maxima) {
+                if (trimmedName(data.moons[e.moon].name) == theirs.moon &&
                     (nearest == nullptr || std::fabs(e.at.julianDay - theirs.jd) <
                                                std::fabs(nearest->at.julianDay - theirs.jd)))
                     nearest = &e;
             }
-            const std::string what = date + " " + theirs.moon + (theirs.east ? " east" : " west");
-            const bool nearEnd = theirs.jd < noon - 2.95 || theirs.jd > noon + 3.95;
-            if (nearEnd)
-                continue;  // the sampled maximum next to it may lie just outside the span
+            const std::string what = date + " " + theirs.moon + " " + std::to_string(theirs.jd);
             ASSERT_NE(nearest, nullptr) << what;
             const double minutes = std::fabs(nearest->at.julianDay - theirs.jd) * 1440;
-            if (edgeOn(date)) {
-                edgeOnMinutesOff[theirs.moon].push_back(minutes);
-                continue;
-            }
+            const double allowed = std::sqrt(2 * 0.25 / std::fabs(theirs.curvature)) * 1440 + 5;
+            EXPECT_LT(minutes, allowed) << what;
+            // A degree, or where more twice the angle 0.25" of ephemeris difference subtends at
+            // the separation (Miranda's 9.5" and Umbriel's 19": 3.0 and 1.5 degrees): the two
+            // theories differ by up to 0.25" and the offset moves the maximum along the orbit.
+            const double angle = std::fabs(
+                std::remainder(positionAngleDeg(nearest->at.place) - theirs.third, 360.0));
+            EXPECT_LT(angle, std::max(1.0, 2 * std::atan(0.25 / theirs.separation) * 180 / M_PI))
+                << what;
             minutesOff[theirs.moon].push_back(minutes);
-            EXPECT_LT(minutes, 25) << what;
+            angleOff[theirs.moon].push_back(angle);
         }
-        // No elongation of ours that PyEphem lacks, away from the ends of the span.
-        std::size_t inner = 0;
-        for (const Elongation& e : ours)
-            inner += e.at.julianDay > noon - 2.95 && e.at.julianDay < noon + 3.95;
-        std::size_t theirInner = 0;
-        for (const FixtureElongation& e : expected)
-            theirInner += e.jd > noon - 2.95 && e.jd < noon + 3.95;
-        if (!edgeOn(date)) {
-            EXPECT_EQ(inner, theirInner) << date;
+        // No maximum of ours that PyEphem lacks, away from the ends of the span.
+        for (const Elongation& e : ours.maxima) {
+            const std::string name = trimmedName(data.moons[e.moon].name);
+            if (!compared[name] || e.at.julianDay < noon - 2.9 || e.at.julianDay > noon + 3.9)
+                continue;
+            bool matched = false;
+            for (const FixtureElongation& theirs : expected)
+                matched = matched || (theirs.moon == name && theirs.kind == "maximum" &&
+                                      std::fabs(theirs.jd - e.at.julianDay) < 0.05);
+            EXPECT_TRUE(matched) << date << " " << name << " " << e.at.julianDay;
         }
     }
-    // The figures of the closing note: minutes between our instants and PyEphem's.
-    std::printf("elongation instants against PyEphem, minutes: satellite count median p95 max\n");
+    EXPECT_GT(faceOnSeen, 5);
+    // The figures of the closing note.
+    std::printf(
+        "greatest elongations against PyEphem: satellite, compared, minutes median max, "
+        "PA degrees median max\n");
     for (const auto& [moon, minutes] : minutesOff) {
-        const Spread s = spreadOf(minutes);
-        const Spread e = spreadOf(edgeOnMinutesOff[moon]);
-        std::printf("  %-8s %3zu %5.1f %5.1f %5.1f   2002-2012: %3zu %5.1f %5.1f %7.1f\n",
-                    moon.c_str(), minutes.size(), s.median, s.p95, s.max,
-                    edgeOnMinutesOff[moon].size(), e.median, e.p95, e.max);
-        EXPECT_LT(s.median, 5) << moon;
+        const Spread t = spreadOf(minutes);
+        const Spread a = spreadOf(angleOff[moon]);
+        std::printf("  %-8s %3zu %6.2f %6.2f %6.3f %6.3f\n", moon.c_str(), minutes.size(), t.median,
+                    t.max, a.median, a.max);
+        // The allowance above is wide where a maximum is flat (80 minutes to 40 hours); the
+        // typical instant agrees far closer.
+        EXPECT_LT(t.median, 6) << moon;
+    }
+    std::printf("  seen face on (under 4.5 %% over an orbit): %d satellite-nights\n", faceOnSeen);
+}
+
+TEST(SatelliteWatch, SidesAreTheEightDirectionsOfThePositionAngle) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "N"},     {22.4, "N"},  {22.6, "NE"}, {45, "NE"}, {90, "E"},   {135, "SE"},
+        {180, "S"},   {200, "S"},   {225, "SW"},  {270, "W"}, {315, "NW"}, {337.4, "NW"},
+        {337.6, "N"}, {359.9, "N"}, {-45, "NW"},  {405, "NE"}};
+    for (const auto& [angle, side] : cases)
+        EXPECT_STREQ(sideOfPositionAngle(angle), side) << angle;
+}
+
+// The best instant: within the margin of the farthest, and no instant of the windows within the
+// margin (sampled each 2 minutes) sees Uranus higher.
+TEST(SatelliteWatch, TheBestInstantHasUranusHighestWithinTheMargin) {
+    const ReferenceData data = loadReferenceData();
+    const Site site{52, 4.5, 0};
+    const double start = calendarToJulianDay(12, 26, 2026, 17).julianDay;
+    const std::vector<TimeSpan> windows = {{start, start + 9.9 / 24}};
+    SatelliteSky sky(data);
+    const auto farthest = farthestInWindows(sky, windows);
+    SiteSky above(site);
+    const auto best = bestInWindows(sky, above, windows, farthest);
+    for (int moon = 0; moon < moonCount; ++moon) {
+        const double threshold = separationArcsec(farthest[moon].place) - bestMarginArcsec;
+        EXPECT_GE(separationArcsec(best[moon].at.place), threshold - 0.001) << moon;
+        EXPECT_NEAR(best[moon].uranusAltitudeDeg,
+                    horizontalPlace(SkyBody::uranus, site, best[moon].at.julianDay).altitudeDeg,
+                    1e-5);
+        for (double t = start; t <= windows[0].to; t += 2.0 / 1440) {
+            if (separationArcsec(sky.at(t)[moon]) >= threshold) {
+                EXPECT_LE(horizontalPlace(SkyBody::uranus, site, t).altitudeDeg,
+                          best[moon].uranusAltitudeDeg + 1e-5)
+                    << moon << " " << t;
+            }
+        }
     }
 }
 

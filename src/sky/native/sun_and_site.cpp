@@ -255,9 +255,71 @@ double horizonDipDeg(double heightM) {
     return heightM > 0 ? 1.76 * std::sqrt(heightM) / 60 : 0;
 }
 
-double risingAltitudeDeg(SkyBody body, const Site& site, double julianDayUt) {
-    const double level = -(horizonRefractionDeg + horizonDipDeg(site.heightM));
+double risingAltitudeDeg(SkyBody body, double julianDayUt, double dipDeg) {
+    const double level = -(horizonRefractionDeg + dipDeg);
     return body == SkyBody::sun ? level - sunSemiDiameterDeg(julianDayUt) : level;
+}
+
+MoonSky::MoonSky(double julianDayUt) {
+    eraC2i06a(terrestrialJulianDay(julianDayUt), 0, celestialToIntermediate_);
+}
+
+MoonSeen MoonSky::at(const Site& site, double julianDayUt) const {
+    double pv[2][3];
+    eraMoon98(terrestrialJulianDay(julianDayUt), 0, pv);
+    // The place the light left, 1.3 s before: the Moon moves 0.7" in that time. The Earth's motion
+    // about the Sun, which the Moon shares, gives no aberration here.
+    const double lightTime = eraPm(pv[0]) / (ERFA_CMPS * 86400 / ERFA_DAU);
+    double geocentric[3];
+    double moving[3];
+    eraSxp(lightTime, pv[1], moving);
+    eraPmp(pv[0], moving, geocentric);
+    double intermediate[3];
+    for (int row = 0; row < 3; ++row) {
+        intermediate[row] = celestialToIntermediate_[row][0] * geocentric[0] +
+                            celestialToIntermediate_[row][1] * geocentric[1] +
+                            celestialToIntermediate_[row][2] * geocentric[2];
+    }
+    // The site in the same frame: its place on the ellipsoid turned by the Earth rotation angle
+    // (UT1 taken as UT, polar motion left out), AU.
+    double terrestrial[3];
+    eraGd2gc(ERFA_WGS84, site.longitudeDeg / degreesPerRadian, site.latitudeDeg / degreesPerRadian,
+             site.heightM, terrestrial);
+    const double era = eraEra00(julianDayUt, 0);
+    double siteVector[3] = {
+        (std::cos(era) * terrestrial[0] - std::sin(era) * terrestrial[1]) / ERFA_DAU,
+        (std::sin(era) * terrestrial[0] + std::cos(era) * terrestrial[1]) / ERFA_DAU,
+        terrestrial[2] / ERFA_DAU};
+    double topocentric[3];
+    eraPmp(intermediate, siteVector, topocentric);
+    double ra = 0;
+    double dec = 0;
+    eraC2s(topocentric, &ra, &dec);
+    double azimuth = 0;
+    double altitude = 0;
+    eraHd2ae(localHourAngle(ra, site, julianDayUt), dec, site.latitudeDeg / degreesPerRadian,
+             &azimuth, &altitude);
+    constexpr double moonRadiusAu = 1737.4 / (ERFA_DAU / 1000);
+    return {{altitude * degreesPerRadian, azimuth * degreesPerRadian},
+            std::asin(moonRadiusAu / eraPm(topocentric)) * degreesPerRadian};
+}
+
+double moonIlluminatedFraction(double julianDayUt) {
+    const double tt = terrestrialJulianDay(julianDayUt);
+    double pv[2][3];
+    eraMoon98(tt, 0, pv);
+    const Vec3 earth = heliocentricEquatorial(SolarSystemBody::earth, tt);
+    // The phase angle: at the Moon, between the directions to the Sun and to the Earth.
+    double toSun[3] = {-earth.x - pv[0][0], -earth.y - pv[0][1], -earth.z - pv[0][2]};
+    double toEarth[3] = {-pv[0][0], -pv[0][1], -pv[0][2]};
+    const double phaseAngle = eraSepp(toSun, toEarth);
+    return (1 + std::cos(phaseAngle)) / 2;
+}
+
+double angleBetweenDeg(const HorizontalPlace& a, const HorizontalPlace& b) {
+    return eraSeps(a.azimuthDeg / degreesPerRadian, a.altitudeDeg / degreesPerRadian,
+                   b.azimuthDeg / degreesPerRadian, b.altitudeDeg / degreesPerRadian) *
+           degreesPerRadian;
 }
 
 }  // namespace uf

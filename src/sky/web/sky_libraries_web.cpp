@@ -58,7 +58,19 @@ double sunSemiDiameterDeg(double) {
 double horizonDipDeg(double) {
     notInThePage();
 }
-double risingAltitudeDeg(SkyBody, const Site&, double) {
+double risingAltitudeDeg(SkyBody, double, double) {
+    notInThePage();
+}
+MoonSky::MoonSky(double) {
+    notInThePage();
+}
+MoonSeen MoonSky::at(const Site&, double) const {
+    notInThePage();
+}
+double moonIlluminatedFraction(double) {
+    notInThePage();
+}
+double angleBetweenDeg(const HorizontalPlace&, const HorizontalPlace&) {
     notInThePage();
 }
 
