@@ -43,12 +43,19 @@ test-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The chart in a web page: $(WEB_BUILD)/uranus-finder.html, one file that runs offline. The
-# native build embeds the console font for it.
+# native build embeds the console font for it. Its sky libraries (ERFA, libnova) are compiled from
+# Debian's source packages, fetched once into SKY_SOURCES_CACHE (kept by make clean, so that a
+# rebuild needs no network) and unpacked into $(WEB_BUILD)/sky-sources.
+SKY_SOURCES_CACHE ?= .cache/debian-sources
+$(WEB_BUILD)/sky-sources/unpacked: tools/web-sky-sources.sh | setup
+	tools/web-sky-sources.sh $(SKY_SOURCES_CACHE) $(WEB_BUILD)/apt $(WEB_BUILD)/sky-sources
+	touch $@
+
 $(WEB_BUILD)/CMakeCache.txt: | setup
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DURANUS_FONT_CPP=$(CURDIR)/$(BUILD)/generated/font_data.cpp
 
-web: build $(WEB_BUILD)/CMakeCache.txt
+web: build $(WEB_BUILD)/sky-sources/unpacked $(WEB_BUILD)/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Without clang++-14 the fuzzers are skipped (tools/debian-packages.txt lists it).

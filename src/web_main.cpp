@@ -1,36 +1,30 @@
 // The entry point of the web page: the program's command line comes from the page's URL, and its
 // end, with the exit status, is told to the page, which shows it (the page stays open). The page
-// has no VSOP87 (libnova) and no ERFA, so the options of the precise sky are refused here.
+// is told the eyepieces' names first, for the keys of the eyepiece menu.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "app/program.h"
+#include "data/reference_data.h"
 
 EM_JS(void, uf_web_ended, (int status), { Module.ufEnded(status); });
+// names: the eyepiece menu's rows in the order of its letters, one per line.
+EM_JS(void, uf_web_eyepieces, (const char* names), { Module.ufEyepieces(UTF8ToString(names)); });
 
 namespace {
 
-// The options that need libnova or ERFA (the zenith's turn needs the planet's place of date).
-constexpr const char* skyOptions[] = {"--precise", "--stars", "--star-limit", "--zenith-up"};
-
-// Returns the status of the run: 2 for an option the page cannot carry out.
+// Returns the status of the run.
 int runPage(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option : skyOptions) {
-            const std::string given = argv[i];
-            if (given == option || given.rfind(std::string(option) + "=", 0) == 0) {
-                std::fprintf(stderr,
-                             "uranus-finder: %s is not available in the web page: it has no "
-                             "VSOP87 (libnova) and no ERFA; the program has it\n",
-                             option);
-                return 2;
-            }
-        }
-    }
     try {
+        const uf::ReferenceData data = uf::loadReferenceData();
+        std::string names;
+        for (int k = 0; k <= data.lastEyepiece; ++k)
+            names += (k == 0 ? "" : "\n") + data.eyepieces[k].name;
+        uf_web_eyepieces(names.c_str());
         return uf::runProgram(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "uranus-finder: %s\n", error.what());
@@ -41,6 +35,9 @@ int runPage(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The usual umask of a login: emscripten's C library starts with 0777, which would leave a
+    // file the program writes (the settings) without any permission, unreadable to the page.
+    ::umask(022);
     const int status = runPage(argc, argv);
     uf_web_ended(status);
     return status;

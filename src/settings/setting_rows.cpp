@@ -301,8 +301,9 @@ const std::array<SettingRow, 14> settingRows = {{
      [](const Settings& s) { return "horizon_dip = " + booleanText(s.horizonDip.value_or(false)); },
      [](Settings& s, const Settings& given) { takeGiven(s.horizonDip, given.horizonDip); }, nullptr,
      0},
-    {"focal_length_mm", "",
-     "The telescope's focal length in mm, where the eyepiece view (key E) starts.",
+    {"focal_length_mm", "--focal-length",
+     "The telescope's focal length in mm, where the eyepiece view (key E) starts\n"
+     "(--focal-length).",
      [](const FileValue& value, Settings& s) {
          return readNumber(value, "focal_length_mm", "a focal length from 1 to 1000000 mm",
                            minFocalLength, maxFocalLength, s.focalLength);
@@ -312,7 +313,25 @@ const std::array<SettingRow, 14> settingRows = {{
                 tomlFloat(s.focalLength.value_or(defaultTelescopeFocalLength));
      },
      [](Settings& s, const Settings& given) { takeGiven(s.focalLength, given.focalLength); },
-     nullptr, 0},
+     [](CLI::App& app, Settings& given, CLI::Option*) {
+         app.add_option_function<std::string>(
+                "--focal-length",
+                [&given](const std::string& millimetres) {
+                    given.focalLength = parseFiniteNumber(millimetres);
+                },
+                "The telescope's focal length in mm, where the eyepiece view (key E) starts "
+                "(default 2032)")
+             ->type_name("MM")
+             ->check(CLI::Validator(
+                 [](std::string& text) -> std::string {
+                     const std::optional<double> mm = parseFiniteNumber(text);
+                     return mm && *mm >= minFocalLength && *mm <= maxFocalLength
+                                ? ""
+                                : "'" + text + "' is not a focal length from 1 to 1000000 mm";
+                 },
+                 ""));
+     },
+     13},
     URANUS_FLAG_ROW("labels", "--labels",
                     "Each satellite's initial beside its marker, and the observer's panel\n"
                     "(--labels; on with --night).",

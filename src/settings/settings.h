@@ -28,7 +28,7 @@ struct Settings {
     std::optional<double> starLimit;      // --star-limit, magnitude
     std::optional<std::string> site;      // --site LAT,LON[,HEIGHT_M]: degrees, degrees, metres
     std::optional<bool> horizonDip;       // tonight --horizon-dip: the horizon below the level
-    std::optional<double> focalLength;    // mm, the telescope of the eyepiece view (file only)
+    std::optional<double> focalLength;    // --focal-length MM, the telescope of the eyepiece view
     std::optional<bool> labels;           // --labels (on with --night)
     std::optional<bool> zenithUp;         // --zenith-up (needs a site)
 };

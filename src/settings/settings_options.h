@@ -8,8 +8,8 @@
 namespace uf {
 
 // Adds the options of the settings rows to app, in their help places: --window-scale, --rate,
-// --mirror, --south-up (which needs `start`), --rotate, --night, --precise, --stars and
-// --star-limit. Each stores its value in `given` when it is on the
+// --mirror, --south-up (which needs `start`), --rotate, --night, --precise, --stars,
+// --star-limit and --focal-length. Each stores its value in `given` when it is on the
 // command line, so that `given` holds exactly what the command line sets.
 void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start);
 

@@ -142,6 +142,19 @@ TEST_F(SettingsRun, WriteConfigWritesTheOptionsForTheNextRun) {
     ASSERT_EQ(runChart("").status, 0);
     EXPECT_TRUE(statusSays("PA 333 UP, MIRROR")) << row("chart.txt", 2);
 
+    // The telescope's focal length, on the command line and kept; refused out of its range.
+    ASSERT_EQ(run("--write-config --focal-length 1016").status, 0);
+    EXPECT_NE(readFile(settingsFile()).find("\nfocal_length_mm = 1016.0\n"), std::string::npos);
+    ASSERT_EQ(runChart("").status, 0);
+    EXPECT_EQ(row("eyepiece.txt", 19).substr(0, 12), "Power:  508 ");
+    ASSERT_EQ(runChart("--focal-length 4064").status, 0);
+    EXPECT_EQ(row("eyepiece.txt", 19).substr(0, 12), "Power: 2032 ");
+    for (const char* refused : {"0", "1000001", "nan", "-5"}) {
+        result = runChart(std::string("--focal-length=") + refused);
+        EXPECT_EQ(result.status, 2) << refused;
+        EXPECT_NE(result.stderrText.find("focal length"), std::string::npos) << result.stderrText;
+    }
+
     // A bad file is written anew only with --no-config; without, its problem stops the run.
     writeSettings("rotat = 1\n");
     EXPECT_EQ(run("--write-config").status, 2);

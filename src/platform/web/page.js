@@ -1,12 +1,49 @@
 // The page around the program (emscripten --pre-js): the URL's parameters as the command line,
 // the queue of keys from the keyboard and the on-screen keys, the canvas the picture is drawn
-// into, and the messages the program writes.
+// into, the messages the program writes, the settings file kept in the browser's storage, and
+// the panel of the tonight and ephemeris tables.
 //
 // Scripting (tests, automation): window.uranusFinder.idle(n) queues n polls that find no key, as
 // a script's "idle n"; uranusFinder.waitForInput() resolves when the program waits for input and
-// every queued entry is used. With window.uranusFinderOptions = { hold: true } set before the
-// page loads, a poll waits for a queued entry instead of its time slot, so the animation moves on
-// only as far as the keys and idle entries take it.
+// every queued entry is used; uranusFinder.ended is the exit status once the run is over. With
+// window.uranusFinderOptions = { hold: true } set before the page loads, a poll waits for a
+// queued entry instead of its time slot, so the animation moves on only as far as the keys and
+// idle entries take it.
+
+// The device's time zone under short names ("CET", "EST", or "GMT+5:30" where the zone has no
+// letters), as the C library's tzname gives them natively: the browser's own names are long
+// ("Central European Standard Time") and would break the columns of the tables.
+function shortZoneName(date) {
+  for (const locale of ['en-US', 'en-GB']) {
+    try {
+      const part = new Intl.DateTimeFormat(locale, { timeZoneName: 'short' }).formatToParts(date)
+        .find((p) => p.type === 'timeZoneName');
+      if (part && /^[A-Z]{2,5}$/.test(part.value)) return part.value;
+    } catch {
+      break;
+    }
+  }
+  const minutes = -date.getTimezoneOffset();
+  const size = Math.abs(minutes);
+  return minutes === 0 ? 'UTC' : 'GMT' + (minutes < 0 ? '-' : '+') + Math.floor(size / 60) +
+         (size % 60 ? ':' + String(size % 60).padStart(2, '0') : '');
+}
+if (typeof _tzset_impl === 'function') {
+  // emscripten's tzset (the same offsets; the names above).
+  _tzset_impl = function (timezone, daylight, tzname) {
+    const year = new Date().getFullYear();
+    const winter = new Date(year, 0, 1);
+    const summer = new Date(year, 6, 1);
+    const winterOffset = winter.getTimezoneOffset();
+    const summerOffset = summer.getTimezoneOffset();
+    HEAP32[timezone >> 2] = Math.max(winterOffset, summerOffset) * 60;
+    HEAP32[daylight >> 2] = Number(winterOffset !== summerOffset);
+    const winterName = allocateUTF8(shortZoneName(winter));
+    const summerName = allocateUTF8(shortZoneName(summer));
+    HEAP32[tzname >> 2] = summerOffset < winterOffset ? winterName : summerName;
+    HEAP32[(tzname + 4) >> 2] = summerOffset < winterOffset ? summerName : winterName;
+  };
+}
 
 (function () {
   'use strict';
@@ -14,23 +51,95 @@
   const hold = Boolean(options.hold);
 
   // The command line: ?start=now&mirror&step-hours=0.5 is --start now --mirror --step-hours 0.5.
-  // With ?night the page's own keys turn red too.
-  const args = [];
-  for (const [name, value] of new URLSearchParams(window.location.search)) {
+  // ?tonight&site=52,4.4 and ?ephemeris&count=24 run those commands, their text in the panel;
+  // tonight's times are the device's (--local) unless ?ut is given. With ?night the page's own
+  // keys turn red too.
+  const params = [...new URLSearchParams(window.location.search)];
+  const commands = ['tonight', 'ephemeris'];
+  const command = params.length > 0 && commands.includes(params[0][0]) ? params[0][0] : null;
+  const args = command ? [command] : [];
+  let universalTime = false;
+  for (const [name, value] of command ? params.slice(1) : params) {
     if (name === 'night') document.body.classList.add('night');
+    if (command === 'tonight' && name === 'ut') {
+      universalTime = true;
+      continue;
+    }
     args.push('--' + name);
     if (value !== '') args.push(value);
   }
+  if (command === 'tonight' && !universalTime && !args.includes('--local')) args.push('--local');
   Module.arguments = args;
+  const given = (name) => params.find(([n]) => n === name);
 
   const messages = document.getElementById('messages');
   const say = (text) => {
     messages.textContent += text + '\n';
     messages.hidden = false;
   };
-  Module.print = say;
+  const tableText = document.getElementById('tonight-text');
+  Module.print = command ? (text) => { tableText.textContent += text + '\n'; } : say;
   Module.printErr = say;
+
+  // The settings file lives in the browser's storage: written into the program's file system
+  // before it starts, and kept again when the run has changed it (?write-config).
+  const settingsKey = 'uranus-finder/config.toml';
+  const settingsFile = '/settings/uranus-finder/config.toml';
+  const storage = (() => {
+    try {
+      return window.localStorage;
+    } catch {
+      return null;  // storage refused (a private window, a sandbox): nothing is kept
+    }
+  })();
+  // A star file picked in the panel is kept likewise, and read by the program from starFile.
+  const starKey = 'uranus-finder/stars.csv';
+  const starFile = '/stars/user-stars.csv';
+  const kept = (key) => {
+    try {
+      return storage ? storage.getItem(key) : null;
+    } catch {
+      return null;
+    }
+  };
+  const keptSettings = () => kept(settingsKey);
+  const forget = document.getElementById('forget');
+  forget.hidden = keptSettings() === null && kept(starKey) === null;
+  Module.preRun = [].concat(Module.preRun || [], () => {
+    ENV.XDG_CONFIG_HOME = '/settings';
+    FS.mkdirTree('/settings/uranus-finder');
+    const settings = keptSettings();
+    if (settings !== null) FS.writeFile(settingsFile, settings);
+    const stars = kept(starKey);
+    if (stars !== null) {
+      FS.mkdirTree('/stars');
+      FS.writeFile(starFile, stars);
+    }
+  });
+  const keepSettings = () => {
+    let text = null;
+    try {
+      text = FS.readFile(settingsFile, { encoding: 'utf8' });
+    } catch {
+      return;
+    }
+    if (text === keptSettings()) return;
+    try {
+      storage.setItem(settingsKey, text);
+      forget.hidden = false;
+      say('The settings are kept in this browser: every visit of the page starts with them ' +
+          '("Forget settings" clears them).');
+    } catch {
+      say('This browser keeps no settings for the page (its storage is refused or full).');
+    }
+  };
   Module.ufEnded = (status) => {
+    keepSettings();
+    window.uranusFinder.ended = status;  // for scripts: the run is over, with this status
+    if (command) {
+      if (status !== 0) say(`The ${command} table has ended (status ${status}).`);
+      return;
+    }
     say(status === 0 ? 'The chart has ended. Reload the page to start again.'
                      : 'The chart has ended (status ' + status + '). Reload the page to start again.');
   };
@@ -72,6 +181,7 @@
   let paced = false;
   let deadline = 0;
   Module.ufPollKey = async (periodMs) => {
+    showMenu(false);  // the chart runs: no menu is open
     const now = performance.now();
     if (!paced || now > deadline + periodMs) deadline = now;
     deadline += periodMs;
@@ -89,6 +199,8 @@
       return -1;
     }
     queue.shift();
+    // E on the running chart opens the eyepiece menu, which then waits for its letter.
+    if (entry.code === 69 || entry.code === 101) showMenu(true);
     return entry.code;
   };
 
@@ -98,6 +210,44 @@
   const image = context.createImageData(640, 480);
   const pixels = new Uint32Array(image.data.buffer);
   const colours = new Uint32Array(16);
+  // What is shown are views of it, drawn at the device's own resolution (the browser scales
+  // nothing, so no column or row is sampled twice at an edge): the whole picture, or in portrait
+  // on a phone the top rows (dates, the satellites' magnitudes) and the chart box, each as wide
+  // as the screen (the key-help column is what the on-screen keys say).
+  const whole = { x: 0, y: 0, width: 640, height: 480 };
+  const topRows = { x: 0, y: 0, width: 640, height: 64 };
+  const chartBox = { x: 188, y: 76, width: 452, height: 328 };
+  const views = [['whole-view', whole], ['top-view', topRows], ['box-view', chartBox]]
+    .map(([id, part]) => {
+      const view = document.getElementById(id);
+      view.dataset.part = [part.x, part.y, part.width, part.height].join(' ');  // for the tests
+      return { view, part, viewContext: view.getContext('2d', { alpha: false }) };
+    });
+  let shownViews = [];
+  // Draws the views again where they show the rectangle (x, y, width, height) of the picture,
+  // or all of them: each whole view is scaled in one piece, clipped to the device pixels that
+  // show the rectangle (and one more around), so that every pixel lands where it always does.
+  const drawViews = (x = 0, y = 0, width = 640, height = 480) => {
+    for (const shown of shownViews) {  // (no destructuring in for-of: emscripten's minifier)
+      const part = shown.part;
+      const across = shown.view.width / part.width;
+      const down = shown.view.height / part.height;
+      const left = Math.max(0, Math.floor((x - part.x) * across) - 1);
+      const right = Math.min(shown.view.width, Math.ceil((x + width - part.x) * across) + 1);
+      const top = Math.max(0, Math.floor((y - part.y) * down) - 1);
+      const bottom = Math.min(shown.view.height, Math.ceil((y + height - part.y) * down) + 1);
+      if (left >= right || top >= bottom) continue;
+      const drawing = shown.viewContext;
+      drawing.save();
+      drawing.beginPath();
+      drawing.rect(left, top, right - left, bottom - top);
+      drawing.clip();
+      drawing.imageSmoothingEnabled = false;
+      drawing.drawImage(canvas, part.x, part.y, part.width, part.height, 0, 0, shown.view.width,
+                        shown.view.height);
+      drawing.restore();
+    }
+  };
   // Draws the rectangle (x, y, width, height) of the 640x480 indices.
   Module.ufPresent = (indices, palette, x, y, width, height) => {
     for (let i = 0; i < 16; ++i) {  // RGBA bytes in memory order, as ImageData holds them
@@ -110,24 +260,80 @@
       }
     }
     context.putImageData(image, 0, 0, x, y, width, height);
+    drawViews(x, y, width, height);
   };
 
   // Square pixels as large as the page allows: a whole number of device pixels each when there
   // are at least two, otherwise the exact fit.
   const fit = () => {
     const keys = document.getElementById('keys');
+    const menu = document.getElementById('menu-keys');
     const width = window.innerWidth;
-    const height = window.innerHeight - keys.offsetHeight;
+    const height = window.innerHeight - keys.offsetHeight - menu.offsetHeight;
     const ratio = window.devicePixelRatio || 1;
-    let scale = Math.max(Math.min(width / 640, height / 480), 0.25);
-    const device = Math.floor(scale * ratio);
-    if (device >= 2) scale = device / ratio;
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 480 * scale + 'px';
+    const portrait = window.innerHeight > window.innerWidth && width < 640;
+    document.body.classList.toggle('portrait', portrait);
+    const scales = new Map();  // CSS pixels per picture pixel of each view shown
+    if (portrait) {
+      const topScale = width / 640;
+      scales.set(topRows, topScale);
+      scales.set(chartBox, Math.max(Math.min(width / chartBox.width,
+                                             (height - 64 * topScale) / chartBox.height), 0.25));
+    } else {
+      let scale = Math.max(Math.min(width / 640, height / 480), 0.25);
+      const device = Math.floor(scale * ratio);
+      if (device >= 2) scale = device / ratio;
+      scales.set(whole, scale);
+    }
+    shownViews = views.filter((entry) => scales.has(entry.part));
+    for (const entry of views) entry.view.hidden = !scales.has(entry.part);
+    // The views one below the other, centred, each at whole device pixels.
+    let free = Math.floor(height * ratio);
+    for (const entry of shownViews) {
+      const scale = scales.get(entry.part);
+      entry.view.width = Math.max(1, Math.floor(entry.part.width * scale * ratio + 1e-6));
+      entry.view.height = Math.max(1, Math.floor(entry.part.height * scale * ratio + 1e-6));
+      free -= entry.view.height;
+    }
+    let top = Math.max(0, Math.floor(free / 2));
+    for (const entry of shownViews) {
+      const left = Math.max(0, Math.floor((Math.floor(width * ratio) - entry.view.width) / 2));
+      entry.view.style.width = entry.view.width + 'px';
+      entry.view.style.height = entry.view.height + 'px';
+      entry.view.style.transform =
+        `translate(${left / ratio}px, ${top / ratio}px) scale(${1 / ratio})`;
+      top += entry.view.height;
+    }
+    drawViews();
   };
   window.addEventListener('resize', fit);
   window.addEventListener('load', fit);
-  fit();
+
+  // The eyepiece menu's letters as keys of their own while the menu is open (the menu on the
+  // screen may be out of view): the names come from the program (uf_web_eyepieces).
+  const menuKeys = document.getElementById('menu-keys');
+  let menuShown = false;
+  const showMenu = (open) => {
+    if (open === menuShown) return;
+    menuShown = open;
+    document.body.classList.toggle('menu-open', open);
+    fit();
+  };
+  Module.ufEyepieces = (names) => {
+    menuKeys.textContent = '';
+    names.split('\n').forEach((name, k) => {
+      const button = document.createElement('button');
+      const letter = String.fromCharCode(65 + k);
+      button.dataset.key = letter;
+      button.textContent = letter + ' ' + name.trim();
+      menuKeys.append(button);
+    });
+    const skip = document.createElement('button');
+    skip.dataset.code = '27';
+    skip.textContent = 'Esc skip';
+    menuKeys.append(skip);
+    for (const button of menuKeys.querySelectorAll('button')) onTap(button);
+  };
 
   // Keys as the window gives them.
   const named = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
@@ -189,7 +395,7 @@
   document.addEventListener('visibilitychange', keepAwake);
 
   // The on-screen keys: data-key is the key's text, or data-code its code.
-  for (const button of document.querySelectorAll('#keys button')) {
+  function onTap(button) {
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();  // keep the focus, and no second click on touch screens
       if (button.id === 'keyboard') {
@@ -203,13 +409,126 @@
       } else if (button.id === 'pad-toggle') {
         document.body.classList.toggle('pad-shown');
         fit();
+      } else if (button.id === 'forget') {
+        try {
+          storage.removeItem(settingsKey);
+          storage.removeItem(starKey);
+        } catch {}
+        forget.hidden = true;
+        say('The settings and the star file kept in this browser are forgotten: the next visit ' +
+            'starts without them.');
       } else if (button.dataset.code !== undefined) {
         push({ code: Number(button.dataset.code) });
-      } else {
+      } else if (button.dataset.key !== undefined) {
         pushText(button.dataset.key);
       }
     });
   }
+  for (const button of document.querySelectorAll('#keys button')) onTap(button);
+
+  // Pinching the picture zooms: Z for each step of 1.25 times apart, M for each together.
+  const touches = new Map();
+  let pinchBase = 0;
+  const spread = () => {
+    const [a, b] = [...touches.values()];
+    return Math.hypot(a.x - b.x, a.y - b.y);
+  };
+  const stage = document.getElementById('stage');
+  stage.addEventListener('pointerdown', (event) => {
+    touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (touches.size === 2) pinchBase = spread();
+  });
+  stage.addEventListener('pointermove', (event) => {
+    if (!touches.has(event.pointerId)) return;
+    touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (touches.size !== 2 || pinchBase <= 0) return;
+    const now = spread();
+    if (now > pinchBase * 1.25) {
+      push({ code: 90 });  // Z
+      pinchBase = now;
+    } else if (now < pinchBase / 1.25) {
+      push({ code: 77 });  // M
+      pinchBase = now;
+    }
+  });
+  for (const type of ['pointerup', 'pointercancel', 'pointerleave']) {
+    stage.addEventListener(type, (event) => {
+      touches.delete(event.pointerId);
+      if (touches.size < 2) pinchBase = 0;
+    });
+  }
+
+  // The panel of the tonight and ephemeris tables: their text as the program writes it. Its
+  // buttons load the page again with the command's parameters; "Where I am" asks the device.
+  const panelSite = document.getElementById('tonight-site');
+  const panelDate = document.getElementById('tonight-date');
+  const site = given('site');
+  if (site) panelSite.value = site[1];
+  const date = given('date');
+  if (date) panelDate.value = date[1].slice(0, 10);
+  const openCommand = (name) => {
+    const query = new URLSearchParams();
+    query.append(name, '');
+    if (panelSite.value.trim() !== '') query.append('site', panelSite.value.trim());
+    if (name === 'tonight' && panelDate.value !== '') query.append('date', panelDate.value);
+    if (name === 'ephemeris') {
+      query.append('date', panelDate.value !== '' ? panelDate.value + 'T00:00' : 'now');
+      query.append('count', '25');
+      if (document.body.classList.contains('night')) query.append('night', '');
+    }
+    if (name === 'tonight' && document.body.classList.contains('night')) query.append('night', '');
+    window.location.search = query.toString().replace(/=(&|$)/g, '$1');
+  };
+  const panelButtons = {
+    'tonight-toggle': () => document.body.classList.add('tonight-shown'),
+    'tonight-close': () => {
+      if (command) {
+        window.location.search = document.body.classList.contains('night') ? '?night' : '';
+      } else {
+        document.body.classList.remove('tonight-shown');
+      }
+    },
+    'tonight-run': () => openCommand('tonight'),
+    'ephemeris-run': () => openCommand('ephemeris'),
+    'tonight-locate': () => {
+      if (!navigator.geolocation) {
+        tableText.textContent = 'This browser does not tell the device\'s location.\n';
+        return;
+      }
+      navigator.geolocation.getCurrentPosition((position) => {
+        const { latitude, longitude, altitude } = position.coords;
+        panelSite.value = latitude.toFixed(4) + ',' + longitude.toFixed(4) +
+                          (altitude !== null && Number.isFinite(altitude)
+                            ? ',' + Math.round(altitude) : '');
+        openCommand('tonight');
+      }, (error) => {
+        tableText.textContent = 'No location from the device: ' + error.message + '\n';
+      }, { timeout: 30000, maximumAge: 600000 });
+    },
+  };
+  for (const [id, action] of Object.entries(panelButtons)) {
+    document.getElementById(id).addEventListener('click', action);
+  }
+  if (command) document.body.classList.add('tonight-shown');
+
+  // A star file picked: kept, then the chart opened with it (the chart's parameters kept).
+  const starInput = document.getElementById('star-file');
+  starInput.addEventListener('change', async () => {
+    const file = starInput.files[0];
+    if (!file) return;
+    const text = await file.text();
+    try {
+      storage.setItem(starKey, text);
+    } catch {
+      tableText.textContent = 'This browser cannot keep the star file ' + file.name +
+                              ' (its storage is refused or too small).\n';
+      return;
+    }
+    const query = new URLSearchParams(command ? '' : window.location.search);
+    query.set('stars', starFile);
+    if (document.body.classList.contains('night')) query.set('night', '');
+    window.location.search = query.toString().replace(/=(&|$)/g, '$1');
+  });
 
   window.uranusFinder = {
     idle: (polls) => {
@@ -223,4 +542,5 @@
       }
     }),
   };
+  fit();
 })();

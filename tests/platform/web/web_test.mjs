@@ -11,6 +11,7 @@
 // Exit status 0 passed, 1 failed, 77 skipped (a tool the test needs cannot be found).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -132,11 +133,13 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'uranus-web-test-'));
 const profile = path.join(work, 'profile');
 
 // Runs the program's headless run of the script in a directory of its own, where its files go.
-function nativeRun(name, options, lines) {
+// env: more environment variables for it.
+function nativeRun(name, options, lines, env = {}) {
   const dir = path.join(work, name);
   fs.mkdirSync(dir);
   fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
-  execFileSync(program, [...options, '--headless', 'script.txt'], { cwd: dir, stdio: 'ignore' });
+  execFileSync(program, [...options, '--headless', 'script.txt'],
+               { cwd: dir, stdio: 'ignore', env: { ...process.env, ...env } });
   return dir;
 }
 
@@ -151,6 +154,7 @@ const browser = await puppeteer.launch({
 });
 
 const requests = [];  // every request a page made, as URLs
+let siteOrigin = null;  // the local server of the offline test
 const keyNames = {
   ESC: 'Escape', ENTER: 'Enter', BACKSPACE: 'Backspace', TAB: 'Tab', SPACE: ' ', UP: 'ArrowUp',
   DOWN: 'ArrowDown', LEFT: 'ArrowLeft', RIGHT: 'ArrowRight', HOME: 'Home', END: 'End',
@@ -158,17 +162,43 @@ const keyNames = {
 };
 
 // A page held at every poll, so that the animation moves on only by the keys and idle entries.
-async function openPage(query, viewport) {
+// base: the page's own URL, or another (the site's); timeZone: the device's zone.
+async function openPage(query, viewport, { base = pageUrl, timeZone } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (timeZone) await page.emulateTimezone(timeZone);
   page.on('request', (request) => requests.push(request.url()));
   page.on('pageerror', (error) => fail(`page error: ${error.message}`));
   await page.evaluateOnNewDocument(() => {
     window.uranusFinderOptions = { hold: true };
   });
-  await page.goto(pageUrl + query);
+  await page.goto(base + query);
   await page.waitForFunction(() => window.uranusFinder !== undefined);
   return page;
+}
+
+// The text of the page's table once the command has ended.
+async function pageTable(page) {
+  await page.waitForFunction(() => window.uranusFinder.ended !== undefined, { timeout: 30000 });
+  return page.evaluate(() => ({ status: window.uranusFinder.ended,
+                                text: document.getElementById('tonight-text').textContent,
+                                shown: document.body.classList.contains('tonight-shown') }));
+}
+
+// The program's and the page's table, compared field by field (runs of blanks apart).
+function expectSameTable(what, native, shown) {
+  const a = native.split('\n');
+  const b = shown.split('\n');
+  for (let i = 0; i < Math.max(a.length, b.length); ++i) {
+    const x = (a[i] || '').trim().split(/\s+/);
+    const y = (b[i] || '').trim().split(/\s+/);
+    const k = x.findIndex((field, j) => field !== y[j]);
+    if (k >= 0 || x.length !== y.length) {
+      fail(`${what}: line ${i + 1} differs: program "${a[i]}", page "${b[i]}"`);
+      return;
+    }
+  }
+  console.log(`ok: ${what}: ${a.length} lines, every field the same`);
 }
 
 // The number of canvas pixels that differ from the PNG file, and the first one that does.
@@ -206,22 +236,27 @@ async function compareCanvas(page, pngPath, night = false) {
         if (differing++ === 0) first = `pixel (${(i / 4) % 640}, ${Math.floor(i / 2560)})`;
       }
     }
-    const box = canvas.getBoundingClientRect();
+    // The view shown whole or, in portrait on a phone, that of the chart box.
+    const view = [...document.querySelectorAll('#stage canvas[data-part]')]
+      .filter((shown) => !shown.hidden).pop();
+    const box = view.getBoundingClientRect();
+    const [, , partWidth, partHeight] = view.dataset.part.split(' ').map(Number);
     return { differing, first, width: canvas.width, height: canvas.height, ratio: devicePixelRatio,
-             shownWidth: box.width, shownHeight: box.height };
+             shownWidth: box.width, shownHeight: box.height, partWidth, partHeight };
   }, png, night);
 }
 
 function expectSame(what, result) {
   if (result.width !== 640 || result.height !== 480) fail(`${what}: canvas ${result.width}x${result.height}`);
-  // Square pixels: the shown size in the ratio 4:3, up to the rounding of the layout.
-  if (Math.abs(result.shownWidth / 640 - result.shownHeight / 480) > 1 / 480) {
+  // Square pixels: the shown size in the ratio of the part shown, up to whole device pixels.
+  if (Math.abs(result.shownWidth / result.partWidth - result.shownHeight / result.partHeight) >
+      1 / result.partHeight) {
     fail(`${what}: pixels not square (${result.shownWidth} x ${result.shownHeight})`);
   }
   if (result.differing !== 0) {
     fail(`${what}: ${result.differing} pixels differ, the first at ${result.first}`);
   } else {
-    const scale = (result.shownWidth * result.ratio / 640).toFixed(3);
+    const scale = (result.shownWidth * result.ratio / result.partWidth).toFixed(3);
     console.log(`ok: ${what}: 640x480 pixels identical, shown ${scale} device pixels each`);
   }
 }
@@ -244,6 +279,19 @@ async function runScript(page, lines, press, what, dir) {
     }  // text and state files are the program's; the page writes no files
   }
 }
+
+// --stars --star-limit 9.5 as ?stars&star-limit=9.5
+const queryOf = (options) => {
+  const parts = [];
+  for (const word of options) {
+    if (word.startsWith('--')) {
+      parts.push(word.slice(2));
+    } else {
+      parts[parts.length - 1] += '=' + encodeURIComponent(word);
+    }
+  }
+  return '?' + parts.join('&');
+};
 
 const keyboardOf = (page) => async (key) => {
   if (key in keyNames) {
@@ -301,6 +349,41 @@ try {
   }, 'README script on the on-screen keys', example);
   await page.close();
 
+  // The precise sky and the field stars (ERFA and libnova compiled into the page), over many
+  // passes, turned, mirrored, zoomed and in the eyepiece view: the program's screens.
+  // Each case: name, command line, script; the page gets the command line as URL parameters.
+  const sky = [
+    ['precise', ['--precise', '--start', '2026-12-22T21:00', '--step-hours', '0.25'],
+     ['idle 120', 'shot a.png', 'key T', 'idle 80', 'shot b.png']],
+    ['stars', ['--stars', '--start', '2026-12-22T21:00', '--step-hours', '0.5'],
+     ['shot a.png', 'key M', 'key M', 'idle 60', 'shot b.png', 'key Z', 'idle 20', 'shot c.png']],
+    ['stars-limit-mirrored-turned', ['--stars', '--star-limit', '9.5', '--mirror', '--rotate',
+                                     '121.5', '--start', '2026-12-20T04:00', '--step-hours', '3'],
+     ['key M', 'key M', 'idle 50', 'shot a.png', 'key M', 'idle 10', 'shot b.png']],
+    ['stars-south-up-backwards', ['--stars', '--south-up', '--start', '2043-08-10T22:30',
+                                  '--step-hours', '-1'],
+     ['idle 100', 'shot a.png', 'key G', 'idle 5', 'shot b.png']],
+    ['precise-eyepiece', ['--precise', '--start', '2031-11-05T00:00', '--step-hours', '2'],
+     ['key E', 'idle 40', 'shot a.png', 'key ESC', 'shot b.png']],
+    ['stars-night', ['--stars', '--night', '--start', '2026-12-22T21:00', '--step-hours', '1'],
+     ['key M', 'key M', 'idle 30', 'shot a.png']],
+    ['zenith-up-labels', ['--zenith-up', '--site', '52,4.4', '--labels', '--start',
+                          '2026-12-22T18:00', '--step-hours', '0.5'],
+     ['idle 40', 'shot a.png', 'key T', 'idle 30', 'shot b.png']],
+    ['zenith-up-south-mirrored-precise', ['--zenith-up', '--site', '-33.9,18.4,20', '--south-up',
+                                          '--mirror', '--precise', '--start', '2027-08-01T23:00',
+                                          '--step-hours', '-0.25'],
+     ['idle 60', 'shot a.png']],
+  ];
+  for (const [name, options, script] of sky) {
+    // The program's night shots are in reds already: compared as they are.
+    const dir = nativeRun(name, options, script);
+    const query = queryOf(options);
+    page = await openPage(query);
+    await runScript(page, script, keyboardOf(page), query, dir);
+    await page.close();
+  }
+
   // The golden screens: 2026 December 22, 21:00 UT, the time standing still.
   const goldens = [
     ['chart-north-up.png', '', []],
@@ -328,6 +411,281 @@ try {
   expectSame('golden night-north-up.png',
              await compareCanvas(page, path.join(goldenDir, 'night-north-up.png')));
   await page.close();
+
+  // tonight and ephemeris in the panel: the program's text, in UT and in the device's zone
+  // (across a change to summer time, and in a polar night).
+  const tables = [
+    [['tonight', '--site', '52,4.4', '--date', '2026-12-22'], 'UTC'],
+    [['tonight', '--site', '-33.92,18.42,10', '--date', '2027-06-15'], 'UTC'],
+    [['tonight', '--site', '19.82,-155.47,4200', '--date', '2030-09-01', '--twilight',
+      'astronomical', '--local'], 'Pacific/Honolulu'],
+    [['tonight', '--site', '78.22,15.65', '--date', '2026-12-22', '--local'], 'Europe/Oslo'],
+    [['tonight', '--site', '40.7,-74.0', '--date', '2031-03-08', '--min-altitude', '10',
+      '--local'], 'America/New_York'],
+    [['ephemeris', '--date', '2026-12-22T21:00', '--count', '12', '--step-hours', '2', '--site',
+      '52,4.4', '--precise'], 'UTC'],
+  ];
+  for (const [words, timeZone] of tables) {
+    const tonight = words[0] === 'tonight';  // (ephemeris reads no settings)
+    const native = execFileSync(program, tonight ? [...words, '--no-config'] : words,
+                                { encoding: 'utf8', env: { ...process.env, TZ: timeZone } });
+    // The page gives tonight's times in the device's zone unless ?ut is given.
+    const local = words.includes('--local');
+    const query = queryOf(words.slice(1).filter((word) => word !== '--local'))
+      .replace('?', `?${words[0]}&${tonight ? 'no-config&' : ''}${tonight && !local ? 'ut&' : ''}`);
+    page = await openPage(query, undefined, { timeZone });
+    const table = await pageTable(page);
+    if (table.status !== 0 || !table.shown) {
+      fail(`${query}: status ${table.status}, panel shown ${table.shown}`);
+    }
+    expectSameTable(`${query} in ${timeZone}`, native, table.text);
+    await page.close();
+  }
+
+  // "Where I am": the device's place (given to the browser here) becomes the site of tonight.
+  {
+    await browser.defaultBrowserContext().overridePermissions(pageUrl, ['geolocation']);
+    page = await openPage('?tonight&no-config&ut&date=2026-12-22', undefined, { timeZone: 'UTC' });
+    await page.setGeolocation({ latitude: -33.9, longitude: 18.4, accuracy: 10 });
+    await pageTable(page);
+    const loaded = page.waitForNavigation();
+    await page.click('#tonight-locate');
+    await loaded;
+    const table = await pageTable(page);
+    // In the device's zone, as the page gives tonight's times unless told ?ut.
+    const native = execFileSync(program, ['tonight', '--site', '-33.9000,18.4000', '--date',
+                                          '2026-12-22', '--no-config', '--local'],
+                                { encoding: 'utf8', env: { ...process.env, TZ: 'UTC' } });
+    expectSameTable('tonight at the device\'s place (Where I am)', native, table.text);
+    await page.close();
+  }
+
+  // Settings: ?write-config keeps the program's settings file in the browser's storage, the
+  // next visit starts with them, and "Forget settings" clears them.
+  {
+    const config = path.join(work, 'config');
+    const env = { XDG_CONFIG_HOME: config };
+    const options = ['--mirror', '--rotate', '30', '--night', '--focal-length', '1016', '--site',
+                     '52,4.4'];
+    execFileSync(program, [...options, '--write-config'], { stdio: 'ignore',
+                                                            env: { ...process.env, ...env } });
+    const written = fs.readFileSync(path.join(config, 'uranus-finder', 'config.toml'), 'utf8');
+    page = await openPage(queryOf(options) + '&write-config');
+    await page.waitForFunction(() => window.uranusFinder.ended !== undefined);
+    const kept = await page.evaluate(() => localStorage.getItem('uranus-finder/config.toml'));
+    if (kept !== written) fail(`settings kept: "${kept}", the program wrote "${written}"`);
+    await page.close();
+    const script = ['shot kept.png', 'key E', 'key B', 'shot eyepiece.png'];  // the telescope's
+    const dir = nativeRun('settings', ['--start', '2026-12-22T21:00', '--step-hours', '0'],
+                          script, env);
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0');
+    await runScript(page, script, keyboardOf(page), 'the settings kept, at the next visit', dir);
+    await (await page.$('#forget')).click();
+    if (await page.$eval('#forget', (button) => !button.hidden)) fail('Forget settings stays');
+    await page.close();
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0');
+    expectSame('settings forgotten: the golden chart-north-up.png',
+               await compareCanvas(page, path.join(goldenDir, 'chart-north-up.png')));
+    if (await page.evaluate(() => localStorage.getItem('uranus-finder/config.toml')) !== null) {
+      fail('settings still kept after Forget settings');
+    }
+    await page.close();
+  }
+
+  // A star file picked in the page's panel: kept, and the chart drawn with its stars as the
+  // program draws them from the same file.
+  {
+    const probe = nativeRun('star-probe', ['--stars', '--start', '2026-12-22T21:00',
+                                           '--step-hours', '0'], ['state state.json']);
+    const { raDeg, decDeg } = JSON.parse(fs.readFileSync(path.join(probe, 'state.json'))).planet;
+    const rows = [[20, 5, 12.5], [-35, 18, 14.1], [8, -42, 15.7], [-60, -25, 16.4],
+                  [90, 40, 13.2], [150, -120, 11.0]].map(([east, north, mag], k) =>
+      [k + 1, raDeg + east / 3600 / Math.cos(decDeg * Math.PI / 180), decDeg + north / 3600, '', '',
+       '2016.0', mag].join(','));
+    const starPath = path.join(work, 'user-stars.csv');
+    fs.writeFileSync(starPath, ['source_id,RA,Dec,pmRA,pmDec,ref_epoch,phot_g_mean_mag', ...rows]
+      .join('\n') + '\n');
+    const script = ['shot a.png', 'key M', 'idle 3', 'shot b.png'];
+    const dir = nativeRun('star-file', ['--stars', starPath, '--start', '2026-12-22T21:00',
+                                        '--step-hours', '0'], script);
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0');
+    await page.click('#tonight-toggle');
+    const loaded = page.waitForNavigation();
+    await (await page.$('#star-file')).uploadFile(starPath);
+    await loaded;
+    await page.waitForFunction(() => window.uranusFinder !== undefined);
+    await runScript(page, script, keyboardOf(page), 'a star file picked in the page', dir);
+    await page.click('#forget');
+    await page.close();
+  }
+
+  // A phone in portrait: the chart box across the screen, keys of at least 44x44 CSS pixels,
+  // the eyepiece menu's letters tapped, and the views on the screen exactly as drawn.
+  {
+    const phone = { width: 412, height: 860, deviceScaleFactor: 2.625, isMobile: true,
+                    hasTouch: true };
+    const letters = [...'ABCDEFGHIJKLMNOPQRS'];
+    const script = letters.flatMap((letter) => ['key E', `key ${letter}`, `shot ${letter}.png`]);
+    script.push('key E', 'key T', 'key ESC', 'key ESC', 'shot T.png');
+    const dir = nativeRun('eyepieces', ['--start', '2026-12-22T21:00', '--step-hours', '0'],
+                          script);
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0', phone);
+    const smallKeys = async () => page.evaluate(() => [...document.querySelectorAll('button')]
+      .filter((button) => button.offsetParent !== null)
+      .map((button) => [button.textContent, button.getBoundingClientRect()])
+      .filter(([, box]) => box.width < 44 || box.height < 44)
+      .map(([text, box]) => `${text} ${box.width}x${box.height}`));
+    await (await page.$('#pad-toggle')).tap();
+    const small = await smallKeys();
+    await (await page.$('#pad-toggle')).tap();
+    const boxWidth = await page.$eval('#box-view', (view) => {
+      const [, , partWidth] = view.dataset.part.split(' ').map(Number);
+      return view.getBoundingClientRect().width * 449 / partWidth;  // the frame: 449 pixels
+    });
+    if (boxWidth < 400) fail(`phone: the chart box is ${boxWidth} CSS px wide`);
+    let menuSmall = [];
+    let inMenu = false;  // the first E opens the menu, the next key is its letter
+    for (const [index, line] of script.entries()) {
+      const [word, key] = line.split(' ');
+      if (word === 'shot') {
+        expectSame(`phone: eyepiece ${key} tapped`, await compareCanvas(page, path.join(dir, key)));
+      } else if (!inMenu) {
+        await (await page.$('#keys button[data-key="E"]')).tap();
+        await page.waitForFunction(() => document.body.classList.contains('menu-open'));
+        menuSmall = menuSmall.concat(await smallKeys());
+        inMenu = true;
+      } else {
+        // T asks for a focal length, which Escape leaves for the menu; Escape there leaves it.
+        inMenu = key === 'T' || (key === 'ESC' && script[index - 1] === 'key T');
+        const button = await page.$(key === 'ESC' ? '#menu-keys button[data-code="27"]'
+                                                  : `#menu-keys button[data-key="${key}"]`);
+        await button.tap();
+      }
+    }
+    // Two fingers on the chart: apart zooms in (Z), together zooms out (M), a key each 1.25
+    // times farther apart or nearer.
+    const pinchScript = ['key Z', 'key Z', 'shot apart.png', 'key M', 'shot together.png'];
+    const pinched = nativeRun('pinch', ['--start', '2026-12-22T21:00', '--step-hours', '0'],
+                              [...script, ...pinchScript]);
+    const pinch = async (from, to) => {
+      const a = await page.touchscreen.touchStart(206 - from, 300);
+      const b = await page.touchscreen.touchStart(206 + from, 300);
+      const steps = 8;
+      for (let k = 1; k <= steps; ++k) {
+        const half = from + (to - from) * k / steps;
+        await a.move(206 - half, 300);
+        await b.move(206 + half, 300);
+      }
+      await a.end();
+      await b.end();
+    };
+    await pinch(40, 70);  // 1.75 times apart: Z, Z (1.25 and 1.5625)
+    expectSame('phone: pinched apart', await compareCanvas(page, path.join(pinched, 'apart.png')));
+    await pinch(70, 50);  // 0.71 times: M
+    expectSame('phone: pinched together',
+               await compareCanvas(page, path.join(pinched, 'together.png')));
+    small.push(...new Set(menuSmall));
+    if (small.length > 0) fail(`phone: keys smaller than 44x44 CSS px: ${small.join(', ')}`);
+    else console.log(`ok: phone: every key at least 44x44 CSS px, the chart box ${boxWidth.toFixed(1)} CSS px wide`);
+    // Each view read back from a screenshot: the view's device pixels on the screen as drawn
+    // (nothing resampled by the browser), and each of them a pixel of the picture within one
+    // of the place under it (so no column or row of the far edge shows at an edge).
+    const shot = await page.screenshot({ encoding: "base64" });
+    const views = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                             { colorSpaceConversion: 'none' });
+      const screen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      screen.drawImage(bitmap, 0, 0);
+      const have = screen.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const same = (a, i, b, j) => a[i] === b[j] && a[i + 1] === b[j + 1] && a[i + 2] === b[j + 2];
+      return [...document.querySelectorAll('#stage canvas')]
+        .filter((view) => !view.hidden && view.dataset.part).map((view) => {
+          const box = view.getBoundingClientRect();
+          const left = Math.round(box.x * devicePixelRatio);
+          const top = Math.round(box.y * devicePixelRatio);
+          const [px, py, pw, ph] = view.dataset.part.split(' ').map(Number);
+          const picture = document.getElementById('screen').getContext('2d')
+            .getImageData(px, py, pw, ph).data;
+          const drawn = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+          let resampled = 0, misplaced = 0, first = '';
+          for (let y = 0; y < view.height; ++y) {
+            const sy = Math.floor((y + 0.5) * ph / view.height);
+            for (let x = 0; x < view.width; ++x) {
+              const i = 4 * (y * view.width + x);
+              if (!same(drawn, i, have, 4 * ((top + y) * bitmap.width + left + x))) {
+                if (resampled++ === 0) first = `shown (${x}, ${y})`;
+              }
+              const sx = Math.floor((x + 0.5) * pw / view.width);
+              let near = false;
+              for (let dy = -1; dy <= 1 && !near; ++dy) {
+                for (let dx = -1; dx <= 1 && !near; ++dx) {
+                  const qx = sx + dx, qy = sy + dy;
+                  near = qx >= 0 && qy >= 0 && qx < pw && qy < ph &&
+                         same(drawn, i, picture, 4 * (qy * pw + qx));
+                }
+              }
+              if (!near && misplaced++ === 0 && first === '') first = `drawn (${x}, ${y})`;
+            }
+          }
+          return { id: view.id, resampled, misplaced, first, width: view.width,
+                   height: view.height };
+        });
+    }, shot);
+    for (const view of views) {
+      if (view.resampled > 0 || view.misplaced > 0) {
+        fail(`phone: ${view.id}, ${view.width}x${view.height} device px: ${view.resampled} ` +
+             `resampled on the screen, ${view.misplaced} not the picture's, the first ${view.first}`);
+      } else {
+        console.log(`ok: phone: ${view.id} read back from the screen, ${view.width}x` +
+                    `${view.height} device pixels, each the picture's pixel under it`);
+      }
+    }
+    await page.close();
+  }
+
+  // Offline after one visit: the site (make web writes it beside the page) served on
+  // 127.0.0.1, loaded once, installable, then the server gone and the network cut: a reload
+  // opens the chart, and tonight's table opens too.
+  {
+    const siteDir = path.join(path.dirname(path.resolve(pagePath)), 'site');
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
+                    '.webmanifest': 'application/manifest+json' };
+    const server = http.createServer((request, response) => {
+      const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+      const file = path.join(siteDir, path.normalize(name));
+      if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file)) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+      response.end(fs.readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    siteOrigin = `http://127.0.0.1:${server.address().port}/`;
+    page = await openPage('?start=2026-12-22T21:00&step-hours=0', undefined, { base: siteOrigin });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length > 0) {
+      fail(`site: not installable: ${JSON.stringify(installabilityErrors)}`);
+    } else {
+      console.log('ok: site: installable (manifest, icons, service worker)');
+    }
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => window.uranusFinder !== undefined);
+    expectSame('offline: the site reloaded with no network, the golden chart-north-up.png',
+               await compareCanvas(page, path.join(goldenDir, 'chart-north-up.png')));
+    await page.goto(siteOrigin + '?tonight&no-config&ut&site=52,4.4&date=2026-12-22');
+    const native = execFileSync(program, ['tonight', '--site', '52,4.4', '--date', '2026-12-22',
+                                          '--no-config'], { encoding: 'utf8' });
+    expectSameTable('offline: tonight from the site', native, (await pageTable(page)).text);
+    await page.close();
+  }
 
   // A page that waits uses no CPU: the pause and the eyepiece menu sleep until a key comes, as
   // the dialog does, instead of polling at the animation's rate. The main thread's task time
@@ -373,9 +731,6 @@ try {
   const ends = [
     ['', 'Q', 'The chart has ended. Reload'],
     ['?start=tomorrow', '', "--start: 'tomorrow' is not now"],
-    ['?start=now&precise', '', '--precise is not available in the web page'],
-    ['?start=now&stars', '', '--stars is not available in the web page'],
-    ['?start=now&zenith-up&site=52,0', '', '--zenith-up is not available in the web page'],
   ];
   for (const [query, keys, expected] of ends) {
     page = await openPage(query);
@@ -396,8 +751,9 @@ try {
   await browser.close();
 }
 
-// The page itself, and the program it carries as a data: URL; nothing else.
-const own = (url) => url === pageUrl || url.startsWith(pageUrl + '?') || url.startsWith('data:');
+// The page itself, and the program it carries as a data: URL (and the local site); nothing else.
+const own = (url) => url === pageUrl || url.startsWith(pageUrl + '?') || url.startsWith('data:') ||
+                    (siteOrigin !== null && url.startsWith(siteOrigin));
 const foreign = [...new Set(requests.filter((url) => !own(url)))];
 if (foreign.length > 0) {
   fail(`the page made requests: ${foreign.map((url) => url.slice(0, 100)).join(', ')}`);
