@@ -15,8 +15,9 @@ dpkg-deb --contents "$deb" | grep -q './usr/share/man/man1/uranus-finder.1'
 dpkg-deb --contents "$deb" | grep -q './usr/share/applications/uranus-finder.desktop'
 if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y "./$deb" >apt.log 2>&1 || { cat apt.log; exit 1; }
-  trap 'apt-get remove -y uranus-finder >/dev/null 2>&1 || true' EXIT
+  # Another apt run (an upgrade, a second test run) may hold the lock for a while.
+  apt-get -o DPkg::Lock::Timeout=120 install -y "./$deb" >apt.log 2>&1 || { cat apt.log; exit 1; }
+  trap 'apt-get -o DPkg::Lock::Timeout=120 remove -y uranus-finder >/dev/null 2>&1 || true' EXIT
   out=$(/usr/bin/uranus-finder --version)
 else
   dir=$(mktemp -d)

@@ -127,12 +127,4 @@ struct ChartView {
 // defaultTelescopeFocalLength and the chart box placed; everything else zero or empty.
 ChartView startUpView();
 
-// The date and time the status line names.
-struct ChartClock {
-    double month = 0;
-    double day = 0;
-    double year = 0;
-    double utPacked = 0;  // Universal Time, packed HR.MI
-};
-
 }  // namespace uf

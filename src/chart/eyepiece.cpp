@@ -90,7 +90,7 @@ void clearSidePanel(Console& console) {
     console.locate(7, 1);
 }
 
-void eyepieceView(Console& console, ChartView& chart, const ChartClock& clock,
+void eyepieceView(Console& console, ChartView& chart, const CalendarDate& clock,
                   const ReferenceData& data) {
     double telescopeFocalLength = chart.telescopeFocalLength;  // mm
     for (;;) {

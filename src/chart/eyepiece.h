@@ -3,6 +3,7 @@
 #include "chart/chart_view.h"
 #include "console/console.h"
 #include "data/reference_data.h"
+#include "time/julian_day.h"
 
 namespace uf {
 
@@ -10,7 +11,7 @@ namespace uf {
 void clearSidePanel(Console& console);
 
 // The whole menu and its outcome (modal); returns to the animation loop.
-void eyepieceView(Console& console, ChartView& chart, const ChartClock& clock,
+void eyepieceView(Console& console, ChartView& chart, const CalendarDate& clock,
                   const ReferenceData& data);
 
 }  // namespace uf

@@ -130,7 +130,7 @@ void drawLegend(Console& console, const ChartView& chart, const ReferenceData& d
     }
 }
 
-void drawStatusLine(Console& console, const ChartView& chart, const ChartClock& clock) {
+void drawStatusLine(Console& console, const ChartView& chart, const CalendarDate& clock) {
     console.locate(2, 1);
     writeMonthDayYear(console, clock.month, clock.day, clock.year, false);
     console.writeText("  UT: ", false);

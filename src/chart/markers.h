@@ -5,6 +5,7 @@
 #include "chart/chart_view.h"
 #include "console/console.h"
 #include "data/reference_data.h"
+#include "time/julian_day.h"
 
 namespace uf {
 
@@ -33,7 +34,7 @@ void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, std::int
 // Rows 3 and 4: names, colour samples, magnitudes.
 void drawLegend(Console& console, const ChartView& chart, const ReferenceData& data);
 // Row 2: date, time, orientation, grid size.
-void drawStatusLine(Console& console, const ChartView& chart, const ChartClock& clock);
+void drawStatusLine(Console& console, const ChartView& chart, const CalendarDate& clock);
 // Rows 7 to 17: the keys of the animation; leaves the cursor at row 18, column 1.
 void drawKeyHelp(Console& console);
 // The key help, and on the precise chart the line that says so (row 22, below the eyepiece

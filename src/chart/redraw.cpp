@@ -10,14 +10,14 @@ void drawGridIfShown(Console& console, const ChartView& chart, const ReferenceDa
         drawGridLines(console, chart, data);
 }
 
-void drawChartTexts(Console& console, const ChartView& chart, const ChartClock& clock,
+void drawChartTexts(Console& console, const ChartView& chart, const CalendarDate& clock,
                     const ReferenceData& data) {
     drawStatusLine(console, chart, clock);
     drawLegend(console, chart, data);
     drawKeyHelp(console, chart);
 }
 
-void redrawChart(Console& console, const ChartView& chart, const ChartClock& clock,
+void redrawChart(Console& console, const ChartView& chart, const CalendarDate& clock,
                  const ReferenceData& data) {
     drawChart(console, chart, data);
     drawGridIfShown(console, chart, data);

@@ -3,6 +3,7 @@
 #include "chart/chart_view.h"
 #include "console/console.h"
 #include "data/reference_data.h"
+#include "time/julian_day.h"
 
 namespace uf {
 
@@ -11,11 +12,11 @@ namespace uf {
 void drawGridIfShown(Console& console, const ChartView& chart, const ReferenceData& data);
 
 // The status line, the legend and the key help, in that order.
-void drawChartTexts(Console& console, const ChartView& chart, const ChartClock& clock,
+void drawChartTexts(Console& console, const ChartView& chart, const CalendarDate& clock,
                     const ReferenceData& data);
 
 // The whole screen again: the chart, the grid when shown, then the texts.
-void redrawChart(Console& console, const ChartView& chart, const ChartClock& clock,
+void redrawChart(Console& console, const ChartView& chart, const CalendarDate& clock,
                  const ReferenceData& data);
 
 }  // namespace uf

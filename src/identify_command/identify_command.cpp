@@ -59,7 +59,7 @@ struct Row {
 };
 
 double julianDayOfText(const std::string& text) {
-    DialogDate date;
+    WrittenDate date;
     const DateProblem problem = parseUtDateTime(text, date);
     if (problem != DateProblem::none)
         throw Usage{"--time: '" + text + "' " + dateProblemText(problem)};

@@ -116,10 +116,7 @@ Stage animationPass(ChartRun& run) {
         s.julianDay = s.centuriesJ2000 * daysPerCentury + julianDayJ2000;
     }
     CalendarInstant calendar = julianDayToCalendar(s.julianDay);
-    s.calMonth = calendar.month;
-    s.calDay = calendar.day;
-    s.calYear = calendar.year;
-    s.utPacked = calendar.utPacked;
+    s.calendar = calendar;
     s.utText = std::move(calendar.utText);
     if (s.view.zenithUp) {
         // The chart turns with the zenith; once it has turned visibly, it is drawn afresh (the
@@ -144,7 +141,7 @@ Stage animationPass(ChartRun& run) {
         plotMoons(run.console, s.view, run.data);
     }
     drawLabels(run.console, s.view, run.data);
-    drawStatusLine(run.console, s.view, chartClockOf(s));
+    drawStatusLine(run.console, s.view, s.calendar);
     if (s.view.starsShown)
         drawStarCount(run.console, s.view);
     drawObserverPanel(run.console, s.view, run.data, timeRunningOf(s, false));
@@ -153,7 +150,7 @@ Stage animationPass(ChartRun& run) {
 }
 
 void zoomRedraw(ChartRun& run) {
-    redrawChart(run.console, run.state.view, chartClockOf(run.state), run.data);
+    redrawChart(run.console, run.state.view, run.state.calendar, run.data);
 }
 
 void toggleGrid(ChartRun& run) {
@@ -161,7 +158,7 @@ void toggleGrid(ChartRun& run) {
     if (s.view.gridShown == 1) {
         s.view.gridShown = 0;
         forgetLabels(s.view);
-        redrawChart(run.console, s.view, chartClockOf(s), run.data);
+        redrawChart(run.console, s.view, s.calendar, run.data);
     } else {
         s.view.gridShown = 1;
         drawGridLines(run.console, s.view, run.data);
@@ -188,8 +185,8 @@ bool actOnKey(ChartRun& run, const std::string& key) {
             break;
         case 'E':
             clearSidePanel(run.console);
-            eyepieceView(run.console, s.view, chartClockOf(s), run.data);
-            drawStatusLine(run.console, s.view, chartClockOf(s));
+            eyepieceView(run.console, s.view, s.calendar, run.data);
+            drawStatusLine(run.console, s.view, s.calendar);
             drawKeyHelp(run.console, s.view);
             break;
         case 'G':

@@ -14,6 +14,7 @@
 #include "ephemeris/star_index.h"
 #include "sky/planet_track.h"
 #include "sky/sun_and_site.h"
+#include "time/julian_day.h"
 
 namespace uf {
 
@@ -23,11 +24,8 @@ struct AppState {
     double stepCenturies = 0;        // signed step per animation pass (hours / 876600)
     double lastPlanetCenturies = 0;  // T of the last planet computation
     double julianDay = 0;
-    double calMonth = 0;
-    double calDay = 0;
-    double calYear = 0;
-    double utPacked = 0;  // Universal Time, packed HR.MISEHU
-    std::string utText;   // text of the computed utPacked
+    CalendarDate calendar;  // the date and time of julianDay
+    std::string utText;     // text of the computed calendar.utPacked
 
     // The view and the records the chart draws.
     ChartView view;
@@ -71,10 +69,5 @@ struct AppState {
     long long passes = 0;              // animation passes run so far
     long long planetComputations = 0;  // computePlanetGeometry calls so far
 };
-
-// The date and time of the state's instant, as the status line names them.
-inline ChartClock chartClockOf(const AppState& state) {
-    return ChartClock{state.calMonth, state.calDay, state.calYear, state.utPacked};
-}
 
 }  // namespace uf

@@ -29,9 +29,9 @@ void reenterPause() {
 void enterDate(Console& console, AppState& state, double& startCenturies) {
     const std::vector<double> date = console.inputNumber("MO,DY,YR(4DIGIT): ", 3);
     // The date is in the state from here on, while the time is still being asked for.
-    state.calMonth = date[0];
-    state.calDay = date[1];
-    state.calYear = date[2];
+    state.calendar.month = date[0];
+    state.calendar.day = date[1];
+    state.calendar.year = date[2];
     const double utPacked = console.inputNumber("UT (HR.MISEHU)", 1)[0];
     startCenturies = applyDateEntry(state, date[0], date[1], date[2], utPacked);
     console.writeText("JD: ", false);
@@ -41,7 +41,7 @@ void enterDate(Console& console, AppState& state, double& startCenturies) {
 void enterJulianDay(Console& console, AppState& state, double& startCenturies) {
     startCenturies = applyJulianDayEntry(state, console.inputNumber("JD: ", 1)[0]);
     console.writeText("DATE: ", false);
-    writeMonthDayYear(console, state.calMonth, state.calDay, state.calYear, true);
+    writeMonthDayYear(console, state.calendar.month, state.calendar.day, state.calendar.year, true);
     console.writeText("UT: ", false);
     console.writeText(state.utText, true);
 }
@@ -49,10 +49,10 @@ void enterJulianDay(Console& console, AppState& state, double& startCenturies) {
 }  // namespace
 
 double applyDateEntry(AppState& state, double month, double day, double year, double utPacked) {
-    state.calMonth = month;
-    state.calDay = day;
-    state.calYear = year;
-    state.utPacked = utPacked;
+    state.calendar.month = month;
+    state.calendar.day = day;
+    state.calendar.year = year;
+    state.calendar.utPacked = utPacked;
     const JulianInstant instant = calendarToJulianDay(month, day, year, utPacked);
     state.julianDay = instant.julianDay;
     return instant.centuries;
@@ -61,10 +61,7 @@ double applyDateEntry(AppState& state, double month, double day, double year, do
 double applyJulianDayEntry(AppState& state, double julianDay) {
     state.julianDay = julianDay;
     const CalendarInstant calendar = julianDayToCalendar(julianDay);
-    state.calMonth = calendar.month;
-    state.calDay = calendar.day;
-    state.calYear = calendar.year;
-    state.utPacked = calendar.utPacked;
+    state.calendar = calendar;
     state.utText = calendar.utText;
     return (julianDay - julianDayJ2000) / daysPerCentury;
 }

@@ -13,7 +13,7 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
                     std::string& problem) {
     const DateProblem dateProblem = readWrittenDate(when, now, request.date);
     if (dateProblem == DateProblem::none) {
-        const DialogDate& date = request.date;
+        const CalendarDate& date = request.date;
         if (!isAcceptedJulianDay(
                 calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay)) {
             problem = std::string("is outside ") + acceptedRangeText;

@@ -14,7 +14,7 @@ namespace uf {
 
 struct StartRequest {
     bool byJulianDay = false;  // true: julianDay as typed at "JD: "; false: the date entry
-    DialogDate date;
+    WrittenDate date;
     double julianDay = 0;
     double stepHours = 1;
     std::int16_t southUp = 0;

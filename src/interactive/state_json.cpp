@@ -11,10 +11,10 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
     nlohmann::ordered_json out;
     out["centuriesJ2000"] = s.centuriesJ2000;
     out["julianDay"] = s.julianDay;
-    out["calMonth"] = s.calMonth;
-    out["calDay"] = s.calDay;
-    out["calYear"] = s.calYear;
-    out["utPacked"] = s.utPacked;
+    out["calMonth"] = s.calendar.month;
+    out["calDay"] = s.calendar.day;
+    out["calYear"] = s.calendar.year;
+    out["utPacked"] = s.calendar.utPacked;
     out["utText"] = s.utText;
     out["stepCenturies"] = s.stepCenturies;
     out["lastPlanetCenturies"] = s.lastPlanetCenturies;

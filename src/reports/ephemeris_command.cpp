@@ -58,7 +58,7 @@ struct EphemerisRequest {
 // entry gives it for the same date, hours, minutes and seconds. Throws UsageError for a text that
 // is not such a date, or one outside the range of instants accepted.
 double centuriesOfDate(const std::string& text) {
-    DialogDate date;
+    WrittenDate date;
     const DateProblem problem = readWrittenDate(text, std::time(nullptr), date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};

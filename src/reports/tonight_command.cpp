@@ -68,7 +68,7 @@ NightDate nightAt(const Site& site, double julianDay) {
 // alone is the night that begins on its evening, a date and time (or now) the night under way or
 // coming next at that instant. Throws UsageError.
 NightDate nightWritten(const Site& site, const std::string& text, std::time_t now) {
-    DialogDate date;
+    WrittenDate date;
     const DateProblem problem = readWrittenDate(text, now, date);
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};

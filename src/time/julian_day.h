@@ -15,15 +15,22 @@ struct JulianInstant {
     double centuries = 0;  // T, Julian centuries from JD 2451545.0
 };
 
-// The instant of a calendar date (astronomical year) at the packed Universal Time utPacked.
-JulianInstant calendarToJulianDay(double month, double day, double year, double utPacked);
-
-struct CalendarInstant {
+// A calendar date and time as the chart holds, shows and converts it: month, day and
+// (astronomical) year, and the Universal Time packed HR.MISEHU (hours, then two digits each of
+// minutes, seconds and hundredths), the form the start dialog's entry takes.
+struct CalendarDate {
     double month = 0;
     double day = 0;
     double year = 0;
-    double utPacked = 0;  // hours and whole minutes, packed (hoursToPackedTime)
-    std::string utText;   // the text of utPacked
+    double utPacked = 0;
+};
+
+// The instant of a calendar date (astronomical year) at the packed Universal Time utPacked.
+JulianInstant calendarToJulianDay(double month, double day, double year, double utPacked);
+
+// The date of a Julian Day, its time in hours and whole minutes, packed (hoursToPackedTime).
+struct CalendarInstant : CalendarDate {
+    std::string utText;  // the text of utPacked
 };
 
 CalendarInstant julianDayToCalendar(double julianDay);

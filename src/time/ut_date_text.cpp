@@ -49,7 +49,7 @@ double packedFromClock(int hours, int minutes, int seconds) {
     return std::strtod(packed, nullptr);
 }
 
-bool dateOfSystemClock(std::time_t now, DialogDate& date) {
+bool dateOfSystemClock(std::time_t now, CalendarDate& date) {
     std::tm utc{};
     if (gmtime_r(&now, &utc) == nullptr)
         return false;
@@ -60,14 +60,14 @@ bool dateOfSystemClock(std::time_t now, DialogDate& date) {
     return true;
 }
 
-DateProblem readWrittenDate(std::string_view text, std::time_t now, DialogDate& date) {
+DateProblem readWrittenDate(std::string_view text, std::time_t now, WrittenDate& date) {
     if (text == "now") {
         return dateOfSystemClock(now, date) ? DateProblem::none : DateProblem::wrongForm;
     }
     return parseUtDateTime(text, date);
 }
 
-DateProblem parseUtDateTime(std::string_view text, DialogDate& date) {
+DateProblem parseUtDateTime(std::string_view text, WrittenDate& date) {
     static const std::regex form(
         R"((-?\d{4,6})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?Z?)");
     const std::string whole(text);

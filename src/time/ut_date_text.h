@@ -6,15 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "time/julian_day.h"
+
 namespace uf {
 
-// The entries of the start dialog's date entry for one instant: month, day and (astronomical)
-// year, and the Universal Time in the packed form HR.MISEHU.
-struct DialogDate {
-    double month = 0;
-    double day = 0;
-    double year = 0;
-    double utPacked = 0;
+// A date and time as written (parseUtDateTime): the calendar date and the packed Universal Time
+// it names, and whether it was written without a time of day.
+struct WrittenDate : CalendarDate {
     bool dateOnly = false;  // written without a time of day: 0 h UT
 };
 
@@ -41,11 +39,11 @@ std::string dateProblemText(DateProblem problem);
 // digits are those a user would type in the start dialog, which keeps a time to the hundredth of
 // a second: a third digit of the fraction is dropped. Returns the problem, none when `date` was
 // filled.
-DateProblem parseUtDateTime(std::string_view text, DialogDate& date);
+DateProblem parseUtDateTime(std::string_view text, WrittenDate& date);
 
 // As parseUtDateTime, and "now": the instant of the system clock `now` (dateOfSystemClock). A
 // clock the C library cannot break down reads as the wrong form.
-DateProblem readWrittenDate(std::string_view text, std::time_t now, DialogDate& date);
+DateProblem readWrittenDate(std::string_view text, std::time_t now, WrittenDate& date);
 
 // The packed time HR.MISEHU of hours, minutes and seconds, as typed in the start dialog.
 double packedFromClock(int hours, int minutes, int seconds);
@@ -53,7 +51,7 @@ double packedFromClock(int hours, int minutes, int seconds);
 // Given an instant of the system clock (seconds since 1970-01-01 00:00 UTC); sets `date` to its
 // date entry in Universal Time, to the second (a leap second reads as second 59). Returns false
 // when the C library cannot break the instant down (a year beyond its range).
-bool dateOfSystemClock(std::time_t now, DialogDate& date);
+bool dateOfSystemClock(std::time_t now, CalendarDate& date);
 
 // Given a Julian Day; returns "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD HH:MM" when withSeconds is
 // false), Universal Time: the second (minute) in which the instant, taken to the nearest

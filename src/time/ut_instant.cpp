@@ -33,7 +33,7 @@ std::optional<double> parseUtInstant(std::string_view text) {
     const bool dateOnly = full.find('T') == std::string::npos;
     if (dateOnly)
         full += "T00:00";
-    DialogDate date;
+    WrittenDate date;
     if (parseUtDateTime(full, date) != DateProblem::none)
         return std::nullopt;
     // The hours, minutes and seconds again from the text (the packed time is for the dialog).

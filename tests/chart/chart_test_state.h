@@ -5,6 +5,7 @@
 #include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/planet_geometry.h"
+#include "time/julian_day.h"
 
 namespace uf::test {
 
@@ -13,16 +14,8 @@ struct ChartState {
     ChartView view = startUpView();
     double defaultScale = uf::defaultScale;
     double centuriesJ2000 = 0;  // T, Julian centuries from J2000.0
-    double calMonth = 0;
-    double calDay = 0;
-    double calYear = 0;
-    double utPacked = 0;  // Universal Time, packed HR.MI
+    CalendarDate calendar;      // the date and time the status line names
 };
-
-// The status line's date and time of the state.
-inline ChartClock chartClockOf(const ChartState& state) {
-    return ChartClock{state.calMonth, state.calDay, state.calYear, state.utPacked};
-}
 
 // The start-up view with the chart centre (416, 240) and aspect 1 of the start dialog.
 inline ChartState chartState() {

@@ -63,10 +63,10 @@ struct EyepieceFixture : ::testing::Test {
     Console console{keys};
     EyepieceFixture() {
         state.view.planet = planetSeenAt(1.1, -0.35, 4.5);  // 19.5 AU
-        state.calMonth = 12;
-        state.calDay = 22;
-        state.calYear = 2026;
-        state.utPacked = 21;
+        state.calendar.month = 12;
+        state.calendar.day = 22;
+        state.calendar.year = 2026;
+        state.calendar.utPacked = 21;
         // The chart as the animation shows it before E is pressed.
         drawChart(console, state.view, data);
         resetMoonPlots(state.view);
@@ -78,13 +78,13 @@ struct EyepieceFixture : ::testing::Test {
         state.view.moons[3] = MoonOffset{1, -12.0, -4.0};
         state.view.moons[4] = MoonOffset{1, 1.5, 0.5};
         plotMoons(console, state.view, data);
-        drawStatusLine(console, state.view, chartClockOf(state));
+        drawStatusLine(console, state.view, state.calendar);
     }
     // The E key of the animation.
     void pressE() {
         clearSidePanel(console);
-        eyepieceView(console, state.view, chartClockOf(state), data);
-        drawStatusLine(console, state.view, chartClockOf(state));
+        eyepieceView(console, state.view, state.calendar, data);
+        drawStatusLine(console, state.view, state.calendar);
         drawKeyHelp(console);
     }
     std::string screen() const { return screenText(console.raster()); }

@@ -206,33 +206,33 @@ TEST_F(MarkerFixture, LegendNamesColourSamplesAndMagnitudes) {
 }
 
 TEST_F(MarkerFixture, StatusLineDateTimeOrientationAndGridSize) {
-    state.calMonth = 7;
-    state.calDay = 4;
-    state.calYear = 2000;
-    state.utPacked = 1.30;
+    state.calendar.month = 7;
+    state.calendar.day = 4;
+    state.calendar.year = 2000;
+    state.calendar.utPacked = 1.30;
     state.view.scale = state.defaultScale;
     state.view.planet.distance = 19.0;  // 50 / (0.18 x 19) = 14.6 arc seconds
-    drawStatusLine(console, state.view, chartClockOf(state));
+    drawStatusLine(console, state.view, state.calendar);
     EXPECT_EQ(screenRow(console.raster(), 2),
               row80(" 7 / 4 / 2000   UT:  1.30  NORTH IS UP   GRID SIZE:  14.6 ARC SEC  "));
     EXPECT_EQ(console.cursorRow(), 3);
     EXPECT_EQ(console.cursorColumn(), 1);
 
     // Written over a longer line: its two last blanks cover what was left.
-    state.calMonth = 12;
-    state.calDay = 25;
-    drawStatusLine(console, state.view, chartClockOf(state));
-    state.calMonth = 7;
-    state.calDay = 4;
+    state.calendar.month = 12;
+    state.calendar.day = 25;
+    drawStatusLine(console, state.view, state.calendar);
+    state.calendar.month = 7;
+    state.calendar.day = 4;
     state.view.southUp = 1;
     state.view.scale = state.defaultScale * 2;
-    drawStatusLine(console, state.view, chartClockOf(state));
+    drawStatusLine(console, state.view, state.calendar);
     EXPECT_EQ(screenRow(console.raster(), 2),
               row80(" 7 / 4 / 2000   UT:  1.30  SOUTH IS UP   GRID SIZE:   7.3 ARC SEC  "));
 
     state.view.scale = state.defaultScale / 128;  // a grid of 1871 arc seconds
     state.view.southUp = 0;
-    drawStatusLine(console, state.view, chartClockOf(state));
+    drawStatusLine(console, state.view, state.calendar);
     EXPECT_EQ(screenRow(console.raster(), 2),
               row80(" 7 / 4 / 2000   UT:  1.30  NORTH IS UP   GRID SIZE: %1871.3 ARC SEC  "));
 }

@@ -40,10 +40,7 @@ struct DrawnChart {
         const JulianInstant instant = calendarToJulianDay(c.month, c.day, c.year, c.hours);
         state.centuriesJ2000 = instant.centuries;
         const CalendarInstant calendar = julianDayToCalendar(instant.julianDay);
-        state.calMonth = calendar.month;
-        state.calDay = calendar.day;
-        state.calYear = calendar.year;
-        state.utPacked = calendar.utPacked;
+        state.calendar = calendar;
         state.view.planet = computePlanetGeometry(data, state.centuriesJ2000);
         state.view.moons =
             computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, c.southUp);
@@ -51,7 +48,7 @@ struct DrawnChart {
         drawChart(console, state.view, data);
         resetMoonPlots(state.view);
         plotMoons(console, state.view, data);
-        drawStatusLine(console, state.view, chartClockOf(state));
+        drawStatusLine(console, state.view, state.calendar);
     }
 };
 

@@ -118,10 +118,10 @@ struct DrawnScreen {
         state.view.mirrored = mirrored;
         state.view.scale = state.defaultScale * zoom;
         state.centuriesJ2000 = centuries;
-        state.calMonth = 12;
-        state.calDay = 22;
-        state.calYear = 2026;
-        state.utPacked = 21;
+        state.calendar.month = 12;
+        state.calendar.day = 22;
+        state.calendar.year = 2026;
+        state.calendar.utPacked = 21;
         state.view.planet = computePlanetGeometry(data, state.centuriesJ2000);
         console.setGraphicsMode();
         drawChart(console, state.view, data);
@@ -131,7 +131,7 @@ struct DrawnScreen {
         state.view.moons = computeMoonOffsets(data, state.view.planet, state.centuriesJ2000,
                                               chartHalfTurn(state.view));
         plotMoons(console, state.view, data);
-        drawStatusLine(console, state.view, chartClockOf(state));
+        drawStatusLine(console, state.view, state.calendar);
     }
 };
 

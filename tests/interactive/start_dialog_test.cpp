@@ -124,7 +124,8 @@ class StateAtEachKey : public KeyQueue {
         double calMonth, calDay, calYear, stepCenturies;
     };
     std::string readKey(const Raster& screen) override {
-        seen.push_back({state_.calMonth, state_.calDay, state_.calYear, state_.stepCenturies});
+        seen.push_back({state_.calendar.month, state_.calendar.day, state_.calendar.year,
+                        state_.stepCenturies});
         return KeyQueue::readKey(screen);
     }
     std::vector<Seen> seen;

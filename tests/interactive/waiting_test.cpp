@@ -61,7 +61,7 @@ TEST_F(Waiting, ThePauseWaitsForAKey) {
 TEST_F(Waiting, TheEyepieceMenuWaitsForAKey) {
     state.view.planet.distance = 19.5;
     keys.waits = {"U", std::string(1, keyEscape)};
-    EXPECT_NO_THROW(eyepieceView(console, state.view, chartClockOf(state), data));
+    EXPECT_NO_THROW(eyepieceView(console, state.view, state.calendar, data));
     EXPECT_TRUE(keys.waits.empty());
     EXPECT_EQ(keys.emptyPolls, 0);
 }

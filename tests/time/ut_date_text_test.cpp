@@ -34,7 +34,7 @@ TEST(WrittenDate, TheFormsReadAsTheStartDialogsEntry) {
         {"123456-01-01", 1, 1, 123456, 0, true},
     };
     for (const Case& c : cases) {
-        DialogDate date;
+        WrittenDate date;
         date.dateOnly = !c.dateOnly;
         ASSERT_EQ(readWrittenDate(c.text, christmasEveNoon, date), DateProblem::none) << c.text;
         EXPECT_EQ(date.month, c.month) << c.text;
@@ -43,7 +43,7 @@ TEST(WrittenDate, TheFormsReadAsTheStartDialogsEntry) {
         EXPECT_EQ(date.utPacked, c.utPacked) << c.text;
         EXPECT_EQ(date.dateOnly, c.dateOnly) << c.text;
     }
-    DialogDate now;
+    WrittenDate now;
     ASSERT_EQ(readWrittenDate("now", christmasEveNoon, now), DateProblem::none);
     EXPECT_EQ(now.day, 24);
     EXPECT_EQ(now.utPacked, 12);
@@ -69,7 +69,7 @@ TEST(WrittenDate, OtherTextsSayWhyAndListTheForms) {
         {"2026-12-24T23:59:60.5Z", DateProblem::noSuchTime},
     };
     for (const auto& [text, problem] : cases) {
-        DialogDate date;
+        WrittenDate date;
         EXPECT_EQ(readWrittenDate(text, christmasEveNoon, date), problem) << text;
     }
     EXPECT_EQ(dateProblemText(DateProblem::wrongForm),

@@ -110,7 +110,7 @@ std::optional<double> fitsDateJulianDay(std::string date, std::string_view clock
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hours,
                   minutes, seconds);
-    DialogDate dialog;
+    WrittenDate dialog;
     if (parseUtDateTime(text, dialog) != DateProblem::none)
         return std::nullopt;
     return calendarToJulianDay(dialog.month, dialog.day, dialog.year, dialog.utPacked).julianDay +

@@ -5,7 +5,8 @@
 //
 // Scripting (tests, automation): window.uranusFinder.idle(n) queues n polls that find no key, as
 // a script's "idle n"; uranusFinder.waitForInput() resolves when the program waits for input and
-// every queued entry is used; uranusFinder.ended is the exit status once the run is over. With
+// every queued entry is used; uranusFinder.passes() is the number of chart passes so far (each
+// paced poll); uranusFinder.ended is the exit status once the run is over. With
 // window.uranusFinderOptions = { hold: true } set before the page loads, a poll waits for a
 // queued entry instead of its time slot, so the animation moves on only as far as the keys and
 // idle entries take it.
@@ -78,7 +79,14 @@ if (typeof _tzset_impl === 'function') {
     messages.hidden = false;
   };
   const tableText = document.getElementById('tonight-text');
-  Module.print = command ? (text) => { tableText.textContent += text + '\n'; } : say;
+  // Each line of a table a block of its own, so that a line wrapped on a narrow screen goes on
+  // indented under itself (shell.html); the panel's text is still the program's, line by line.
+  const tableLine = (text) => {
+    const line = document.createElement('span');
+    line.textContent = text + '\n';
+    tableText.append(line);
+  };
+  Module.print = command ? tableLine : say;
   Module.printErr = say;
 
   // The settings file lives in the browser's storage: written into the program's file system
@@ -180,7 +188,9 @@ if (typeof _tzset_impl === 'function') {
   // than a period starts a new series of slots instead of hurrying to catch up.
   let paced = false;
   let deadline = 0;
+  let passes = 0;
   Module.ufPollKey = async (periodMs) => {
+    ++passes;
     showMenu(false);  // the chart runs: no menu is open
     const now = performance.now();
     if (!paced || now > deadline + periodMs) deadline = now;
@@ -531,6 +541,7 @@ if (typeof _tzset_impl === 'function') {
   });
 
   window.uranusFinder = {
+    passes: () => passes,
     idle: (polls) => {
       if (polls > 0) push({ idle: polls });
     },

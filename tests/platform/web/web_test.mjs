@@ -460,6 +460,174 @@ try {
     await page.close();
   }
 
+  // The tables on a phone in portrait: the panel's text at least 12 CSS px, its long lines
+  // wrapped at blanks rather than scrolled sideways, and still the program's figures.
+  {
+    const phone = { width: 412, height: 860, deviceScaleFactor: 2.625, isMobile: true,
+                    hasTouch: true };
+    const phoneTables = [
+      ['tonight', '--site', '52,4.4', '--date', '2026-12-22', '--no-config'],
+      ['tonight', '--site', '78.22,15.65', '--date', '2026-12-22', '--no-config'],
+      ['ephemeris', '--date', '2026-12-22T21:00', '--count', '12', '--step-hours', '2', '--site',
+       '52,4.4', '--precise'],
+    ];
+    for (const words of phoneTables) {
+      const native = execFileSync(program, words, { encoding: 'utf8',
+                                                    env: { ...process.env, TZ: 'UTC' } });
+      const query = queryOf(words.slice(1)).replace('?', `?${words[0]}&` +
+                                                    (words[0] === 'tonight' ? 'ut&' : ''));
+      page = await openPage(query, phone, { timeZone: 'UTC' });
+      const table = await pageTable(page);
+      expectSameTable(`phone: ${query}`, native, table.text);
+      const shown = await page.evaluate(() => {
+        const panel = document.getElementById('tonight');
+        const text = document.getElementById('tonight-text');
+        const widest = Math.max(...[...panel.querySelectorAll('*')]
+          .map((element) => element.getBoundingClientRect().right));
+        return { font: parseFloat(getComputedStyle(text).fontSize),
+                 textOver: text.scrollWidth - text.clientWidth,
+                 panelOver: panel.scrollWidth - panel.clientWidth,
+                 widest, width: document.documentElement.clientWidth,
+                 lines: text.textContent.split('\n').length - 1,
+                 rows: Math.round(text.getBoundingClientRect().height /
+                                  parseFloat(getComputedStyle(text).lineHeight)) };
+      });
+      const what = `phone: ${query}: text ${shown.font} CSS px, ${shown.lines} lines shown in ` +
+                   `${shown.rows} rows`;
+      if (shown.font < 12) fail(`${what}: smaller than 12 CSS px`);
+      if (shown.textOver > 0 || shown.panelOver > 0 || shown.widest > shown.width + 0.5) {
+        fail(`${what}: scrolls sideways (the text by ${shown.textOver} px, the panel by ` +
+             `${shown.panelOver} px, its widest part ends at ${shown.widest} of ${shown.width})`);
+      } else if (shown.font >= 12) {
+        console.log(`ok: ${what}, nothing wider than the screen`);
+      }
+      await page.close();
+    }
+  }
+
+  // Following the clock at ?start=now: the status line's date and time (read from the screen
+  // with the console font) are the system clock's UT at two moments seconds apart, the chart
+  // passes once a second meanwhile, and F leaves the clock for the step, the date running ahead.
+  {
+    const fontSource = fs.readFileSync(path.join(path.dirname(program), 'generated',
+                                                 'font_data.cpp'), 'utf8');
+    const table = fontSource.slice(fontSource.indexOf('consoleFont['));
+    const glyphs = [...table.matchAll(/\{((?:0x[0-9a-f]{2}, ){15}0x[0-9a-f]{2})\},\s*\/\/ (\d+)/g)]
+      .slice(0, 256).map((match) => match[1].split(', ').map(Number));
+    if (glyphs.length !== 256) fail(`the console font: ${glyphs.length} glyphs read`);
+    // The text of screen row `row` (1-30): each 8x16 cell the printable character whose glyph
+    // splits its pixels into one ink and one background colour, "?" where none does.
+    const screenRow = async (page, row) => {
+      const rgba = await page.evaluate((top) => [...document.getElementById('screen')
+        .getContext('2d').getImageData(0, top, 640, 16).data], (row - 1) * 16);
+      let text = '';
+      for (let cell = 0; cell < 80; ++cell) {
+        const colour = (x, y) => {
+          const i = 4 * (y * 640 + cell * 8 + x);
+          return (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
+        };
+        let found = '?';
+        for (let code = 32; code < 127 && found === '?'; ++code) {
+          const ink = new Set();
+          const paper = new Set();
+          for (let y = 0; y < 16; ++y) {
+            for (let x = 0; x < 8; ++x) (glyphs[code][y] & (0x80 >> x) ? ink : paper).add(colour(x, y));
+          }
+          const apart = [...ink].every((c) => !paper.has(c));
+          if (ink.size <= 1 && paper.size <= 1 && apart && (code !== 32 || ink.size === 0)) {
+            found = String.fromCharCode(code);
+          }
+        }
+        text += found;
+      }
+      return text;
+    };
+    // The status line's instant as milliseconds since 1970 (to its minute), or NaN.
+    const statusInstant = (text) => {
+      const match = text.match(/(\d+) *\/ *(\d+) *\/ *(\d+) +UT: *(\d+)\.(\d\d)/);
+      return match ? Date.UTC(+match[3], +match[1] - 1, +match[2], +match[4], +match[5]) : NaN;
+    };
+    const minute = 60000;
+    const page = await browser.newPage();
+    page.on('request', (request) => requests.push(request.url()));
+    page.on('pageerror', (error) => fail(`page error: ${error.message}`));
+    // The page's clock (Date.now, which the C library's clock reads) can be set ahead by an
+    // offset, to put the end of a day between two readings.
+    await page.evaluateOnNewDocument(() => {
+      const systemNow = Date.now.bind(Date);
+      window.uranusClockOffset = 0;
+      Date.now = () => systemNow() + window.uranusClockOffset;
+    });
+    let offset = 0;
+    await page.goto(pageUrl + '?start=now&no-config');
+    await page.waitForFunction(() => window.uranusFinder !== undefined &&
+                                     window.uranusFinder.passes() > 0);
+    // Each reading: the clock before and after the screen is read, the line and its instant.
+    const reading = async () => {
+      const before = Date.now() + offset;
+      const line = await screenRow(page, 2);
+      return { before, after: Date.now() + offset, line, shown: statusInstant(line) };
+    };
+    // The minute shown is that of the clock at some instant from two seconds before the reading
+    // to its end (the picture of a pass a second is up to a second old).
+    const expectClock = (what, r) => {
+      const earliest = Math.floor((r.before - 2000) / minute) * minute;
+      const latest = Math.floor(r.after / minute) * minute;
+      if (!(r.shown >= earliest && r.shown <= latest)) {
+        fail(`?start=now: the ${what} status line "${r.line.trim()}" is not the clock's UT ` +
+             `${new Date(r.before).toISOString()}`);
+      } else {
+        console.log(`ok: ?start=now: the ${what} status line "${r.line.trim().slice(0, 26)}" ` +
+                    `at ${new Date(r.before).toISOString()}`);
+      }
+    };
+    const first = await reading();
+    const firstPasses = await page.evaluate(() => window.uranusFinder.passes());
+    const span = 4000;
+    await new Promise((resolve) => setTimeout(resolve, span));
+    const second = await reading();
+    const passes = await page.evaluate(() => window.uranusFinder.passes()) - firstPasses;
+    expectClock('first', first);
+    expectClock('second', second);
+    if (second.shown < first.shown || second.shown - first.shown > 2 * minute) {
+      fail(`?start=now: the clock shown went from "${first.line.trim()}" to "${second.line.trim()}"`);
+    }
+    // The clock set to 1.5 s before the next 0h UT: 1.2 s on (a pass later) the last minute of
+    // the day shown, 2.3 s further the first of the next (as near as a pass a second allows).
+    const day = 86400000;
+    offset = Math.ceil((Date.now() + 5000) / day) * day - 1500 - Date.now();
+    await page.evaluate((ms) => { window.uranusClockOffset = ms; }, offset);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    const evening = await reading();
+    await new Promise((resolve) => setTimeout(resolve, 2300));
+    const midnight = await reading();
+    expectClock('day\'s last', evening);
+    expectClock('next day\'s first', midnight);
+    if (midnight.shown - evening.shown !== minute) {
+      fail(`?start=now: across 0h UT "${evening.line.trim()}", then "${midnight.line.trim()}"`);
+    }
+    const elapsed = (second.before - first.after) / 1000;
+    if (Math.abs(passes - elapsed) > 1.5) {
+      fail(`?start=now: ${passes} passes in ${elapsed.toFixed(1)} s, not one a second`);
+    } else {
+      console.log(`ok: ?start=now: ${passes} passes in ${elapsed.toFixed(1)} s`);
+    }
+    // F: the step of +2 hours at the animation's rate, from the instant shown (of the clock as
+    // set ahead).
+    await page.keyboard.type('F');
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const ahead = await reading();
+    const days = (ahead.shown - ahead.after) / 86400000;
+    if (!(days > 1)) {
+      fail(`?start=now, F: "${ahead.line.trim()}" at ${new Date(ahead.after).toISOString()} ` +
+           `(${days.toFixed(2)} days ahead)`);
+    } else {
+      console.log(`ok: ?start=now, F leaves the clock: "${ahead.line.trim().slice(0, 26)}", ` +
+                  `${days.toFixed(1)} days ahead after 2 s`);
+    }
+    await page.close();
+  }
+
   // Settings: ?write-config keeps the program's settings file in the browser's storage, the
   // next visit starts with them, and "Forget settings" clears them.
   {
