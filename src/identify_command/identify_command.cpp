@@ -20,6 +20,7 @@
 #include "image/detection.h"
 #include "platform/image/photo.h"
 #include "platform/image/photo_wcs.h"
+#include "platform/input_file.h"
 #include "platform/star_file_input.h"
 #include "sky/satellites_at.h"
 #include "time/julian_day.h"
@@ -44,6 +45,7 @@ struct Request {
     std::string starFile;  // empty: the built-in stars alone
     bool csv = false;
     bool json = false;
+    bool noConfig = false;  // taken as the other commands take it
 };
 
 // One row of the table: a source and what it is.
@@ -63,7 +65,7 @@ double julianDayOfText(const std::string& text) {
     const DateProblem problem = parseUtDateTime(text, date);
     if (problem != DateProblem::none)
         throw Usage{"--time: '" + text + "' " + dateProblemText(problem)};
-    return calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay;
+    return writtenJulianDay(date);
 }
 
 Vec3 directionOf(const SkyBasis& sky, double east, double north) {
@@ -128,6 +130,7 @@ Request parseRequest(const std::vector<std::string>& args, CLI::App& app) {
     CLI::Option* csv = app.add_flag("--csv", request.csv, "the table as CSV");
     CLI::Option* json = app.add_flag("--json", request.json, "the result as one JSON object");
     csv->excludes(json);
+    app.add_flag("--no-config", request.noConfig, "ignore the settings file");
     CLI::Option* stars =
         app.add_option("--stars", request.starFile,
                        "name the field stars where they fall: the built-in Tycho-2 stars, and with "
@@ -159,7 +162,7 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
         request = parseRequest(args, app);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return flushStandardOutput("uranus-finder identify") ? 0 : 1;
     } catch (const CLI::ParseError& error) {
         std::cerr << "uranus-finder identify: " << error.what()
                   << " (uranus-finder identify --help)\n";
@@ -173,6 +176,11 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
         std::cerr << "uranus-finder identify: " << message << "\n";
         return 2;
     };
+
+    // Written over the photograph, --out would lose it: refused by the file, whatever names it.
+    if (!request.out.empty() && sameExistingFile(request.out, request.image))
+        return fail("--out: '" + request.out + "' is the photograph " + request.image +
+                    " itself; give another file");
 
     std::string error;
     std::vector<CatalogueStar> catalogue;

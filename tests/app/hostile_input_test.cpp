@@ -80,6 +80,17 @@ std::string noEscapeIn(const std::string& text) {
 
 const char* const chartScript = "idle 1\ntext screen.txt\n";
 
+// A photograph of the test data copied into the folder under another name.
+void copyPhoto(const fs::path& dir, const char* name, const char* as) {
+    fs::copy_file(fs::path(URANUS_TEST_DATA_DIR) / "photos" / name, dir / as);
+}
+
+std::string statusIs(const Outcome& run, int status) {
+    return run.status == status ? ""
+                                : "status " + std::to_string(run.status) + " instead of " +
+                                      std::to_string(status) + ": " + run.err.substr(0, 300);
+}
+
 const Reproducer reproducers[] = {
     {"--write-config through a symbolic link keeps the link and the file's mode",
      [](const fs::path& dir) {
@@ -268,7 +279,92 @@ const Reproducer reproducers[] = {
          if (run.status != 2)
              return "status " + std::to_string(run.status) +
                     " instead of 2: " + run.out.substr(0, 200);
-         return expectIn(run.err, "is outside the years -8000 to 11000", "stderr");
+         return expectIn(run.err, "(the years -8000 to 11000", "stderr");
+     }},
+    {"tonight names the first and the last night it plans, a few days inside its years",
+     [](const fs::path&) {},
+     "\"$P\" tonight --no-config --site 52,4 --date -8000-01-01; "
+     "\"$P\" tonight --no-config --site 52,4 --date -8000-01-05 | head -1",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         const std::string said =
+             expectIn(run.err,
+                      "'-8000-01-01' is outside the nights planned at this site, "
+                      "-8000-01-05 to 11000-12-26",
+                      "stderr");
+         return said.empty() ? expectIn(run.out, "the night of -8000-01-05", "stdout") : said;
+     }},
+    {"ephemeris refuses a range that leaves its years before the first row", [](const fs::path&) {},
+     "\"$P\" ephemeris --jd 38245000 --step-hours 24 --count 200000",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         const std::string status = statusIs(run, 2);
+         if (!status.empty())
+             return status;
+         if (!run.out.empty())
+             return std::to_string(run.out.size()) + " bytes of a table were written";
+         return expectIn(run.err,
+                         "--count: the last of the 200000 instants, JD 38444999.0, is "
+                         "outside the years -99999 to 99999",
+                         "stderr");
+     }},
+    {"a date's fraction counts to the microsecond, and beyond it is refused with the limit",
+     [](const fs::path&) {},
+     "\"$P\" ephemeris --date 2026-12-22T21:00:00.009 --csv; "
+     "\"$P\" ephemeris --date 2026-12-22T21:00:00.000125 --csv; "
+     "\"$P\" ephemeris --date 2026-12-22T21:00:00.0000001",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         // 2461397.375 + 0.009 / 86400 and + 0.000125 / 86400, as a double prints them (whose
+         // step near this Julian Day is some 40 microseconds).
+         for (const char* row : {"\n2461397.3750001043,Ariel,", "\n2461397.3750000014,Ariel,"})
+             if (const std::string lack = expectIn(run.out, row, "stdout"); !lack.empty())
+                 return lack;
+         return expectIn(run.err,
+                         "gives a fraction of a second of more than 6 digits (to the "
+                         "microsecond)",
+                         "stderr");
+     }},
+    {"23:59:60 is the start of the next minute", [](const fs::path&) {},
+     "\"$P\" ephemeris --date 2026-12-31T23:59:60 --csv; "
+     "\"$P\" ephemeris --date 2027-01-01T00:00 --csv",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         const std::string status = statusIs(run, 0);
+         if (!status.empty())
+             return status;
+         const std::size_t half = run.out.size() / 2;
+         if (run.out.substr(0, half) != run.out.substr(half))
+             return "the two tables differ: " + run.out.substr(0, 300);
+         return expectIn(run.out, "\n2461406.5,Ariel,", "stdout");
+     }},
+    {"identify --help to a full disc fails as the other commands do", [](const fs::path&) {},
+     "\"$P\" identify --help >/dev/full",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         const std::string status = statusIs(run, 1);
+         return status.empty() ? expectIn(run.err, "cannot write to standard output", "stderr")
+                               : status;
+     }},
+    {"identify takes --no-config",
+     [](const fs::path& dir) { copyPhoto(dir, "sky.fits", "p.fits"); },
+     "\"$P\" identify p.fits --scale 1 --no-config",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         return run.status == 2 ? "status 2: " + run.err : "";
+     }},
+    {"--out never names the photograph: itself, through a link, or a hard link",
+     [](const fs::path& dir) {
+         copyPhoto(dir, "sky.fits", "photo.fits");
+         fs::create_symlink("photo.fits", dir / "link.png");
+         fs::create_hard_link(dir / "photo.fits", dir / "other.png");
+     },
+     "for out in photo.fits link.png other.png ./photo.fits; do "
+     "\"$P\" identify photo.fits --scale 1 --out $out; echo \"status $?\"; done",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         if (readAll(dir / "photo.fits") !=
+             readAll(fs::path(URANUS_TEST_DATA_DIR) / "photos" / "sky.fits"))
+             return "the photograph was written over";
+         if (!fs::is_symlink(dir / "link.png"))
+             return "the link was replaced";
+         if (run.out != "status 2\nstatus 2\nstatus 2\nstatus 2\n")
+             return "statuses: " + run.out;
+         return expectIn(run.err, "--out: 'link.png' is the photograph photo.fits itself",
+                         "stderr");
      }},
     {"ephemeris --site refuses instants where the site's sky is not trusted",
      [](const fs::path&) {},
