@@ -4,6 +4,7 @@
 // a device without end is cut after a few seconds (timeout), as a memory limit would not suit
 // the sanitizers' builds.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ std::string program() {
 struct Outcome {
     int status = -1;  // the exit status, 128 + N for signal N, 124 when it timed out
     std::string out, err;
+    long peakKilobytes = 0;  // the largest resident size of the run's processes (getrusage)
 };
 
 // A row: the fault, what the folder holds first, the shell command (run in the folder with $P
@@ -347,6 +349,35 @@ const Reproducer reproducers[] = {
      [](const Outcome& run, const fs::path&) -> std::string {
          return run.status == 2 ? "status 2: " + run.err : "";
      }},
+    {"a star file with a line of 10^8 commas is refused by its length, in little memory",
+     [](const fs::path& dir) {
+         writeAll(dir / "rows.csv", "ra,dec,mag\n" + std::string(100'000'000, ',') + "\n");
+         writeAll(dir / "script.txt", chartScript);
+     },
+     "\"$P\" --start 2026-12-22T21:00 --stars rows.csv --headless script.txt",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         // The file is held whole (100 MB); a line's fields take a small multiple of the
+         // longest line read (64 KB). Building every field took 4.3 GB.
+         if (run.peakKilobytes > 240'000)
+             return "a peak of " + std::to_string(run.peakKilobytes) + " kB";
+         const std::string status = statusIs(run, 2);
+         return status.empty() ? expectIn(run.err, "rows.csv line 2: the line is longer than "
+                                          "65536 bytes, the most a line of a star file may hold",
+                                          "stderr")
+                               : status;
+     }},
+    {"a header of 60000 empty columns is refused by their count",
+     [](const fs::path& dir) {
+         writeAll(dir / "head.csv", std::string(60'000, ',') + "\n1,2,3\n");
+         writeAll(dir / "script.txt", chartScript);
+     },
+     "\"$P\" --start 2026-12-22T21:00 --stars head.csv --headless script.txt",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         const std::string status = statusIs(run, 2);
+         return status.empty() ? expectIn(run.err, "head.csv line 1: the header has 60001 "
+                                          "columns, more than the 4096 read", "stderr")
+                               : status;
+     }},
     {"--out never names the photograph: itself, through a link, or a hard link",
      [](const fs::path& dir) {
          copyPhoto(dir, "sky.fits", "photo.fits");
@@ -433,8 +464,17 @@ Outcome runIn(const fs::path& dir, const std::string& command) {
                              "' XDG_CONFIG_HOME='" + (dir / "config").string() +
                              "' timeout 20 sh -c '" + command + "' >stdout.txt 2>stderr.txt" +
                              " </dev/null";
-    const int raw = std::system(line.c_str());
     Outcome run;
+    // The shell's resource use, once it has ended, includes that of the processes it waited for.
+    int raw = -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    struct rusage usage {};
+    if (child > 0 && ::wait4(child, &raw, 0, &usage) == child)
+        run.peakKilobytes = usage.ru_maxrss;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     run.out = readAll(dir / "stdout.txt");
     run.err = readAll(dir / "stderr.txt");
