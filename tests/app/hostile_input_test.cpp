@@ -361,7 +361,8 @@ const Reproducer reproducers[] = {
          if (run.peakKilobytes > 240'000)
              return "a peak of " + std::to_string(run.peakKilobytes) + " kB";
          const std::string status = statusIs(run, 2);
-         return status.empty() ? expectIn(run.err, "rows.csv line 2: the line is longer than "
+         return status.empty() ? expectIn(run.err,
+                                          "rows.csv line 2: the line is longer than "
                                           "65536 bytes, the most a line of a star file may hold",
                                           "stderr")
                                : status;
@@ -374,8 +375,10 @@ const Reproducer reproducers[] = {
      "\"$P\" --start 2026-12-22T21:00 --stars head.csv --headless script.txt",
      [](const Outcome& run, const fs::path&) -> std::string {
          const std::string status = statusIs(run, 2);
-         return status.empty() ? expectIn(run.err, "head.csv line 1: the header has 60001 "
-                                          "columns, more than the 4096 read", "stderr")
+         return status.empty() ? expectIn(run.err,
+                                          "head.csv line 1: the header has 60001 "
+                                          "columns, more than the 4096 read",
+                                          "stderr")
                                : status;
      }},
     {"--out never names the photograph: itself, through a link, or a hard link",
