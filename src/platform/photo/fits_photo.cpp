@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/photo/fits_tiles.h"
 #include "platform/photo/photo.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
@@ -230,8 +231,8 @@ std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::str
     if (!photoSizeAllowed(width, height, planes, error))
         return std::nullopt;
 
-    // cfitsio reads a memory file's missing end as if it were there: the data must be whole
-    // (a tile-compressed image is checked by cfitsio as it unpacks its rows).
+    // cfitsio reads a memory file's missing end as if it were there: the data must be whole, and
+    // each tile of a tile-compressed image whole and sound (fits_tiles.h).
     int bitpix = 0;
     LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
     if (fits_get_img_type(file, &bitpix, &status) != 0 ||
@@ -243,6 +244,9 @@ std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::str
         static_cast<LONGLONG>(width) * height * planes * (std::abs(bitpix) / 8);
     int ignored = 0;
     const bool compressed = fits_is_compressed_image(file, &ignored) != 0;
+    if (compressed && !compressedTilesReadable(file, static_cast<std::int64_t>(bytes.size()),
+                                               std::int64_t{width} * height * planes, error))
+        return std::nullopt;
     if (!compressed &&
         (dataStart < 0 || dataStart + dataBytes > static_cast<LONGLONG>(bytes.size()))) {
         error = "the FITS file is truncated: its image needs " + std::to_string(dataBytes) +
