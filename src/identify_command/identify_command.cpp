@@ -209,12 +209,19 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
         return fail(usage.message);
     }
     if (!std::isfinite(julianDay))
-        return fail(request.image + ": the file gives no time of the exposure: give --time");
+        return fail(request.image + ": " +
+                    (photo->timeProblem.empty() ? "the file gives no time of the exposure"
+                                                : photo->timeProblem) +
+                    ": give --time");
     if (!(julianDay > 2415020.5 && julianDay < 2488069.5))
         return fail(request.image + ": the exposure's time is outside the years 1900 to 2100");
 
     const Detection detection =
         detectSources(GreyImage{photo->width, photo->height, photo->pixels});
+    if (detection.crowdedCount > 0 && detection.found)
+        std::cerr << "uranus-finder identify: a crowded field: " << detection.crowdedCount
+                  << " sources above twice the noise; sources sought above "
+                  << detection.thresholdSigma << " times the noise\n";
     const double cell = photo->cellSize;
     auto stored = [&](double p) { return cell * p + 0.5 * (cell - 1); };
     auto ofStored = [&](double s) { return (s - 0.5 * (cell - 1)) / cell; };

@@ -292,8 +292,7 @@ bool compressedTilesReadable(fitsfile* file, std::int64_t fileBytes, std::int64_
             // A tile left unpacked (or packed with GZIP alone, as cfitsio does with reals it
             // cannot quantize).
             LONGLONG other = 0;
-            if (gzipColumn > 0 && arrayInHeap(file, heap, gzipColumn, 1, row, other) &&
-                other > 0) {
+            if (gzipColumn > 0 && arrayInHeap(file, heap, gzipColumn, 1, row, other) && other > 0) {
                 const long long rawBytes = (*bitpix < 0 ? -*bitpix : *bitpix) / 8;
                 if (!readArray(file, gzipColumn, 1, row, other, packed) ||
                     !gzipUnpacksTo(packed, static_cast<std::size_t>(count * rawBytes))) {
@@ -357,8 +356,7 @@ bool compressedTilesReadable(fitsfile* file, std::int64_t fileBytes, std::int64_
                 std::vector<short> list(static_cast<std::size_t>(length) + 8 + count * 2, 0);
                 std::memcpy(list.data(), packed.data(), packed.size());
                 const long long listLength =
-                    list[2] > 0 ? list[2]
-                                : (static_cast<long long>(list[4]) << 15) + list[3];
+                    list[2] > 0 ? list[2] : (static_cast<long long>(list[4]) << 15) + list[3];
                 const long long first = list[2] > 0 ? 4 : list[1] + 1;
                 if (listLength >= 0 && listLength <= length && first >= 1 && first <= length + 1) {
                     values.assign(static_cast<std::size_t>(count) * 2 + 64, 0);

@@ -179,8 +179,8 @@ void jpegProgress(j_common_ptr info) {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > jpegScanLimit) {
         auto* failure = reinterpret_cast<JpegFailure*>(info->err);
-        std::snprintf(failure->message, sizeof failure->message,
-                      "the file has more than %d scans", jpegScanLimit);
+        std::snprintf(failure->message, sizeof failure->message, "the file has more than %d scans",
+                      jpegScanLimit);
         std::longjmp(failure->jump, 1);
     }
 }
