@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/photo/made_photos.h"
 
 namespace uf {
 namespace {
@@ -85,6 +88,31 @@ const char* const chartScript = "idle 1\ntext screen.txt\n";
 // A photograph of the test data copied into the folder under another name.
 void copyPhoto(const fs::path& dir, const char* name, const char* as) {
     fs::copy_file(fs::path(URANUS_TEST_DATA_DIR) / "photos" / name, dir / as);
+}
+
+void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    writeAll(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A FITS file of an 8 x 8 image of 16-bit zeros whose header holds the given cards.
+std::string smallFits(const std::vector<std::string>& cards) {
+    std::string header;
+    for (std::string card : std::vector<std::string>{
+             "SIMPLE  =                    T", "BITPIX  =                   16",
+             "NAXIS   =                    2", "NAXIS1  =                    8",
+             "NAXIS2  =                    8"})
+        header += card.append(80 - card.size(), ' ');
+    for (std::string card : cards)
+        header += card.append(80 - card.size(), ' ');
+    header += std::string("END").append(77, ' ');
+    header.append((2880 - header.size() % 2880) % 2880, ' ');
+    return header + std::string(2880, '\0');
+}
+
+// The Julian Day after "instant_jd_ut": in a JSON text, or NaN.
+double instantIn(const std::string& json) {
+    const std::size_t at = json.find("\"instant_jd_ut\":");
+    return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + 16, nullptr);
 }
 
 std::string statusIs(const Outcome& run, int status) {
@@ -380,6 +408,130 @@ const Reproducer reproducers[] = {
                                           "columns, more than the 4096 read",
                                           "stderr")
                                : status;
+     }},
+    {"damaged and cut tile-compressed FITS images are refused, never a crash",
+     [](const fs::path& dir) {
+         const std::vector<std::uint8_t> file =
+             test::tileCompressedFits(RICE_1, 16, 128, 96, 64, 16);
+         // Cut inside the tiles, and 5 bytes changed in their data (12 ways).
+         for (int percent : {55, 60})
+             writeBytes(
+                 dir / ("cut" + std::to_string(percent) + ".fits"),
+                 {file.begin(), file.begin() + static_cast<long>(file.size()) * percent / 100});
+         unsigned seed = 11;
+         for (int k = 0; k < 12; ++k) {
+             std::vector<std::uint8_t> copy = file;
+             for (int b = 0; b < 5; ++b) {
+                 seed = seed * 1103515245u + 12345u;
+                 copy[5760 + 112 + (seed >> 8) % (copy.size() - 5760 - 112 - 1500)] =
+                     static_cast<std::uint8_t>(seed >> 3);
+             }
+             writeBytes(dir / ("changed" + std::to_string(k) + ".fits"), copy);
+         }
+     },
+     "for f in cut*.fits changed*.fits; do \"$P\" identify $f --scale 1 --time 2026-12-22T21:00 "
+     ">/dev/null 2>>messages.txt; echo \"$f $?\"; done",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         std::istringstream lines(run.out);
+         std::string name;
+         int status = 0, count = 0;
+         while (lines >> name >> status) {
+             ++count;
+             if (status != 1 && status != 2)
+                 return name + ": status " + std::to_string(status);
+             if (name.rfind("cut", 0) == 0 && status != 2)
+                 return name + " was read";
+         }
+         if (count != 14)
+             return std::to_string(count) + " runs: " + run.out;
+         return expectIn(readAll(dir / "messages.txt"), "cut55.fits: the FITS file is truncated",
+                         "stderr");
+     }},
+    {"a progressive JPEG repeating a scan 20000 times is refused by the count of its scans",
+     [](const fs::path& dir) {
+         writeBytes(dir / "scans.jpg",
+                    test::withLastScanRepeated(test::progressiveJpeg(64, 48), 20000));
+     },
+     "\"$P\" identify scans.jpg --scale 1 --time 2026-12-22T21:00",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         const std::string status = statusIs(run, 2);
+         return status.empty() ? expectIn(run.err,
+                                          "not a readable JPEG file (the file has more "
+                                          "than 1000 scans)",
+                                          "stderr")
+                               : status;
+     }},
+    {"a JPEG with its last 40 % missing is refused",
+     [](const fs::path& dir) {
+         const std::string whole = readAll(fs::path(URANUS_TEST_DATA_DIR) / "photos" / "debian" /
+                                           "hubble_deep_field.jpg");
+         writeAll(dir / "cut.jpg", whole.substr(0, whole.size() * 6 / 10));
+     },
+     "\"$P\" identify cut.jpg --scale 1 --time 2026-12-22T21:00",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         const std::string status = statusIs(run, 2);
+         return status.empty() ? expectIn(run.err, "(Premature end of JPEG file)", "stderr")
+                               : status;
+     }},
+    {"a PNG of 1.8 kB declaring a text chunk of 2 GB is refused in little memory",
+     [](const fs::path& dir) {
+         std::string png = readAll(fs::path(URANUS_TEST_DATA_DIR) / "photos" / "grey16.png");
+         // After the signature and IHDR (8 + 25 bytes): a tEXt chunk of length 0x7fffffff.
+         std::string chunk =
+             std::string("\x7f\xff\xff\xff", 4) + "tEXtComment" + '\0' + std::string(1800, 'x');
+         png.insert(33, chunk);
+         writeAll(dir / "text.png", png);
+     },
+     "\"$P\" identify text.png --scale 1 --time 2026-12-22T21:00",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.peakKilobytes > 200'000)
+             return "a peak of " + std::to_string(run.peakKilobytes) + " kB";
+         const std::string status = statusIs(run, 2);
+         return status.empty() ? expectIn(run.err, "text.png: not a readable PNG file", "stderr")
+                               : status;
+     }},
+    {"a FIFO and /dev/zero are refused as photographs at once",
+     [](const fs::path& dir) { ::mkfifo((dir / "fifo").c_str(), 0600); },
+     "timeout 5 \"$P\" identify fifo --scale 1; echo \"status $?\"; "
+     "timeout 5 \"$P\" identify /dev/zero --scale 1; echo \"status $?\"",
+     [](const Outcome& run, const fs::path&) -> std::string {
+         if (run.out != "status 2\nstatus 2\n")
+             return "statuses: " + run.out;
+         if (run.peakKilobytes > 200'000)
+             return "a peak of " + std::to_string(run.peakKilobytes) + " kB";
+         for (const char* said : {"cannot read fifo: it is not a regular file",
+                                  "cannot read /dev/zero: it is not a regular file"})
+             if (const std::string lack = expectIn(run.err, said, "stderr"); !lack.empty())
+                 return lack;
+         return "";
+     }},
+    {"FITS dates with Z, an offset, a leap second and 24:00 are read; others named",
+     [](const fs::path& dir) {
+         const std::pair<const char*, const char*> dates[] = {
+             {"z", "2026-12-22T21:00:00Z"},        {"offset", "2026-12-22T23:00:00+02:00"},
+             {"west", "2026-12-22T16:00:00-0500"}, {"leap", "2026-12-22T20:59:60"},
+             {"midnight", "2026-12-21T24:00:00"},  {"bad", "2026-12-22T25:00:00"}};
+         for (const auto& [name, date] : dates)
+             writeAll(dir / (std::string(name) + ".fits"),
+                      smallFits({"DATE-OBS= '" + std::string(date) + "'"}));
+     },
+     "for f in z offset west leap midnight bad; do \"$P\" identify $f.fits --scale 1 --json "
+     "> $f.json; done",
+     [](const Outcome& run, const fs::path& dir) -> std::string {
+         const std::pair<const char*, double> instants[] = {{"z", 2461397.375},
+                                                            {"offset", 2461397.375},
+                                                            {"west", 2461397.375},
+                                                            {"leap", 2461397.375},
+                                                            {"midnight", 2461396.5}};
+         for (const auto& [name, expected] : instants) {
+             const double jd = instantIn(readAll(dir / (std::string(name) + ".json")));
+             if (!(std::fabs(jd - expected) < 1e-8))
+                 return std::string(name) + ": instant " + std::to_string(jd);
+         }
+         return expectIn(run.err,
+                         "bad.fits: DATE-OBS '2026-12-22T25:00:00' is not a date and "
+                         "time of the form YYYY-MM-DDThh:mm:ss[.sss]",
+                         "stderr");
      }},
     {"--out never names the photograph: itself, through a link, or a hard link",
      [](const fs::path& dir) {

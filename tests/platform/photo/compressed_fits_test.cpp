@@ -20,9 +20,11 @@ struct Method {
     int code;
     const char* name;
 };
-const Method methods[] = {
-    {RICE_1, "RICE_1"}, {GZIP_1, "GZIP_1"}, {GZIP_2, "GZIP_2"}, {HCOMPRESS_1, "HCOMPRESS_1"},
-    {PLIO_1, "PLIO_1"}};
+const Method methods[] = {{RICE_1, "RICE_1"},
+                          {GZIP_1, "GZIP_1"},
+                          {GZIP_2, "GZIP_2"},
+                          {HCOMPRESS_1, "HCOMPRESS_1"},
+                          {PLIO_1, "PLIO_1"}};
 
 TEST(CompressedFits, EachMethodReadsThePixelsItWasGiven) {
     for (const Method& method : methods) {
