@@ -115,6 +115,30 @@ double instantIn(const std::string& json) {
     return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + 16, nullptr);
 }
 
+Outcome runIn(const fs::path& dir, const std::string& command);
+
+// The peak resident size of a run of the program that reads nothing (a sanitizers' build takes
+// some 200 MB more than the release build): the base of the memory bounds below.
+long baseKilobytes() {
+    static const long base = [] {
+        const fs::path dir =
+            fs::temp_directory_path() / ("uranus-hostile-base-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        const long peak = runIn(dir, "\"$P\" identify absent.png --scale 1").peakKilobytes;
+        fs::remove_all(dir);
+        return peak;
+    }();
+    return base;
+}
+
+// "" when the run's peak is within `more` kB over the base, otherwise the figures.
+std::string peakWithin(const Outcome& run, long more) {
+    if (run.peakKilobytes <= baseKilobytes() + more)
+        return "";
+    return "a peak of " + std::to_string(run.peakKilobytes) + " kB, more than " +
+           std::to_string(more) + " kB over the base " + std::to_string(baseKilobytes()) + " kB";
+}
+
 std::string statusIs(const Outcome& run, int status) {
     return run.status == status ? ""
                                 : "status " + std::to_string(run.status) + " instead of " +
@@ -386,8 +410,8 @@ const Reproducer reproducers[] = {
      [](const Outcome& run, const fs::path&) -> std::string {
          // The file is held whole (100 MB); a line's fields take a small multiple of the
          // longest line read (64 KB). Building every field took 4.3 GB.
-         if (run.peakKilobytes > 240'000)
-             return "a peak of " + std::to_string(run.peakKilobytes) + " kB";
+         if (const std::string peak = peakWithin(run, 160'000); !peak.empty())
+             return peak;
          const std::string status = statusIs(run, 2);
          return status.empty() ? expectIn(run.err,
                                           "rows.csv line 2: the line is longer than "
@@ -484,8 +508,8 @@ const Reproducer reproducers[] = {
      },
      "\"$P\" identify text.png --scale 1 --time 2026-12-22T21:00",
      [](const Outcome& run, const fs::path&) -> std::string {
-         if (run.peakKilobytes > 200'000)
-             return "a peak of " + std::to_string(run.peakKilobytes) + " kB";
+         if (const std::string peak = peakWithin(run, 64'000); !peak.empty())
+             return peak;  // 2.1 GB without the limits
          const std::string status = statusIs(run, 2);
          return status.empty() ? expectIn(run.err, "text.png: not a readable PNG file", "stderr")
                                : status;
@@ -497,8 +521,8 @@ const Reproducer reproducers[] = {
      [](const Outcome& run, const fs::path&) -> std::string {
          if (run.out != "status 2\nstatus 2\n")
              return "statuses: " + run.out;
-         if (run.peakKilobytes > 200'000)
-             return "a peak of " + std::to_string(run.peakKilobytes) + " kB";
+         if (const std::string peak = peakWithin(run, 64'000); !peak.empty())
+             return peak;  // 2 GiB read from /dev/zero before the refusal
          for (const char* said : {"cannot read fifo: it is not a regular file",
                                   "cannot read /dev/zero: it is not a regular file"})
              if (const std::string lack = expectIn(run.err, said, "stderr"); !lack.empty())
