@@ -181,7 +181,11 @@ std::string dateOfNoon(const TonightRequest& request, double localNoon) {
     return dateTimeText(localNoon + request.site.longitudeDeg / 360).substr(0, 10);
 }
 
-TonightReport computeReport(const ReferenceData& data, const TonightRequest& request) {
+// Given the tables, the request and the sky above its site (kept for the report's writer);
+// returns the report. One planet track serves the night, the satellites and the writer: a
+// night's and a week's instants take the same few nodes.
+TonightReport computeReport(const ReferenceData& data, const TonightRequest& request,
+                            SiteSky& above) {
     TonightReport report;
     report.site = request.site;
     report.date = request.date;
@@ -196,13 +200,13 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     question.minAltitudeDeg = request.minAltitudeDeg;
     question.horizonDip = request.horizonDip;
     report.horizonDipDeg = horizonDipOf(question);
-    SatelliteSky sky(data);
+    SatelliteSky sky(data, above.track());
     if (request.nights > 0) {
         for (int k = 0; k < request.nights; ++k) {
             question.localNoon = request.localNoon + k;
             NightLine line;
             line.date = dateOfNoon(request, question.localNoon);
-            line.night = computeNight(question);
+            line.night = computeNight(question, above);
             line.moon = moonOfNight(question, line.night);
             if (!line.night.windows.empty())
                 line.farthest = farthestInWindows(sky, line.night.windows);
@@ -210,9 +214,8 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
         }
         return report;
     }
-    report.night = computeNight(question);
+    report.night = computeNight(question, above);
     report.moon = moonOfNight(question, report.night);
-    SiteSky above(request.site);
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
         report.best = bestInWindows(sky, above, report.night.windows, report.farthest);
@@ -242,7 +245,8 @@ int runTonightCommand(const std::vector<std::string>& args, std::time_t now) {
         return *status;
     }
     const ReferenceData data = loadReferenceData();
-    const TonightReport report = computeReport(data, request);
+    SiteSky above(request.site);
+    const TonightReport report = computeReport(data, request, above);
     if (request.nights > 0) {
         if (request.csv) {
             writeNightsCsv(std::cout, data, report);
@@ -250,9 +254,9 @@ int runTonightCommand(const std::vector<std::string>& args, std::time_t now) {
             writeNightsTable(std::cout, data, report);
         }
     } else if (request.csv) {
-        writeTonightCsv(std::cout, data, report);
+        writeTonightCsv(std::cout, data, report, above);
     } else {
-        writeTonightTable(std::cout, data, report);
+        writeTonightTable(std::cout, data, report, above);
     }
     return flushStandardOutput(commandName) ? 0 : 1;
 }

@@ -354,8 +354,8 @@ std::string noWindowSentence(const TonightReport& r) {
     return "";
 }
 
-void writeTonightTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
-    SiteSky sky(r.site);  // the places of the night's instants, from one track
+void writeTonightTable(std::ostream& out, const ReferenceData& data, const TonightReport& r,
+                       SiteSky& sky) {
     char line[200];
     std::snprintf(line, sizeof line, "Uranus from %.4f %c, %.4f %c, %.0f m: the night of %s%s\n\n",
                   std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
@@ -447,8 +447,8 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
            "through east;\nAlt: Uranus's altitude, degrees. Altitudes are without refraction.\n";
 }
 
-void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
-    SiteSky sky(r.site);  // the places of the week's instants, from one track
+void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r,
+                     SiteSky& sky) {
     out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note,side,sky,"
            "lit_fraction,from_uranus_deg,up_fraction\n";
     // The columns after the note: an elongation's side and sky, the Moon's figures.

@@ -45,11 +45,15 @@ struct TonightReport {
     std::vector<NightLine> nights;
 };
 
-// Writes the report as a table for people.
-void writeTonightTable(std::ostream& out, const ReferenceData& data, const TonightReport& report);
+// Writes the report as a table for people, the places of its events taken from the sky above
+// its site given (the one its night was computed with: no node is evaluated again).
+void writeTonightTable(std::ostream& out, const ReferenceData& data, const TonightReport& report,
+                       SiteSky& sky);
 
-// Writes the report as CSV: one row per event (see the header line it writes first).
-void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& report);
+// Writes the report as CSV: one row per event (see the header line it writes first); the places
+// as writeTonightTable takes them.
+void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& report,
+                     SiteSky& sky);
 
 // Writes the list of nights as a table for people: one line a night.
 void writeNightsTable(std::ostream& out, const ReferenceData& data, const TonightReport& report);
