@@ -50,8 +50,10 @@ WebBackend::WebBackend(int rate, const Palette& palette)
     }
 }
 
-// Draws what changed since the last present: the box around the pixels the console marked, or
-// the whole picture the first time and without a record (when it differs from the last).
+// Draws what changed since the last present, as the window does: of the pixels the console
+// marked, those that differ from the canvas's, in rectangles (the status line's clock, the
+// markers); the whole picture the first time, after a whole new picture and without a record
+// (when it differs from the last).
 void WebBackend::present(const Raster& screen) {
     if (drawn_ && damage_ == nullptr &&
         std::memcmp(screen.data(), shown_.data(), screen.size()) == 0) {
@@ -59,21 +61,14 @@ void WebBackend::present(const Raster& screen) {
     }
     if (!drawn_ || damage_ == nullptr || damage_->wholeScreen()) {
         uf_web_present(screen.data(), palette_.data(), 0, 0, screenWidth, screenHeight);
+        shown_ = screen;
     } else if (!damage_->empty()) {
-        int first = screenWidth, end = 0;
-        for (int y = damage_->top(); y < damage_->bottom(); ++y) {
-            first = std::min(first, damage_->spanFirst(y));
-            end = std::max(end, damage_->spanEnd(y));
-        }
-        if (first < end) {
-            uf_web_present(screen.data(), palette_.data(), first, damage_->top(), end - first,
-                           damage_->bottom() - damage_->top());
+        for (const RasterRect& rect : damageRectangles(takeChanges(screen, shown_, *damage_))) {
+            uf_web_present(screen.data(), palette_.data(), rect.x, rect.y, rect.width, rect.height);
         }
     }
     if (damage_ != nullptr)
         damage_->clear();
-    else
-        shown_ = screen;
     drawn_ = true;
 }
 
