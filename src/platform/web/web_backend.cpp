@@ -12,14 +12,13 @@
 // number: a character's code 0-255, 256 + the identifying character of a key without one, or -1
 // for a poll that finds no key.
 
-// Draws the rectangle (x, y, width, height) of the 640x480 colour indices into the canvas with
-// the palette (48 bytes: red, green, blue of 0-15).
+// Draws the rectangles (count of them, each x, y, width, height) of the 640x480 colour indices
+// into the canvas with the palette (48 bytes: red, green, blue of 0-15).
 EM_JS(void, uf_web_present,
-      (const std::uint8_t* raster, const std::uint8_t* palette, int x, int y, int width,
-       int height),
-      {
+      (const std::uint8_t* raster, const std::uint8_t* palette, const int* rects, int count), {
           Module.ufPresent(HEAPU8.subarray(raster, raster + 640 * 480),
-                           HEAPU8.subarray(palette, palette + 48), x, y, width, height);
+                           HEAPU8.subarray(palette, palette + 48),
+                           HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
       });
 
 // Waits for the next key press (idle entries of the page's scripting interface are skipped).
@@ -60,11 +59,16 @@ void WebBackend::present(const Raster& screen) {
         return;
     }
     if (!drawn_ || damage_ == nullptr || damage_->wholeScreen()) {
-        uf_web_present(screen.data(), palette_.data(), 0, 0, screenWidth, screenHeight);
+        const int whole[4] = {0, 0, screenWidth, screenHeight};
+        uf_web_present(screen.data(), palette_.data(), whole, 1);
         shown_ = screen;
     } else if (!damage_->empty()) {
-        for (const RasterRect& rect : damageRectangles(takeChanges(screen, shown_, *damage_))) {
-            uf_web_present(screen.data(), palette_.data(), rect.x, rect.y, rect.width, rect.height);
+        rects_.clear();
+        for (const RasterRect& rect : damageRectangles(takeChanges(screen, shown_, *damage_)))
+            rects_.insert(rects_.end(), {rect.x, rect.y, rect.width, rect.height});
+        if (!rects_.empty()) {
+            uf_web_present(screen.data(), palette_.data(), rects_.data(),
+                           static_cast<int>(rects_.size() / 4));
         }
     }
     if (damage_ != nullptr)
