@@ -40,6 +40,9 @@ endif()
 
 # Each folder of src/ includes only the layers its rules allow (tools/include_rules.sh).
 add_test(NAME Layers.IncludeRules COMMAND ${CMAKE_SOURCE_DIR}/tools/include_rules.sh ${CMAKE_SOURCE_DIR})
+# README.md's table of those rules is the one the script writes (include_rules.sh --table).
+add_test(NAME Layers.ReadmeTable
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/include_rules.sh --readme ${CMAKE_SOURCE_DIR})
 
 # identify on synthetic photographs (tools/make_identify_images.py: PyEphem, ERFA, astropy),
 # made into the build tree by the test itself (and kept there while the generator is the same):
