@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "data/constants.h"
+#include "geometry/angles.h"
 #include "geometry/rotations.h"
 #include "geometry/vectors.h"
 
 namespace uf {
 namespace {
 
-constexpr double degrees = 180 / 3.14159265358979323846;
+constexpr double degrees = 180 / std::numbers::pi;
 
 // A planet's heliocentric ecliptic position at T from the geometry kernel, AU.
 Vec3 heliocentric(const ReferenceData& data, int planet, double T) {
