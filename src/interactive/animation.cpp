@@ -18,17 +18,20 @@
 #include "interactive/star_field.h"
 #include "interactive/start_dialog.h"
 #include "numbers/ascii.h"
+#include "platform/time_zone.h"
 #include "sky/sun_and_site.h"
 #include "time/julian_day.h"
+#include "time/ut_date_text.h"
 
 namespace uf {
 
 namespace {
 
 // A zenith-up chart is drawn afresh when the rotation it needs has moved this far from the one
-// drawn (degrees): a tenth of a degree moves a point 280 pixels from the centre, the box's far
-// corner, by half a pixel.
-constexpr double zenithRedrawDegrees = 0.1;
+// drawn (degrees): a pixel at the box's far corner, 276 pixels from the planet's centre (416,
+// 240) at (191, 80) or (191, 400), so that no point of the field stands more than a pixel from
+// where the turn puts it.
+constexpr double zenithRedrawDegrees = 180 / std::numbers::pi / 276.1;
 
 // The rotation that puts the zenith up at the state's instant: the parallactic angle of the
 // planet's place at the site, plus the rotation asked for, in [0, 360); NaN when it is not a
@@ -58,9 +61,15 @@ void findStarDepth(AppState& s) {
     s.starDepthDecDeg = planet.decDeg;
 }
 
-// How time runs, for the observer's panel.
+// How time runs and the instant shown, for the observer's panel.
 TimeRunning timeRunningOf(const AppState& s, bool paused) {
-    return TimeRunning{s.stepCenturies * hoursPerCentury, paused, s.followingClock};
+    std::string instant = dateTimeText(s.julianDay) + " UT";
+    if (s.localTime) {
+        if (const std::string local = localSecondText(s.julianDay); !local.empty())
+            instant += "   " + local;
+    }
+    return TimeRunning{s.stepCenturies * hoursPerCentury, paused, s.followingClock,
+                       s.followingClock && s.clockOffsetDays != 0, std::move(instant)};
 }
 
 // Leaves the clock for the step (B, F, S or the start dialog), at the animation's own rate.
@@ -109,7 +118,7 @@ Stage fullRecompute(ChartRun& run) {
 Stage animationPass(ChartRun& run) {
     AppState& s = run.state;
     if (s.followingClock && s.clock != nullptr) {
-        s.julianDay = s.clock->nowJulianDay();
+        s.julianDay = s.clock->nowJulianDay() + s.clockOffsetDays;
         s.centuriesJ2000 = (s.julianDay - julianDayJ2000) / daysPerCentury;
     } else {
         s.centuriesJ2000 = s.centuriesJ2000 + s.stepCenturies;
@@ -120,7 +129,8 @@ Stage animationPass(ChartRun& run) {
     s.utText = std::move(calendar.utText);
     if (s.view.zenithUp) {
         // The chart turns with the zenith; once it has turned visibly, it is drawn afresh (the
-        // ring and the disc's frame with it; trails start again).
+        // ring and the disc's frame with it; trails start again). Only the pixels the turn
+        // changed are presented: the texts and the frame stay as they were.
         const double rotation = zenithRotation(s);
         if (std::isfinite(rotation) &&
             std::fabs(std::remainder(rotation - s.view.rotation, 360.0)) > zenithRedrawDegrees) {
@@ -128,14 +138,14 @@ Stage animationPass(ChartRun& run) {
             resetSatellitePlots(s.view);
             forgetStarCount(s.view);
             zoomRedraw(run);
+            run.console.presentOnlyChanges();
         }
     }
     computePassSatellites(s, run.data);
     eraseLabels(run.console, s.view);
     if (s.view.starsShown) {
         placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
-        if (s.view.labelsShown)
-            findStarDepth(s);
+        findStarDepth(s);
         plotStarsAndSatellites(run.console, s.view, run.data);
     } else {
         plotSatellites(run.console, s.view, run.data);
