@@ -22,7 +22,7 @@ allowed() {
         interactive) echo "$core sky console chart platform cli settings interactive" ;;
         reports) echo "$core sky cli settings reports platform/time_zone.h" ;;
         image) echo "image" ;;
-        identify) echo "identify" ;;
+        identify) echo "$core identify" ;;
         identify_command) echo "$core sky cli console platform image identify identify_command" ;;
         app) echo "$core sky console chart platform cli settings interactive reports identify_command app" ;;
     esac

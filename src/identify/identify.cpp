@@ -5,6 +5,8 @@
 #include <complex>
 #include <limits>
 
+#include "geometry/angles.h"
+
 namespace uf {
 namespace {
 
@@ -196,6 +198,18 @@ class Fit {
     std::vector<double> radii_;
 };
 
+// Whether the hypothesis's orientation is the hint's: the same mirror, and the up direction
+// within `tolerance` degrees.
+bool agreesWith(const OrientationHint& hint, const Hypothesis& h, double toleranceDeg) {
+    const PixelSkyMap map{h.x0, h.y0, h.a.real(), h.a.imag(), h.mirrored};
+    if (hint.mirrored && shownMirrored(map, hint.firstRowAtTop) != *hint.mirrored)
+        return false;
+    if (!hint.upDeg)
+        return true;
+    const double turn = upPositionAngleDeg(map, hint.firstRowAtTop) - *hint.upDeg;
+    return std::fabs(std::remainder(turn, 360.0)) <= toleranceDeg;
+}
+
 bool sameMap(const Hypothesis& a, const Hypothesis& b) {
     return a.mirrored == b.mirrored && std::abs(a.a / b.a - 1.0) < 0.02;
 }
@@ -223,9 +237,34 @@ double mapScale(const PixelSkyMap& map) {
     return std::hypot(map.aRe, map.aIm);
 }
 
+std::optional<PixelSkyMap> linearisedMap(double x0, double y0, const SkyOffset& atPixel,
+                                         const SkyOffset& alongX, const SkyOffset& alongY) {
+    // east + i north = a d (or a conj d): columns (ex, nx) and (ey, ny).
+    const double ex = alongX.east - atPixel.east, nx = alongX.north - atPixel.north;
+    const double ey = alongY.east - atPixel.east, ny = alongY.north - atPixel.north;
+    const double det = ex * ny - ey * nx;
+    if (!std::isfinite(det))
+        return std::nullopt;
+    return PixelSkyMap{x0, y0, ex, nx, det < 0};
+}
+
+double upPositionAngleDeg(const PixelSkyMap& map, bool firstRowAtTop) {
+    double east = 0, north = 0;
+    skyOffsetOfPixel(map, map.x0, map.y0 + (firstRowAtTop ? -1 : 1), east, north);
+    double angle = std::atan2(east, north) * degPerRad;
+    if (angle < 0)
+        angle += 360;
+    return angle;
+}
+
+bool shownMirrored(const PixelSkyMap& map, bool firstRowAtTop) {
+    return map.mirrored == firstRowAtTop;
+}
+
 Identification identifyBySimilarity(std::span<const SourcePoint> sources,
                                     std::span<const PredictedBody> bodies,
-                                    const ImageExtent& extent, const ScaleHint& hint) {
+                                    const ImageExtent& extent, const ScaleHint& hint,
+                                    const OrientationHint& orientation) {
     Identification result;
     result.bodyOfSource.assign(sources.size(), -1);
     Fit fit(sources, bodies, extent);
@@ -255,6 +294,8 @@ Identification identifyBySimilarity(std::span<const SourcePoint> sources,
                         ? std::fabs(scale / hint.arcsecPerPixel - 1) > hint.tolerance
                         : (scale < 0.02 || scale > 30))
                     continue;
+                if (!agreesWith(orientation, h, 2 * orientation.toleranceDeg))
+                    continue;
                 ++tried;
                 // The anchor's error grows with the distance from the planet.
                 std::vector<double> tolerance(bodies.size());
@@ -270,7 +311,7 @@ Identification identifyBySimilarity(std::span<const SourcePoint> sources,
                     fit.refine(h);
                     fit.match(h, tight);
                 }
-                if (h.matched >= 2)
+                if (h.matched >= 2 && agreesWith(orientation, h, orientation.toleranceDeg))
                     found.push_back(std::move(h));
             }
         }
