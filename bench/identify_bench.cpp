@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "data/reference_data.h"
+#include "detection/detection.h"
 #include "identify/identify.h"
-#include "image/detection.h"
-#include "platform/image/photo.h"
+#include "platform/photo/photo.h"
 #include "sky/satellites_at.h"
 
 namespace {

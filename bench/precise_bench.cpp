@@ -105,13 +105,13 @@ void passes(benchmark::State& bench, double stepHours, bool precise, double span
         state.view.starsShown = true;
     }
     uf::drawChart(console, state.view, data);
-    uf::resetMoonPlots(state.view);
+    uf::resetSatellitePlots(state.view);
     long long passes = 0;
     double placedStars = 0;
     for (auto _ : bench) {
         uf::animationPass(run);
         placedStars += static_cast<double>(state.view.stars.size());
-        for (uf::MoonPlot& plot : state.view.plots) {
+        for (uf::SatellitePlot& plot : state.view.plots) {
             plot.previousX = plot.currentX;
             plot.previousY = plot.currentY;
         }

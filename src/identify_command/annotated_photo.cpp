@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/font.h"
-#include "platform/image/rgb_png.h"
+#include "platform/photo/rgb_png.h"
 
 namespace uf {
 namespace {

@@ -13,7 +13,7 @@
 #include "identify_command/identify_writers.h"
 #include "identify_command/mpc_record.h"
 #include "numbers/decimal_conversion.h"
-#include "platform/image/photo.h"
+#include "platform/photo/photo.h"
 #include "platform/star_file_input.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"

@@ -8,7 +8,7 @@
 #include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/planet_geometry.h"
-#include "platform/image/photo_wcs.h"
+#include "platform/photo/photo_wcs.h"
 #include "sky/satellites_at.h"
 
 namespace uf {
@@ -271,7 +271,7 @@ std::optional<IdentifyRecord> identifyPhoto(const IdentifyRequest& request, cons
                 continue;
             IdentifiedSource& source = record.sources[j];
             const PredictedBody& body = record.predicted[static_cast<std::size_t>(k)];
-            source.name = trimmedName(data.moons[static_cast<std::size_t>(k)].name);
+            source.name = trimmedName(data.satellites[static_cast<std::size_t>(k)].name);
             source.satellite = k;
             source.residual = {source.offset.east - body.east, source.offset.north - body.north};
             if (source.flux > 0)

@@ -12,8 +12,8 @@
 #include "ephemeris/sky_offset.h"
 #include "ephemeris/star_places.h"
 #include "identify/identify.h"
-#include "image/detection.h"
-#include "platform/image/photo.h"
+#include "detection/detection.h"
+#include "platform/photo/photo.h"
 
 namespace uf {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "identify_command/mpc_record.h"
-#include "image/detection.h"
+#include "detection/detection.h"
 #include "numbers/row_text.h"
 
 namespace uf {

@@ -216,7 +216,7 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
         report.best = bestInWindows(sky, above, report.night.windows, report.farthest);
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             report.farthestUranus[i] = above.place(SkyBody::uranus, report.farthest[i].julianDay);
             report.bestUranus[i] = above.place(SkyBody::uranus, report.best[i].at.julianDay);
         }

@@ -241,8 +241,8 @@ void writeNightsTable(std::ostream& out, const ReferenceData& data, const Tonigh
     std::snprintf(line, sizeof line, "%-10s  %-14s  %-10s %5s %4s %6s", "Night", "Window", "Length",
                   "Moon", "up", "from U");
     std::string header = line;
-    for (int i = 0; i < moonCount; ++i) {
-        std::snprintf(line, sizeof line, " %8s", trimmedName(data.moons[i].name).c_str());
+    for (int i = 0; i < satelliteCount; ++i) {
+        std::snprintf(line, sizeof line, " %8s", trimmedName(data.satellites[i].name).c_str());
         header += line;
     }
     out << header << '\n';
@@ -270,7 +270,7 @@ void writeNightsTable(std::ostream& out, const ReferenceData& data, const Tonigh
         text += line;
         std::snprintf(line, sizeof line, " %6.0f", m.fromUranusDeg);
         text += line;
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             if (n.night.windows.empty()) {
                 std::snprintf(line, sizeof line, " %8s", "-");
             } else {
@@ -288,8 +288,8 @@ void writeNightsTable(std::ostream& out, const ReferenceData& data, const Tonigh
 void writeNightsCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
     out << "date,window_start_jd,window_start,window_end_jd,window_end,window_hours,moon_jd,"
            "moon_lit_fraction,moon_up_fraction,moon_from_uranus_deg";
-    for (int i = 0; i < moonCount; ++i) {
-        std::string name = trimmedName(data.moons[i].name);
+    for (int i = 0; i < satelliteCount; ++i) {
+        std::string name = trimmedName(data.satellites[i].name);
         for (char& c : name)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         out << ',' << name << "_jd," << name << "_sep_arcsec";
@@ -310,7 +310,7 @@ void writeNightsCsv(std::ostream& out, const ReferenceData& data, const TonightR
         out << exactText(m.middle) << ',' << exactText(m.illuminatedFraction) << ','
             << (m.windowsDays > 0 ? exactText(m.upInWindowsDays / m.windowsDays) : "") << ','
             << exactText(m.fromUranusDeg);
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             if (n.night.windows.empty()) {
                 out << ",,";
             } else {
@@ -402,13 +402,13 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                       r.local ? "Time" : "UT", "Sep(\")", "PA", "Mag", "Alt", "Farthest",
                       r.local ? "Time" : "UT");
         out << line;
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             const SatelliteMoment& b = r.best[i].at;
             const SatelliteMoment& m = r.farthest[i];
             char farthest[16];
             std::snprintf(farthest, sizeof farthest, "%.1f\"", separationArcsec(m.place));
             std::snprintf(line, sizeof line, "%-9s  %-22s %7.1f %6.1f %6.2f %6.1f  %-9s %s\n",
-                          trimmedName(data.moons[i].name).c_str(),
+                          trimmedName(data.satellites[i].name).c_str(),
                           whenText(b.julianDay, r.local, false).c_str(), separationArcsec(b.place),
                           positionAngleDeg(b.place), b.place.magnitude, r.bestUranus[i].altitudeDeg,
                           farthest, whenText(m.julianDay, r.local, false).c_str());
@@ -421,24 +421,25 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                   r.local ? "Time" : "UT", "Sep(\")", "PA", "Sky");
     out << line;
     const Elongations& found = r.elongations;
-    for (int moon = 0; moon < moonCount; ++moon) {
+    for (int satellite = 0; satellite < satelliteCount; ++satellite) {
         for (std::size_t k = 0; k < found.maxima.size(); ++k) {
             const Elongation& e = found.maxima[k];
-            if (e.moon != moon)
+            if (e.satellite != satellite)
                 continue;
             const double pa = positionAngleDeg(e.at.place);
             std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7.1f %6.1f  %s\n",
-                          trimmedName(data.moons[e.moon].name).c_str(), sideOfPositionAngle(pa),
-                          whenText(e.at.julianDay, r.local, false).c_str(),
+                          trimmedName(data.satellites[e.satellite].name).c_str(),
+                          sideOfPositionAngle(pa), whenText(e.at.julianDay, r.local, false).c_str(),
                           separationArcsec(e.at.place), pa, skyText(r.elongationSky[k], false));
             out << line;
         }
         for (const FaceOn& f : found.faceOn) {
-            if (f.moon != moon)
+            if (f.satellite != satellite)
                 continue;
-            std::snprintf(
-                line, sizeof line, "%-9s  seen nearly face on: %.1f\" to %.1f\" all night\n",
-                trimmedName(data.moons[f.moon].name).c_str(), f.leastArcsec, f.greatestArcsec);
+            std::snprintf(line, sizeof line,
+                          "%-9s  seen nearly face on: %.1f\" to %.1f\" all night\n",
+                          trimmedName(data.satellites[f.satellite].name).c_str(), f.leastArcsec,
+                          f.greatestArcsec);
             out << line;
         }
     }
@@ -512,13 +513,13 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
         row("window_end", "", w.to, std::nullopt, nullptr, "");
     }
     if (!r.night.windows.empty()) {
-        for (int i = 0; i < moonCount; ++i) {
-            row("farthest", trimmedName(data.moons[i].name), r.farthest[i].julianDay,
+        for (int i = 0; i < satelliteCount; ++i) {
+            row("farthest", trimmedName(data.satellites[i].name), r.farthest[i].julianDay,
                 r.farthestUranus[i], &r.farthest[i].place, "");
         }
-        for (int i = 0; i < moonCount; ++i) {
-            row("best", trimmedName(data.moons[i].name), r.best[i].at.julianDay, r.bestUranus[i],
-                &r.best[i].at.place, "");
+        for (int i = 0; i < satelliteCount; ++i) {
+            row("best", trimmedName(data.satellites[i].name), r.best[i].at.julianDay,
+                r.bestUranus[i], &r.best[i].at.place, "");
         }
     }
     const Elongations& found = r.elongations;
@@ -527,15 +528,15 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
         Extra extra;
         extra.side = sideOfPositionAngle(positionAngleDeg(e.at.place));
         extra.sky = skyText(r.elongationSky[k], true);
-        row("elongation", trimmedName(data.moons[e.moon].name), e.at.julianDay,
+        row("elongation", trimmedName(data.satellites[e.satellite].name), e.at.julianDay,
             sky.place(SkyBody::uranus, e.at.julianDay), &e.at.place, "", extra);
     }
     for (const FaceOn& f : found.faceOn) {
         char note[80];
         std::snprintf(note, sizeof note, "seen nearly face on: %.1f to %.1f arcsec all night",
                       f.leastArcsec, f.greatestArcsec);
-        row("face_on", trimmedName(data.moons[f.moon].name), std::nullopt, std::nullopt, nullptr,
-            note);
+        row("face_on", trimmedName(data.satellites[f.satellite].name), std::nullopt, std::nullopt,
+            nullptr, note);
     }
 }
 

@@ -19,7 +19,7 @@ struct NightLine {
     std::string date;  // YYYY-MM-DD, the evening the night begins
     Night night;
     MoonNight moon;
-    std::array<SatelliteMoment, moonCount> farthest{};
+    std::array<SatelliteMoment, satelliteCount> farthest{};
 };
 
 struct TonightReport {
@@ -34,10 +34,10 @@ struct TonightReport {
     MoonNight moon;
     // Filled when the night has a window: each satellite's farthest instant in it, its best
     // instant, and Uranus's place above the horizon at each.
-    std::array<SatelliteMoment, moonCount> farthest{};
-    std::array<HorizontalPlace, moonCount> farthestUranus{};
-    std::array<BestMoment, moonCount> best{};
-    std::array<HorizontalPlace, moonCount> bestUranus{};
+    std::array<SatelliteMoment, satelliteCount> farthest{};
+    std::array<HorizontalPlace, satelliteCount> farthestUranus{};
+    std::array<BestMoment, satelliteCount> best{};
+    std::array<HorizontalPlace, satelliteCount> bestUranus{};
     TimeSpan elongationSpan;  // the night and three days either side
     Elongations elongations;
     std::vector<SkyState> elongationSky;  // the sky at each of elongations.maxima

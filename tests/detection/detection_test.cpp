@@ -1,4 +1,4 @@
-#include "image/detection.h"
+#include "detection/detection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "image/detection.h"
+#include "detection/detection.h"
 
 // sep.h declares C functions without extern "C".
 extern "C" {
