@@ -142,6 +142,22 @@ class Fit {
         }
     }
 
+    // The largest distance, pixels, between a matched source and its body's place under the
+    // hypothesis's map.
+    double largestMiss(const Hypothesis& h) const {
+        double largest = 0;
+        for (std::size_t k = 0; k < bodies_.size(); ++k) {
+            if (h.sourceOfBody[k] < 0)
+                continue;
+            Complex q = Complex(bodies_[k].east, bodies_[k].north) / h.a;
+            if (h.mirrored)
+                q = std::conj(q);
+            const SourcePoint& s = sources_[static_cast<std::size_t>(h.sourceOfBody[k])];
+            largest = std::max(largest, std::hypot(s.x - h.x0 - q.real(), s.y - h.y0 - q.imag()));
+        }
+        return largest;
+    }
+
     // Sources per square pixel at a distance r from the planet (at least one source counted).
     double density(double r) const {
         const double lo = r / 1.5, hi = r * 1.5;
@@ -343,6 +359,20 @@ Identification identifyBySimilarity(std::span<const SourcePoint> sources,
             result.reason = "two different fits match the predicted pattern equally well";
             return result;
         }
+    // The same sources read in the other mirror: a pattern nearly on one line through the
+    // planet (or two satellites alone) fits both, and then the dots cannot tell the mirror.
+    Hypothesis twin = *best;
+    twin.mirrored = !best->mirrored;
+    fit.refine(twin);
+    if (fit.largestMiss(twin) <= matchPixels &&
+        agreesWith(orientation, twin, orientation.toleranceDeg)) {
+        result.reason =
+            "the mirrored and the direct fit explain the dots equally well (the "
+            "satellites nearly on one line through the planet): give --mirrored or "
+            "--rotation";
+        result.ambiguousMirror = true;
+        return result;
+    }
     result.identified = true;
     result.map = PixelSkyMap{best->x0, best->y0, best->a.real(), best->a.imag(), best->mirrored};
     for (std::size_t k = 0; k < bodies.size(); ++k)

@@ -92,6 +92,7 @@ struct Identification {
     std::vector<int> bodyOfSource;  // per source: the index of its body, or -1
     double falseMatches = 0;        // expected number of chance matches as good (similarity fit)
     int hypotheses = 0;             // hypotheses tried
+    bool ambiguousMirror = false;   // refused: the mirrored fit explains the sources as well
 };
 
 // Without a world coordinate system: the similarity fit. sources are the detected sources (the

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "detection/detection.h"
 #include "ephemeris/sky_offset.h"
 #include "ephemeris/star_places.h"
 #include "identify/identify.h"
-#include "detection/detection.h"
 #include "platform/photo/photo.h"
 
 namespace uf {

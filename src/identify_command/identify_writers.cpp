@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "identify_command/mpc_record.h"
 #include "detection/detection.h"
+#include "identify_command/mpc_record.h"
 #include "numbers/row_text.h"
 
 namespace uf {

@@ -68,7 +68,7 @@ def check_names(result, truth):
     return wrong
 
 
-def geometry_wrong(result, truth):
+def geometry_wrong(result, truth, scale_share=0.01, turn_deg=1.0):
     """Whether an identified result's scale, rotation or mirror is not the photograph's: the
     generator turns the sky by rotation_deg counter-clockwise, so the position angle of the
     image's up is 360 - rotation_deg (within the turn of date, 0.21 deg, and the error of a fit
@@ -77,12 +77,108 @@ def geometry_wrong(result, truth):
         return False
     pa = (360 - truth["rotation_deg"]) % 360
     turned = abs((result["rotation_deg"] - pa + 180) % 360 - 180)
-    return (abs(result["scale_arcsec_per_px"] / truth["scale"] - 1) > 0.01 or turned > 1.0 or
+    return (abs(result["scale_arcsec_per_px"] / truth["scale"] - 1) > scale_share or
+            turned > turn_deg or
             result["mirrored"] != truth["mirrored"])
 
 
 def named(result):
     return {s["name"]: s for s in result["sources"] if s["name"] not in (None, "star")}
+
+
+def truth_of(seed, k, folder, kind):
+    """The truth of image k of the kind, made (with its files) when missing or of another seed."""
+    prefix = "" if kind == "standard" else kind + "-"
+    path = os.path.join(folder, f"{prefix}truth-{k}.json")
+    if os.path.exists(path):
+        with open(path) as f:
+            truth = json.load(f)
+        if truth["seed"] == seed and truth.get("kind", "standard") == kind:
+            return truth
+    return images.make_image(seed, k, folder, kind)
+
+
+# The photographs people take, a row each: the kind of image, the file run, the words added and
+# the number of images. Every row must name no satellite wrongly and claim no wrong orientation.
+CASES = [
+    ("a star as bright as the planet, with a WCS", "bright-star", "wcs", [], 6),
+    ("a saturated V 6.9 star, with a WCS", "v69-star", "wcs", [], 6),
+    ("a star as bright as the planet, no WCS", "bright-star", "plain", [], 6),
+    ("4096 x 3072, no WCS", "large", "plain", [], 2),
+    ("a 39 sigma satellite 43 px from the planet, with a WCS", "close", "wcs", [], 6),
+    ("near the 2007 equinox, no WCS", "equinox", "plain", [], 8),
+    ("--time 3 hours late, no WCS", "standard", "plain", ["late"], 8),
+    ("--time 3 hours late, with a WCS", "standard", "wcs", ["late"], 4),
+    ("8-bit PNG stretched hard (sky ~11, planet 255)", "stretched", "png8", [], 6),
+    ("0.2\"/px, no WCS", "fine", "plain", [], 6),
+    ("2-3\"/px, no WCS", "coarse", "plain", [], 6),
+    ("2000 hot pixels, no WCS", "hot", "plain", [], 6),
+    ("2-3 satellites, no WCS", "few", "plain", [], 6),
+    ("6\" seeing, no WCS", "seeing", "plain", [], 6),
+]
+
+
+def cases(args, floor):
+    """The rows of photographs as people take them: per row the share named, refused and wrong
+    (a satellite misnamed, or a scale, rotation or mirror claimed that is not the image's)."""
+    for text, kind, file_kind, extra, count in CASES:
+        named_runs = refused = wrong = 0
+        close_found = close_total = 0
+        for k in range(count):
+            index = 100 + k if kind == "standard" else k
+            truth = truth_of(args.seed, index, args.folder, kind)
+            prefix = "" if kind == "standard" else kind + "-"
+            suffix = ".png" if file_kind == "png8" else ".fits"
+            words = [os.path.join(args.folder, f"{prefix}{file_kind}-{index}{suffix}")]
+            if file_kind == "png8":
+                words += ["--time", start_text(truth), "--exposure", str(truth["exposure"])]
+            if "late" in extra:
+                words += ["--time", start_text(truth, 180), "--exposure", str(truth["exposure"])]
+            result = run(args.program, words)
+            # The scale within 3 % and the turn within 2 degrees: a fit to two or three
+            # satellites within some 50 pixels of the planet, or in 6" seeing, is not held to
+            # the standard images' 1 % and 1 degree; the mirror must be right.
+            bad = check_names(result, truth) > 0 or (file_kind != "png8" and
+                                                     geometry_wrong(result, truth, 0.03, 2.0))
+            if "late" in extra and result["identified"] and file_kind == "plain":
+                bad = True  # a fit to the wrong instant claims a turned orientation
+            wrong += bad
+            named_runs += result["identified"] and not bad
+            refused += not result["identified"]
+            if kind == "close":
+                near = min((m for m in truth["moons"] if m["inside"] and
+                            math.hypot(m["x"] - truth["planet"]["x"],
+                                       m["y"] - truth["planet"]["y"]) > 20),
+                           key=lambda m: math.hypot(m["x"] - truth["planet"]["x"],
+                                                    m["y"] - truth["planet"]["y"]))
+                close_total += 1
+                close_found += any(math.hypot(s["x"] - near["x"], s["y"] - near["y"]) <= MATCH_PX
+                                   for s in result["sources"])
+        floor(wrong == 0, f"{text}: {named_runs} of {count} named, {refused} refused, "
+              f"{wrong} wrong")
+        if close_total:
+            print(f"      the satellite 43 px from the planet extracted in {close_found} of "
+                  f"{close_total}")
+    # The real photographs of the reader fixtures (from Debian's packages; no Uranus in them):
+    # refused as they are and with random instants.
+    photos = os.path.join(HERE, "..", "data", "photos", "debian")
+    answered = 0
+    tried = 0
+    rng = __import__("random").Random(args.seed)
+    for name in sorted(os.listdir(photos)):
+        for when in [None] + [rng.uniform(2010, 2035) for _ in range(3)]:
+            words = [os.path.join(photos, name)]
+            if when is not None:
+                year = int(when)
+                day = datetime.datetime(year, 1, 1) + datetime.timedelta(days=(when - year) * 365)
+                words += ["--time", day.strftime("%Y-%m-%dT%H:%M:%S")]
+            result = subprocess.run([args.program, "identify"] + words + ["--json"],
+                                    capture_output=True, text=True, timeout=120)
+            tried += 1
+            if result.returncode == 0:
+                answered += 1
+    floor(tried > 0 and answered == 0,
+          f"real photographs of the reader fixtures: {answered} of {tried} runs named satellites")
 
 
 def main():
@@ -249,6 +345,7 @@ def main():
     floor(stars_wrong == 0 and stars_named >= 0.9 * stars_bright,
           f"--stars FILE on 20 images (with and without a WCS): {stars_named} of {stars_bright} "
           f"stars of SNR >= 20 named, {stars_wrong} names wrong")
+    cases(args, floor)
     if failures:
         print(f"{len(failures)} floors not met")
         return 1
