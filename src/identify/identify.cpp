@@ -354,11 +354,6 @@ Identification identifyBySimilarity(std::span<const SourcePoint> sources,
         result.reason = text;
         return result;
     }
-    for (const Hypothesis& h : found)
-        if (!sameMap(h, *best) && h.falseMatches < rivalMargin * best->falseMatches) {
-            result.reason = "two different fits match the predicted pattern equally well";
-            return result;
-        }
     // The same sources read in the other mirror: a pattern nearly on one line through the
     // planet (or two satellites alone) fits both, and then the dots cannot tell the mirror.
     Hypothesis twin = *best;
@@ -373,6 +368,11 @@ Identification identifyBySimilarity(std::span<const SourcePoint> sources,
         result.ambiguousMirror = true;
         return result;
     }
+    for (const Hypothesis& h : found)
+        if (!sameMap(h, *best) && h.falseMatches < rivalMargin * best->falseMatches) {
+            result.reason = "two different fits match the predicted pattern equally well";
+            return result;
+        }
     result.identified = true;
     result.map = PixelSkyMap{best->x0, best->y0, best->a.real(), best->a.imag(), best->mirrored};
     for (std::size_t k = 0; k < bodies.size(); ++k)

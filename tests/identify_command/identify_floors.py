@@ -86,6 +86,48 @@ def named(result):
     return {s["name"]: s for s in result["sources"] if s["name"] not in (None, "star")}
 
 
+def mpc_read_back(program, path, result):
+    """The distances, arc seconds, between each MPC record's place (its columns read back) and
+    the measured place of its satellite in the JSON; a record's satellite is columns 1-5."""
+    out = subprocess.run([program, "identify", path, "--mpc", "500"], capture_output=True,
+                         text=True, timeout=120).stdout
+    designations = {"U001S": "Ariel", "U002S": "Umbriel", "U003S": "Titania", "U004S": "Oberon",
+                    "U005S": "Miranda"}
+    measured = named(result)
+    errors = []
+    for line in out.splitlines():
+        if len(line) != 80 or line[14] != "C" or line[77:80] != "500":
+            errors.append(math.inf)
+            continue
+        s = measured[designations[line[0:5]]]
+        ra = 15 * (int(line[32:34]) + int(line[35:37]) / 60 + float(line[38:44]) / 3600)
+        dec = int(line[45:47]) + int(line[48:50]) / 60 + float(line[51:56]) / 3600
+        dec = -dec if line[44] == "-" else dec
+        d_ra = ((ra - s["ra_deg"] + 180) % 360 - 180) * math.cos(math.radians(dec)) * 3600
+        errors.append(math.hypot(d_ra, (dec - s["dec_deg"]) * 3600))
+    if len(errors) != len(measured):
+        errors.append(math.inf)
+    return errors
+
+
+def oberon_offsets(result):
+    """For each named satellite: how far its offset from Oberon is from the difference of its
+    offset from the planet and Oberon's (the cosines of declination differ by the arc's
+    curvature, some 0.003" at 40")."""
+    s = named(result)
+    if "Oberon" not in s:
+        return []
+    o = s["Oberon"]
+    errors = []
+    for m in s.values():
+        if m["oberon_x_arcsec"] is None:
+            return [math.inf]
+        errors.append(math.hypot(
+            m["oberon_x_arcsec"] - (m["planet_x_arcsec"] - o["planet_x_arcsec"]),
+            m["oberon_y_arcsec"] - (m["planet_y_arcsec"] - o["planet_y_arcsec"])))
+    return errors
+
+
 def truth_of(seed, k, folder, kind):
     """The truth of image k of the kind, made (with its files) when missing or of another seed."""
     prefix = "" if kind == "standard" else kind + "-"
@@ -208,6 +250,7 @@ def main():
     turns = []
     shift_errors, motions = [], []
     stars_named = stars_bright = stars_wrong = 0
+    mpc_errors, oberon_errors = [], []
     for k in range(n):
         truth_path = os.path.join(args.folder, f"truth-{k}.json")
         if not os.path.exists(truth_path):
@@ -255,6 +298,12 @@ def main():
         else:
             unanswered_bright.append(sum(1 for m in truth["moons"]
                                          if m["inside"] and m["snr"] >= 20))
+
+        if k < 10:
+            mpc_errors.extend(mpc_read_back(args.program, os.path.join(args.folder,
+                                                                        f"wcs-{k}.fits"),
+                                            with_wcs))
+            oberon_errors.extend(oberon_offsets(with_wcs))
 
         png = run(args.program, [os.path.join(args.folder, f"png8-{k}.png"), "--time",
                                  start_text(truth), "--exposure", str(truth["exposure"])])
@@ -346,6 +395,12 @@ def main():
           f"--stars FILE on 20 images (with and without a WCS): {stars_named} of {stars_bright} "
           f"stars of SNR >= 20 named, {stars_wrong} names wrong")
     cases(args, floor)
+    floor(len(mpc_errors) > 20 and max(mpc_errors) <= 0.05,
+          f"--mpc records of 10 images read back: {len(mpc_errors)} places, the largest "
+          f"{max(mpc_errors, default=math.inf):.4f}\" from the measured one (floor 0.05\")")
+    floor(len(oberon_errors) > 20 and max(oberon_errors) <= 0.01,
+          f"offsets from Oberon: the differences of the offsets from the planet, within "
+          f"{max(oberon_errors, default=math.inf):.5f}\" of {len(oberon_errors)} (floor 0.01\")")
     if failures:
         print(f"{len(failures)} floors not met")
         return 1
