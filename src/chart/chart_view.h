@@ -90,7 +90,6 @@ struct ChartView {
     ChartFrame frame;
 
     // The chart's constants, set once at start-up.
-    double pi = 0;                  // 3.14159265, the chart's pi
     double uranusSemiDiameter = 0;  // chart units
     double ringRadius = 0;          // chart units
     double polarRatio = 0;          // equatorial over polar radius
@@ -122,7 +121,7 @@ struct ChartView {
                                            // stars loaded within a degree of the planet
 };
 
-// The view at start-up: the chart's constants (chartPi, the planet's and ring's sizes, the ring's
+// The view at start-up: the chart's constants (the planet's and ring's sizes, the ring's
 // colour, the orientation texts), the scale at defaultScale, the telescope's focal length at
 // defaultTelescopeFocalLength and the chart box placed; everything else zero or empty.
 ChartView startUpView();

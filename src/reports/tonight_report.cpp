@@ -1,11 +1,13 @@
 #include "reports/tonight_report.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 #include "numbers/decimal_conversion.h"
 #include "platform/time_zone.h"
@@ -30,22 +32,28 @@ std::string formattedTime(const char* format, const std::tm& parts) {
 }
 
 // Given a Julian Day (UT) and whether the time is wanted in the system's zone and for CSV;
-// returns the instant as a text: "YYYY-MM-DD HH:MM" for the table (with the zone's abbreviation
-// when local, "UTC" when TZ names no zone the system has), "YYYY-MM-DDTHH:MM:SSZ" or
-// "...+HH:MM" (with ":SS" for an offset of seconds, a historic zone's mean time) for CSV.
+// returns the instant as a text: "YYYY-MM-DD HH:MM" for the table, rounded to the nearest minute
+// as the almanacs round (with the zone's abbreviation when local, "UTC" when TZ names no zone the
+// system has), "YYYY-MM-DDTHH:MM:SSZ" or "...+HH:MM" (with ":SS" for an offset of seconds, a
+// historic zone's mean time) for CSV. Every time of the tables is written by it.
 std::string whenText(double julianDay, bool local, bool csv) {
+    const double days = julianDay - unixEpochJulianDay;
+    if (!(std::fabs(days) < 1e12))
+        return dateTimeText(julianDay, csv) + (local ? " UT" : "");  // beyond any calendar
+    const long long minutes = std::llround(days * 1440);
     if (!local) {
-        std::string text = dateTimeText(julianDay, csv);
-        if (csv) {
-            // Where the date ends, for a year of any width.
-            text[text.find(' ')] = 'T';
-            text += 'Z';
+        if (!csv) {
+            // The minute nearest the instant, on the chart's calendar.
+            return dateTimeText(static_cast<double>(minutes) / 1440 + unixEpochJulianDay, false);
         }
+        std::string text = dateTimeText(julianDay, true);
+        // Where the date ends, for a year of any width.
+        text[text.find(' ')] = 'T';
+        text += 'Z';
         return text;
     }
-    const double days = julianDay - unixEpochJulianDay;
     const std::time_t when = csv ? static_cast<std::time_t>(std::llround(days * secondsPerDay))
-                                 : static_cast<std::time_t>(std::llround(days * 1440)) * 60;
+                                 : static_cast<std::time_t>(minutes) * 60;
     std::tm parts{};
     if (localtime_r(&when, &parts) == nullptr) {
         return dateTimeText(julianDay, csv) + " UT";
@@ -83,9 +91,7 @@ std::string durationText(double days) {
 // Why a Sun event (the setting and rising, or with `twilight` the ends of twilight) does not
 // happen tonight, for the table and the CSV's note.
 std::string missingSunEvent(const TonightReport& r, bool twilight) {
-    const double level =
-        twilight ? r.twilightAltitudeDeg
-                 : risingAltitudeDeg(SkyBody::sun, r.night.sunMidnight, r.horizonDipDeg);
+    const double level = twilight ? r.twilightAltitudeDeg : r.sunRisingAltitudeDeg;
     const std::string levelText = degreesText(level, "%.0f") + " deg";
     if (r.night.sunMidnightAltitudeDeg >= level) {
         return twilight ? "the Sun stays above " + levelText : "midnight Sun";
@@ -94,9 +100,9 @@ std::string missingSunEvent(const TonightReport& r, bool twilight) {
 }
 
 std::string missingUranusEvent(const TonightReport& r) {
-    const double level = risingAltitudeDeg(SkyBody::uranus, r.night.uranusTransit, r.horizonDipDeg);
-    return r.night.uranusTransitAltitudeDeg < level ? "it does not rise at this site"
-                                                    : "it does not set at this site";
+    return r.night.uranusTransitAltitudeDeg < r.uranusRisingAltitudeDeg
+               ? "it does not rise at this site"
+               : "it does not set at this site";
 }
 
 std::string missingMoonEvent(const TonightReport& r) {
@@ -110,43 +116,39 @@ std::string missingMoonEvent(const TonightReport& r) {
     return "not between the Sun's transits";
 }
 
-// One event of the night: its name, its instant or why it does not happen.
+// One event of the night as written: its names, its instant and place or why it does not happen.
 struct EventLine {
     std::string event;  // CSV name
     std::string label;  // table label
     std::string body;
     std::optional<double> when;
+    std::optional<HorizontalPlace> place;
     std::string missing;
 };
 
 std::vector<EventLine> eventLines(const TonightReport& r) {
-    const Night& n = r.night;
     const std::string twilight(1, static_cast<char>(std::toupper(r.twilightName[0])));
     const std::string name = twilight + r.twilightName.substr(1) + " twilight";
-    return {
-        {"sunset", "Sun sets", "Sun", n.sunset, missingSunEvent(r, false)},
-        {"twilight_end", name + " ends", "Sun", n.twilightEnd, missingSunEvent(r, true)},
-        {"twilight_start", name + " begins", "Sun", n.twilightStart, missingSunEvent(r, true)},
-        {"sunrise", "Sun rises", "Sun", n.sunrise, missingSunEvent(r, false)},
-        {"uranus_rise", "Uranus rises", "Uranus", n.uranusRise, missingUranusEvent(r)},
-        {"uranus_transit", "Uranus transits", "Uranus", n.uranusTransit, ""},
-        {"uranus_set", "Uranus sets", "Uranus", n.uranusSet, missingUranusEvent(r)},
-        {"moon_rise", "Moon rises", "Moon", r.moon.rise, missingMoonEvent(r)},
-        {"moon_set", "Moon sets", "Moon", r.moon.set, missingMoonEvent(r)},
+    std::vector<EventLine> lines = {
+        {"sunset", "Sun sets", "Sun", {}, {}, missingSunEvent(r, false)},
+        {"twilight_end", name + " ends", "Sun", {}, {}, missingSunEvent(r, true)},
+        {"twilight_start", name + " begins", "Sun", {}, {}, missingSunEvent(r, true)},
+        {"sunrise", "Sun rises", "Sun", {}, {}, missingSunEvent(r, false)},
+        {"uranus_rise", "Uranus rises", "Uranus", {}, {}, missingUranusEvent(r)},
+        {"uranus_transit", "Uranus transits", "Uranus", {}, {}, ""},
+        {"uranus_set", "Uranus sets", "Uranus", {}, {}, missingUranusEvent(r)},
+        {"moon_rise", "Moon rises", "Moon", {}, {}, missingMoonEvent(r)},
+        {"moon_set", "Moon sets", "Moon", {}, {}, missingMoonEvent(r)},
     };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        lines[k].when = r.events[k].julianDay;
+        lines[k].place = r.events[k].place;
+    }
+    return lines;
 }
 
 std::string csvQuoted(const std::string& text) {
     return text.empty() ? text : "\"" + text + "\"";
-}
-
-// Where a body stands at an instant, for its rising and setting.
-HorizontalPlace placeOf(const TonightReport& r, SiteSky& sky, const std::string& body,
-                        double julianDay) {
-    if (body == "Moon") {
-        return MoonSky(r.night.sunMidnight).at(r.site, julianDay).place;
-    }
-    return sky.place(body == "Sun" ? SkyBody::sun : SkyBody::uranus, julianDay);
 }
 
 const char* skyText(SkyState state, bool csv) {
@@ -223,6 +225,23 @@ std::string clockText(double julianDay, bool local) {
     return text.substr(11, 5);
 }
 
+// The names of the zone the nights' times are in, in the order the nights meet them ("CET", or
+// "CET/CEST" across a change of clocks), from the times of their windows' middles.
+std::string zoneNames(const TonightReport& r) {
+    std::vector<std::string> names;
+    for (const NightLine& n : r.nights) {
+        const std::string text = whenText(n.moon.middle, true, false);
+        const std::size_t blank = text.find(' ', text.find(' ') + 1);
+        const std::string name = blank == std::string::npos ? "UTC" : text.substr(blank + 1);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : "/") + name;
+    return joined.empty() ? "UTC" : joined;
+}
+
 }  // namespace
 
 void writeNightsTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
@@ -232,7 +251,7 @@ void writeNightsTable(std::ostream& out, const ReferenceData& data, const Tonigh
                   std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
                   std::fabs(r.site.longitudeDeg), r.site.longitudeDeg < 0 ? 'W' : 'E',
                   r.site.heightM, r.nights.size(), r.nights.size() == 1 ? "" : "s", r.date.c_str(),
-                  r.local ? "" : " (times UT)");
+                  r.local ? (" (times " + zoneNames(r) + ")").c_str() : " (times UT)");
     out << line;
     out << dipHeading(r);
     std::snprintf(line, sizeof line, "Window: Sun below %.0f deg, Uranus above %g deg\n\n",
@@ -355,7 +374,6 @@ std::string noWindowSentence(const TonightReport& r) {
 }
 
 void writeTonightTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
-    SiteSky sky(r.site);  // the places of the night's instants, from one track
     char line[200];
     std::snprintf(line, sizeof line, "Uranus from %.4f %c, %.4f %c, %.0f m: the night of %s%s\n\n",
                   std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
@@ -363,21 +381,25 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                   r.site.heightM, r.date.c_str(), r.local ? "" : " (times UT)");
     out << line;
     out << dipHeading(r) << (r.horizonDipDeg > 0 ? "\n" : "");
-    for (const EventLine& e : eventLines(r)) {
+    // The events in the order they happen, then those that do not happen tonight.
+    std::vector<EventLine> events = eventLines(r);
+    std::stable_sort(events.begin(), events.end(), [](const EventLine& a, const EventLine& b) {
+        if (a.when && b.when)
+            return *a.when < *b.when;
+        return a.when.has_value() && !b.when.has_value();
+    });
+    for (const EventLine& e : events) {
         std::string text = e.when ? whenText(*e.when, r.local, false) : "- (" + e.missing + ")";
         if (e.event == "uranus_transit") {
             text += "  altitude " + degreesText(r.night.uranusTransitAltitudeDeg) + " deg";
         } else if (e.when && e.body != "Sun") {
             // Where to look for it on the horizon.
-            text += "  azimuth " +
-                    degreesText(placeOf(r, sky, e.body, *e.when).azimuthDeg, "%.0f") + " deg";
+            text += "  azimuth " + degreesText(e.place->azimuthDeg, "%.0f") + " deg";
         }
         std::snprintf(line, sizeof line, "%-28s %s\n", e.label.c_str(), text.c_str());
         out << line;
-        if (e.event == "sunrise" || e.event == "uranus_set") {
-            out << '\n';
-        }
     }
+    out << '\n';
     std::snprintf(line, sizeof line, "%-28s %s\n", "Moon", moonSentence(r).c_str());
     out << line;
     out << '\n';
@@ -448,7 +470,6 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
 }
 
 void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
-    SiteSky sky(r.site);  // the places of the week's instants, from one track
     out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note,side,sky,"
            "lit_fraction,from_uranus_deg,up_fraction\n";
     // The columns after the note: an elongation's side and sky, the Moon's figures.
@@ -491,11 +512,7 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
             << optionalText(extra.up) << '\n';
     };
     for (const EventLine& e : eventLines(r)) {
-        std::optional<HorizontalPlace> place;
-        if (e.when) {
-            place = placeOf(r, sky, e.body, *e.when);
-        }
-        row(e.event, e.body, e.when, place, nullptr, e.when ? "" : e.missing);
+        row(e.event, e.body, e.when, e.place, nullptr, e.when ? "" : e.missing);
     }
     const MoonNight& m = r.moon;
     Extra moon;
@@ -529,7 +546,7 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
         extra.side = sideOfPositionAngle(positionAngleDeg(e.at.place));
         extra.sky = skyText(r.elongationSky[k], true);
         row("elongation", trimmedName(data.satellites[e.satellite].name), e.at.julianDay,
-            sky.place(SkyBody::uranus, e.at.julianDay), &e.at.place, "", extra);
+            r.elongationUranus[k], &e.at.place, "", extra);
     }
     for (const FaceOn& f : found.faceOn) {
         char note[80];

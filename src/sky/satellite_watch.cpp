@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "numbers/extremum_search.h"
 #include "sky/rise_set.h"
@@ -152,7 +153,7 @@ Elongations greatestElongations(SatelliteSky& sky, const ReferenceData& data,
     Elongations found;
     const double middle = (span.from + span.to) / 2;
     for (int satellite = 0; satellite < satelliteCount; ++satellite) {
-        const double period = 2 * 3.14159265358979323846 / data.satellites[satellite].meanMotion;
+        const double period = 2 * std::numbers::pi / data.satellites[satellite].meanMotion;
         double least = separationArcsec(s.places[0][satellite]);
         double greatest = least;
         for (const SatellitesOnSky& places : s.places) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -200,8 +201,8 @@ TEST(EphemerisCommand, SeparationAndPositionAngleFollowFromTheOffsets) {
         EXPECT_GE(row.pa, 0);
         EXPECT_LT(row.pa, 360);
         // From north (0) through east (90): the offsets' directions are those of the angle.
-        EXPECT_NEAR(row.sep * std::sin(row.pa * M_PI / 180), row.east, 1e-9);
-        EXPECT_NEAR(row.sep * std::cos(row.pa * M_PI / 180), row.north, 1e-9);
+        EXPECT_NEAR(row.sep * std::sin(row.pa * std::numbers::pi / 180), row.east, 1e-9);
+        EXPECT_NEAR(row.sep * std::cos(row.pa * std::numbers::pi / 180), row.north, 1e-9);
         ++quadrants[static_cast<int>(row.pa / 90)];
     }
     for (int q : quadrants)

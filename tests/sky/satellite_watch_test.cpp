@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,7 +129,8 @@ TEST(SatelliteWatch, GreatestElongationsAgreeWithPyEphem) {
             // theories differ by up to 0.25" and the offset moves the maximum along the orbit.
             const double angle = std::fabs(
                 std::remainder(positionAngleDeg(nearest->at.place) - theirs.third, 360.0));
-            EXPECT_LT(angle, std::max(1.0, 2 * std::atan(0.25 / theirs.separation) * 180 / M_PI))
+            EXPECT_LT(angle, std::max(1.0, 2 * std::atan(0.25 / theirs.separation) * 180 /
+                                               std::numbers::pi))
                 << what;
             minutesOff[theirs.satellite].push_back(minutes);
             angleOff[theirs.satellite].push_back(angle);
