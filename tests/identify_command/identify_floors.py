@@ -3,8 +3,10 @@
 the program (tools/make_identify_images.py: PyEphem, ERFA, astropy).
 
     /usr/bin/python3 tests/identify_command/identify_floors.py PROGRAM FOLDER [--count 60]
+        [--jobs N]
 
-makes the images into FOLDER (the build tree), runs the program on each and checks:
+makes the images into FOLDER (the build tree; kept there while the seed and the generator's
+source are the same), runs the program on them in N processes at once and checks:
 - detection: >= 98 % of the satellites of SNR >= 50 found, >= 90 % of those of SNR 20 to 50;
 - with a WCS: every image identified, no satellite misnamed;
 - without one: >= 50 of 60 identified (scaled to the count), none misnamed, and each image left
@@ -18,11 +20,18 @@ makes the images into FOLDER (the build tree), runs the program on each and chec
 - --stars FILE (the generator's field stars as a catalogue): no name wrong, >= 90 % of the stars
   of SNR >= 20 named;
 - DATE-OBS 10 minutes later moves the residuals (with a WCS) back by the satellites' motion on
-  the sky in 10 minutes.
+  the sky in 10 minutes;
+- --mpc: the records' places within 0.05" of the measured ones; the offsets from Oberon the
+  differences of the offsets from the planet;
+- the photographs people take (CASES, the generator's kinds): per row the share named, refused
+  and wrong, and wrong 0 in every row; the real photographs of the reader fixtures refused, also
+  at random instants.
 Prints the figures; exits 1 when a floor is not met.
 """
 import argparse
+import concurrent.futures
 import datetime
+import hashlib
 import json
 import math
 import os
@@ -36,6 +45,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import make_identify_images as images  # noqa: E402
 
 MATCH_PX = 2.0
+# The images kept in the folder are remade when the generator's source changes.
+with open(images.__file__, "rb") as _source:
+    GENERATOR = hashlib.sha256(_source.read()).hexdigest()
 
 
 def run(program, args):
@@ -86,11 +98,33 @@ def named(result):
     return {s["name"]: s for s in result["sources"] if s["name"] not in (None, "star")}
 
 
-def mpc_read_back(program, path, result):
+def truth_of(seed, k, folder, kind="standard"):
+    """Image k's truth, of the kind (make_identify_images.KINDS), the image made anew unless the
+    folder holds it from this seed and this generator."""
+    prefix = "" if kind == "standard" else kind + "-"
+    truth_path = os.path.join(folder, f"{prefix}truth-{k}.json")
+    if os.path.exists(truth_path):
+        with open(truth_path) as f:
+            truth = json.load(f)
+        if truth.get("seed") == seed and truth.get("generator") == GENERATOR and \
+                truth.get("kind", "standard") == kind:
+            return truth
+    truth = images.make_image(seed, k, folder, kind)
+    truth["generator"] = GENERATOR
+    with open(truth_path, "w") as out:
+        json.dump(truth, out, indent=1)
+    return truth
+
+
+def mpc_run(program, path):
+    """The program's --mpc records of a photograph, as text."""
+    return subprocess.run([program, "identify", path, "--mpc", "500"], capture_output=True,
+                          text=True, timeout=120).stdout
+
+
+def mpc_read_back(out, result):
     """The distances, arc seconds, between each MPC record's place (its columns read back) and
     the measured place of its satellite in the JSON; a record's satellite is columns 1-5."""
-    out = subprocess.run([program, "identify", path, "--mpc", "500"], capture_output=True,
-                         text=True, timeout=120).stdout
     designations = {"U001S": "Ariel", "U002S": "Umbriel", "U003S": "Titania", "U004S": "Oberon",
                     "U005S": "Miranda"}
     measured = named(result)
@@ -128,16 +162,34 @@ def oberon_offsets(result):
     return errors
 
 
-def truth_of(seed, k, folder, kind):
-    """The truth of image k of the kind, made (with its files) when missing or of another seed."""
-    prefix = "" if kind == "standard" else kind + "-"
-    path = os.path.join(folder, f"{prefix}truth-{k}.json")
-    if os.path.exists(path):
-        with open(path) as f:
-            truth = json.load(f)
-        if truth["seed"] == seed and truth.get("kind", "standard") == kind:
-            return truth
-    return images.make_image(seed, k, folder, kind)
+def runs_of_image(program, folder, seed, k):
+    """Image k made (or taken from the folder) and the program's answers on it: the truth and a
+    dict of the runs' JSON by name. One process's work; the figures are taken from it in order."""
+    truth = truth_of(seed, k, folder)
+    runs = {
+        "wcs": run(program, [os.path.join(folder, f"wcs-{k}.fits")]),
+        "plain": run(program, [os.path.join(folder, f"plain-{k}.fits")]),
+        "png": run(program, [os.path.join(folder, f"png8-{k}.png"), "--time", start_text(truth),
+                             "--exposure", str(truth["exposure"])]),
+    }
+    if k < 20:
+        for kind in ("wcs", "plain"):
+            runs["stars-" + kind] = run(program, [os.path.join(folder, f"{kind}-{k}.fits"),
+                                                  "--stars",
+                                                  os.path.join(folder, f"stars-{k}.csv")])
+        runs["later"] = run(program, [os.path.join(folder, f"wcs-{k}.fits"), "--time",
+                                      start_text(truth, 10), "--exposure",
+                                      str(truth["exposure"])])
+    if k < 10:
+        runs["mpc"] = mpc_run(program, os.path.join(folder, f"wcs-{k}.fits"))
+    return truth, runs
+
+
+def all_runs(program, folder, seed, count, jobs):
+    """Each image's truth and runs, in the images' order, made by jobs processes at once."""
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
+        futures = [pool.submit(runs_of_image, program, folder, seed, k) for k in range(count)]
+        return [f.result() for f in futures]
 
 
 # The photographs people take, a row each: the kind of image, the file run, the words added and
@@ -160,53 +212,28 @@ CASES = [
 ]
 
 
-def cases(args, floor):
-    """The rows of photographs as people take them: per row the share named, refused and wrong
-    (a satellite misnamed, or a scale, rotation or mirror claimed that is not the image's)."""
-    for text, kind, file_kind, extra, count in CASES:
-        named_runs = refused = wrong = 0
-        close_found = close_total = 0
-        for k in range(count):
-            index = 100 + k if kind == "standard" else k
-            truth = truth_of(args.seed, index, args.folder, kind)
-            prefix = "" if kind == "standard" else kind + "-"
-            suffix = ".png" if file_kind == "png8" else ".fits"
-            words = [os.path.join(args.folder, f"{prefix}{file_kind}-{index}{suffix}")]
-            if file_kind == "png8":
-                words += ["--time", start_text(truth), "--exposure", str(truth["exposure"])]
-            if "late" in extra:
-                words += ["--time", start_text(truth, 180), "--exposure", str(truth["exposure"])]
-            result = run(args.program, words)
-            # The scale within 3 % and the turn within 2 degrees: a fit to two or three
-            # satellites within some 50 pixels of the planet, or in 6" seeing, is not held to
-            # the standard images' 1 % and 1 degree; the mirror must be right.
-            bad = check_names(result, truth) > 0 or (file_kind != "png8" and
-                                                     geometry_wrong(result, truth, 0.03, 2.0))
-            if "late" in extra and result["identified"] and file_kind == "plain":
-                bad = True  # a fit to the wrong instant claims a turned orientation
-            wrong += bad
-            named_runs += result["identified"] and not bad
-            refused += not result["identified"]
-            if kind == "close":
-                near = min((m for m in truth["moons"] if m["inside"] and
-                            math.hypot(m["x"] - truth["planet"]["x"],
-                                       m["y"] - truth["planet"]["y"]) > 20),
-                           key=lambda m: math.hypot(m["x"] - truth["planet"]["x"],
-                                                    m["y"] - truth["planet"]["y"]))
-                close_total += 1
-                close_found += any(math.hypot(s["x"] - near["x"], s["y"] - near["y"]) <= MATCH_PX
-                                   for s in result["sources"])
-        floor(wrong == 0, f"{text}: {named_runs} of {count} named, {refused} refused, "
-              f"{wrong} wrong")
-        if close_total:
-            print(f"      the satellite 43 px from the planet extracted in {close_found} of "
-                  f"{close_total}")
-    # The real photographs of the reader fixtures (from Debian's packages; no Uranus in them):
-    # refused as they are and with random instants.
+def run_of_case(program, folder, seed, row, k):
+    """Image k of a row of CASES made (or taken from the folder) and the program's answer on it:
+    the truth and the run's JSON. One process's work."""
+    _, kind, file_kind, extra, _ = CASES[row]
+    index = 100 + k if kind == "standard" else k
+    truth = truth_of(seed, index, folder, kind)
+    prefix = "" if kind == "standard" else kind + "-"
+    suffix = ".png" if file_kind == "png8" else ".fits"
+    words = [os.path.join(folder, f"{prefix}{file_kind}-{index}{suffix}")]
+    if file_kind == "png8":
+        words += ["--time", start_text(truth), "--exposure", str(truth["exposure"])]
+    if "late" in extra:
+        words += ["--time", start_text(truth, 180), "--exposure", str(truth["exposure"])]
+    return truth, run(program, words)
+
+
+def real_photograph_runs(program, seed):
+    """The statuses of the program on the real photographs of the reader fixtures (from Debian's
+    packages; no Uranus in them), as they are and at three random instants each."""
     photos = os.path.join(HERE, "..", "data", "photos", "debian")
-    answered = 0
-    tried = 0
-    rng = __import__("random").Random(args.seed)
+    rng = __import__("random").Random(seed)
+    statuses = []
     for name in sorted(os.listdir(photos)):
         for when in [None] + [rng.uniform(2010, 2035) for _ in range(3)]:
             words = [os.path.join(photos, name)]
@@ -214,13 +241,54 @@ def cases(args, floor):
                 year = int(when)
                 day = datetime.datetime(year, 1, 1) + datetime.timedelta(days=(when - year) * 365)
                 words += ["--time", day.strftime("%Y-%m-%dT%H:%M:%S")]
-            result = subprocess.run([args.program, "identify"] + words + ["--json"],
-                                    capture_output=True, text=True, timeout=120)
-            tried += 1
-            if result.returncode == 0:
-                answered += 1
-    floor(tried > 0 and answered == 0,
-          f"real photographs of the reader fixtures: {answered} of {tried} runs named satellites")
+            statuses.append(subprocess.run([program, "identify"] + words + ["--json"],
+                                           capture_output=True, text=True,
+                                           timeout=120).returncode)
+    return statuses
+
+
+def cases(args, floor):
+    """The rows of photographs as people take them: per row the share named, refused and wrong
+    (a satellite misnamed, or a scale, rotation or mirror claimed that is not the image's), the
+    images run by the pool."""
+    with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futures = {(row, k): pool.submit(run_of_case, args.program, args.folder, args.seed, row, k)
+                   for row, case in enumerate(CASES) for k in range(case[4])}
+        real = pool.submit(real_photograph_runs, args.program, args.seed)
+        for row, (text, kind, file_kind, extra, count) in enumerate(CASES):
+            named_runs = refused = wrong = 0
+            close_found = close_total = 0
+            for k in range(count):
+                truth, result = futures[(row, k)].result()
+                # The scale within 3 % and the turn within 2 degrees: a fit to two or three
+                # satellites within some 50 pixels of the planet, or in 6" seeing, is not held
+                # to the standard images' 1 % and 1 degree; the mirror must be right.
+                bad = check_names(result, truth) > 0 or (file_kind != "png8" and
+                                                         geometry_wrong(result, truth, 0.03, 2.0))
+                if "late" in extra and result["identified"] and file_kind == "plain":
+                    bad = True  # a fit to the wrong instant claims a turned orientation
+                wrong += bad
+                named_runs += result["identified"] and not bad
+                refused += not result["identified"]
+                if kind == "close":
+                    def apart(m):
+                        return math.hypot(m["x"] - truth["planet"]["x"],
+                                          m["y"] - truth["planet"]["y"])
+                    near = min((m for m in truth["moons"] if m["inside"] and apart(m) > 20),
+                               key=apart)
+                    close_total += 1
+                    close_found += any(math.hypot(s["x"] - near["x"], s["y"] - near["y"]) <=
+                                       MATCH_PX for s in result["sources"])
+            floor(wrong == 0, f"{text}: {named_runs} of {count} named, {refused} refused, "
+                  f"{wrong} wrong")
+            if close_total:
+                print(f"      the satellite 43 px from the planet extracted in {close_found} of "
+                      f"{close_total}")
+        statuses = real.result()
+        answered = sum(1 for status in statuses if status == 0)
+        floor(statuses and answered == 0,
+              f"real photographs of the reader fixtures: {answered} of {len(statuses)} runs "
+              f"named satellites")
 
 
 def main():
@@ -229,6 +297,8 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--count", type=int, default=60)
     parser.add_argument("--seed", type=int, default=25)
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1),
+                        help="images run at once (default: 4, or fewer cores)")
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     n = args.count
@@ -251,17 +321,11 @@ def main():
     shift_errors, motions = [], []
     stars_named = stars_bright = stars_wrong = 0
     mpc_errors, oberon_errors = [], []
-    for k in range(n):
-        truth_path = os.path.join(args.folder, f"truth-{k}.json")
-        if not os.path.exists(truth_path):
-            images.make_image(args.seed, k, args.folder)
-        with open(truth_path) as f:
-            truth = json.load(f)
-        if truth["seed"] != args.seed or "stars" not in truth:
-            truth = images.make_image(args.seed, k, args.folder)
+    for k, (truth, runs) in enumerate(all_runs(args.program, args.folder, args.seed, n,
+                                               max(1, args.jobs))):
         turns.append(abs(truth["turn_deg"]))
 
-        with_wcs = run(args.program, [os.path.join(args.folder, f"wcs-{k}.fits")])
+        with_wcs = runs["wcs"]
         for m in truth["moons"]:
             if not m["inside"] or m["snr"] < 10:
                 continue
@@ -287,7 +351,7 @@ def main():
             cross_theory += m["north"] * pe - m["east"] * pn
             dot_theory += m["east"] * pe + m["north"] * pn
 
-        plain = run(args.program, [os.path.join(args.folder, f"plain-{k}.fits")])
+        plain = runs["plain"]
         geometry += geometry_wrong(plain, truth)
         plain_answered += plain["identified"]
         plain_wrong += check_names(plain, truth)
@@ -299,22 +363,18 @@ def main():
             unanswered_bright.append(sum(1 for m in truth["moons"]
                                          if m["inside"] and m["snr"] >= 20))
 
-        if k < 10:
-            mpc_errors.extend(mpc_read_back(args.program, os.path.join(args.folder,
-                                                                        f"wcs-{k}.fits"),
-                                            with_wcs))
+        if "mpc" in runs:
+            mpc_errors.extend(mpc_read_back(runs["mpc"], with_wcs))
             oberon_errors.extend(oberon_offsets(with_wcs))
 
-        png = run(args.program, [os.path.join(args.folder, f"png8-{k}.png"), "--time",
-                                 start_text(truth), "--exposure", str(truth["exposure"])])
+        png = runs["png"]
         png_answered += png["identified"]
         png_wrong += check_names(png, truth)
 
         if k < 20:
             # Field stars from a catalogue: named where they are, the satellites still right.
             for kind in ("wcs", "plain"):
-                result = run(args.program, [os.path.join(args.folder, f"{kind}-{k}.fits"),
-                                            "--stars", os.path.join(args.folder, f"stars-{k}.csv")])
+                result = runs["stars-" + kind]
                 if not result["identified"]:
                     continue
                 stars_wrong += check_names(result, truth)
@@ -329,9 +389,7 @@ def main():
                         stars_bright += 1
                         stars_named += any(math.hypot(s["x"] - t["x"], s["y"] - t["y"]) <= MATCH_PX
                                            for s in named_stars)
-            later = run(args.program, [os.path.join(args.folder, f"wcs-{k}.fits"), "--time",
-                                       start_text(truth, 10), "--exposure",
-                                       str(truth["exposure"])])
+            later = runs["later"]
             now = images.sky_at(truth["jd_mid_ut"])["moons"]
             then = images.sky_at(truth["jd_mid_ut"] + 10 / 1440)["moons"]
             before, after = named(with_wcs), named(later)
@@ -394,13 +452,13 @@ def main():
     floor(stars_wrong == 0 and stars_named >= 0.9 * stars_bright,
           f"--stars FILE on 20 images (with and without a WCS): {stars_named} of {stars_bright} "
           f"stars of SNR >= 20 named, {stars_wrong} names wrong")
-    cases(args, floor)
     floor(len(mpc_errors) > 20 and max(mpc_errors) <= 0.05,
           f"--mpc records of 10 images read back: {len(mpc_errors)} places, the largest "
           f"{max(mpc_errors, default=math.inf):.4f}\" from the measured one (floor 0.05\")")
     floor(len(oberon_errors) > 20 and max(oberon_errors) <= 0.01,
           f"offsets from Oberon: the differences of the offsets from the planet, within "
           f"{max(oberon_errors, default=math.inf):.5f}\" of {len(oberon_errors)} (floor 0.01\")")
+    cases(args, floor)
     if failures:
         print(f"{len(failures)} floors not met")
         return 1
