@@ -13,6 +13,13 @@ bool runNativeCommand(int argc, char** argv, int& status) {
         status = 2;
         return true;
     }
+    if (argc > 1 && std::string(argv[1]) == "chart") {
+        std::fprintf(stderr,
+                     "uranus-finder: chart is not available in the web page: it writes files; "
+                     "the page has its Save chart and Print keys\n");
+        status = 2;
+        return true;
+    }
     return false;
 }
 
