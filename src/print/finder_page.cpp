@@ -184,8 +184,7 @@ void addTitleBlock(PageBuilder& b, const FinderWords& words, const std::string& 
     b.add(pageText(instant, left, margin + 12.5, 4.4, true));
     double y = margin + 19;
     for (const std::string& text :
-         {words.site.empty() ? std::string() : "Site: " + words.site,
-          "Orientation: " + orientation,
+         {words.site.empty() ? std::string() : "Site: " + words.site, "Orientation: " + orientation,
           words.equipment.empty() ? std::string() : "Equipment: " + words.equipment,
           "Positions: " + words.theory}) {
         if (text.empty())
@@ -345,8 +344,7 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
     const double cosTilt = std::sqrt(1 - sinTilt * sinTilt);
     const double equator = view.uranusSemiDiameter * view.scale;
     const double k = view.polarRatio;
-    const double polar =
-        equator * std::sqrt(sinTilt * sinTilt + cosTilt * cosTilt / (k * k));
+    const double polar = equator * std::sqrt(sinTilt * sinTilt + cosTilt * cosTilt / (k * k));
     PagePath disc;
     const PagePoint across{-along.y, along.x};
     for (int i = 0; i < 180; ++i) {
@@ -363,14 +361,12 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
     b.add(disc);
     b.add(ringPath);
     page.disc = {page.centre, equator};
-    page.objects.push_back(
-        {"Uranus", "planet", page.centre, 0, 0, sky.planetMagnitude});
+    page.objects.push_back({"Uranus", "planet", page.centre, 0, 0, sky.planetMagnitude});
 
     LabelPlacer placer(page.chartBox);
     placer.addSpot({page.centre, equator});
     for (std::size_t i = 0; i < ringPath.points.size(); ++i)
-        placer.addSegment(
-            {ringPath.points[i], ringPath.points[(i + 1) % ringPath.points.size()]});
+        placer.addSegment({ringPath.points[i], ringPath.points[(i + 1) % ringPath.points.size()]});
 
     // The dots: satellites, then the stars within the box and not behind the disc.
     struct Dot {
@@ -415,12 +411,12 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
         b.add(mark);
         if (dot.satellite >= 0) {
             const FinderSatellite& s = sky.satellites[dot.satellite];
-            page.objects.push_back({s.name, "satellite", dot.at, s.sepArcsec, s.paDeg,
-                                    s.magnitude});
+            page.objects.push_back(
+                {s.name, "satellite", dot.at, s.sepArcsec, s.paDeg, s.magnitude});
             ++page.satellitesInBox;
         } else {
-            page.objects.push_back({"star", "star", dot.at, dot.star->sepArcsec,
-                                    dot.star->paDeg, dot.star->magnitude});
+            page.objects.push_back({"star", "star", dot.at, dot.star->sepArcsec, dot.star->paDeg,
+                                    dot.star->magnitude});
         }
     }
 
@@ -447,9 +443,9 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
         double nearest = std::hypot(dot->at.x - page.centre.x, dot->at.y - page.centre.y) - equator;
         for (const Dot& other : dots) {
             if (&other != dot && b.inBox(other.at))
-                nearest = std::min(nearest, std::hypot(other.at.x - dot->at.x,
-                                                       other.at.y - dot->at.y) -
-                                                other.radius);
+                nearest =
+                    std::min(nearest, std::hypot(other.at.x - dot->at.x, other.at.y - dot->at.y) -
+                                          other.radius);
         }
         return nearest;
     };
@@ -483,8 +479,7 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
         Dot edge{tip, 1.2, dot.satellite, nullptr};
         placer.addSpot({tip, 1.2});
         placer.addSpot({from, 0.6});
-        label(edge, s.name + " " + fixed(s.sepArcsec, 0) + "\"", labelSize, true,
-              {-dx, -dy});
+        label(edge, s.name + " " + fixed(s.sepArcsec, 0) + "\"", labelSize, true, {-dx, -dy});
     }
     std::vector<const Dot*> stars;
     for (const Dot& dot : dots) {
@@ -511,16 +506,16 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
 std::string pageGeometryJson(const FinderPage& page) {
     std::string out = "{\"instant_jd_ut\":" + exactText(page.julianDayUt) +
                       ",\"chart_centre_mm\":[" + exactText(page.centre.x) + "," +
-                      exactText(page.centre.y) + "],\"mm_per_arcsec\":" +
-                      exactText(page.mmPerArcsec) + ",\"north_up_deg\":" +
-                      exactText(page.northUpDeg) +
+                      exactText(page.centre.y) +
+                      "],\"mm_per_arcsec\":" + exactText(page.mmPerArcsec) +
+                      ",\"north_up_deg\":" + exactText(page.northUpDeg) +
                       ",\"mirrored\":" + (page.mirrored ? "true" : "false") + ",\"objects\":[";
     for (std::size_t i = 0; i < page.objects.size(); ++i) {
         const PageObject& o = page.objects[i];
         out += (i > 0 ? ",{\"name\":\"" : "{\"name\":\"") + o.name + "\",\"kind\":\"" + o.kind +
                "\",\"x_mm\":" + exactText(o.at.x) + ",\"y_mm\":" + exactText(o.at.y) +
-               ",\"sep_arcsec\":" + exactText(o.sepArcsec) + ",\"pa_deg\":" +
-               exactText(o.paDeg) + ",\"mag\":" + exactText(o.magnitude) + "}";
+               ",\"sep_arcsec\":" + exactText(o.sepArcsec) + ",\"pa_deg\":" + exactText(o.paDeg) +
+               ",\"mag\":" + exactText(o.magnitude) + "}";
     }
     return out + "]}";
 }

@@ -30,8 +30,8 @@ PaperSize paperSize(Paper paper);
 
 // One satellite at the page's instant.
 struct FinderSatellite {
-    std::string name;   // "Ariel" ...
-    MoonOffset chart;   // the chart's offsets (planet radii), after the half turn of the view
+    std::string name;      // "Ariel" ...
+    MoonOffset chart;      // the chart's offsets (planet radii), after the half turn of the view
     double sepArcsec = 0;  // from the planet's centre
     double paDeg = 0;      // position angle, north through east
     double magnitude = 0;
@@ -72,9 +72,9 @@ struct FinderWords {
 // What the page shows of the sky.
 struct FinderFrame {
     Paper paper = Paper::a4;
-    double fieldArcsec = 0;           // the width of the chart's box on the sky
-    double fieldCircleArcsec = 0;     // the eyepiece's true field, diameter; 0: none
-    std::vector<SkyOffset> sensor;    // the sensor's corners on the sky, in order; empty: none
+    double fieldArcsec = 0;         // the width of the chart's box on the sky
+    double fieldCircleArcsec = 0;   // the eyepiece's true field, diameter; 0: none
+    std::vector<SkyOffset> sensor;  // the sensor's corners on the sky, in order; empty: none
 };
 
 // One object of the page as its JSON lists it: where it is drawn and what it is.

@@ -120,8 +120,7 @@ bool LabelPlacer::isFree(const PageBox& box) const {
     return true;
 }
 
-bool LabelPlacer::leaderClear(const PageSegment& line, const PageSpot& own,
-                              LeaderRule rule) const {
+bool LabelPlacer::leaderClear(const PageSegment& line, const PageSpot& own, LeaderRule rule) const {
     if (rule == LeaderRule::anywhere)
         return true;
     for (const PageSpot& spot : spots_) {
@@ -143,8 +142,7 @@ bool LabelPlacer::leaderClear(const PageSegment& line, const PageSpot& own,
 
 std::optional<PlacedLabel> LabelPlacer::place(const PageSpot& dot, PagePoint away, double width,
                                               double height, bool mayStandOff) {
-    const double awayAngle =
-        away.x == 0 && away.y == 0 ? 0 : std::atan2(away.y, away.x);
+    const double awayAngle = away.x == 0 && away.y == 0 ? 0 : std::atan2(away.y, away.x);
     const auto accept = [this](const PlacedLabel& label) {
         boxes_.push_back(label.box);
         return label;
@@ -154,9 +152,8 @@ std::optional<PlacedLabel> LabelPlacer::place(const PageSpot& dot, PagePoint awa
         const double dx = std::cos(angle), dy = std::sin(angle);
         for (const double gap : {0.5, 1.0, 1.5}) {
             const double reach = dot.radius + labelMargin + gap;
-            const PageBox box =
-                boxAt({dot.centre.x + reach * dx, dot.centre.y + reach * dy}, dx, dy, width,
-                      height);
+            const PageBox box = boxAt({dot.centre.x + reach * dx, dot.centre.y + reach * dy}, dx,
+                                      dy, width, height);
             if (isFree(box))
                 return accept(PlacedLabel{box, false, {}});
         }
@@ -165,31 +162,30 @@ std::optional<PlacedLabel> LabelPlacer::place(const PageSpot& dot, PagePoint awa
         return std::nullopt;
     const std::vector<double> ways = directionsFrom(awayAngle, 24);
     for (const LeaderRule rule : {LeaderRule::clear, LeaderRule::overLabels, LeaderRule::anywhere})
-    for (double distance = 3; distance <= 40; distance += 1.5) {
-        for (const double angle : ways) {
-            const double dx = std::cos(angle), dy = std::sin(angle);
-            const double reach = dot.radius + distance;
-            const PageBox box =
-                boxAt({dot.centre.x + reach * dx, dot.centre.y + reach * dy}, dx, dy, width,
-                      height);
-            if (!isFree(box))
-                continue;
-            // The leader runs from the dot's edge toward the box's nearest point, stopping short
-            // of both by a little.
-            const PagePoint to = nearestOnBox(dot.centre, box);
-            const double lx = to.x - dot.centre.x, ly = to.y - dot.centre.y;
-            const double length = std::hypot(lx, ly);
-            if (!(length > dot.radius + 2 * labelMargin))
-                continue;
-            const double ux = lx / length, uy = ly / length;
-            const PageSegment line{
-                {dot.centre.x + ux * (dot.radius + 0.3), dot.centre.y + uy * (dot.radius + 0.3)},
-                {to.x - ux * 0.3, to.y - uy * 0.3}};
-            if (!leaderClear(line, dot, rule))
-                continue;
-            return accept(PlacedLabel{box, true, line});
+        for (double distance = 3; distance <= 40; distance += 1.5) {
+            for (const double angle : ways) {
+                const double dx = std::cos(angle), dy = std::sin(angle);
+                const double reach = dot.radius + distance;
+                const PageBox box = boxAt({dot.centre.x + reach * dx, dot.centre.y + reach * dy},
+                                          dx, dy, width, height);
+                if (!isFree(box))
+                    continue;
+                // The leader runs from the dot's edge toward the box's nearest point, stopping
+                // short of both by a little.
+                const PagePoint to = nearestOnBox(dot.centre, box);
+                const double lx = to.x - dot.centre.x, ly = to.y - dot.centre.y;
+                const double length = std::hypot(lx, ly);
+                if (!(length > dot.radius + 2 * labelMargin))
+                    continue;
+                const double ux = lx / length, uy = ly / length;
+                const PageSegment line{{dot.centre.x + ux * (dot.radius + 0.3),
+                                        dot.centre.y + uy * (dot.radius + 0.3)},
+                                       {to.x - ux * 0.3, to.y - uy * 0.3}};
+                if (!leaderClear(line, dot, rule))
+                    continue;
+                return accept(PlacedLabel{box, true, line});
+            }
         }
-    }
     return std::nullopt;
 }
 

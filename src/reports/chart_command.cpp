@@ -282,11 +282,11 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
         page.view.zenithUp = request.zenithUp;
         page.view.precise = request.precise ? 1 : 0;
         if (request.zenithUp) {
-            const double degrees = std::fmod(
-                request.rotate + parallacticAngleDeg(precise.geometry.raDeg,
-                                                     precise.geometry.decDeg, *request.site,
-                                                     julianDay),
-                360.0);
+            const double degrees =
+                std::fmod(request.rotate + parallacticAngleDeg(precise.geometry.raDeg,
+                                                               precise.geometry.decDeg,
+                                                               *request.site, julianDay),
+                          360.0);
             if (std::isfinite(degrees))
                 page.view.rotation = degrees < 0 ? degrees + 360 : degrees;
         }
@@ -297,8 +297,8 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
             satellites = preciseSatellitesAt(data, precise, halfTurn, SatelliteNumbers::all);
         } else {
             page.view.planet = computePlanetGeometry(data, T);
-            satellites = chartTheorySatellitesAt(data, page.view.planet, T, halfTurn,
-                                                 SatelliteNumbers::all);
+            satellites =
+                chartTheorySatellitesAt(data, page.view.planet, T, halfTurn, SatelliteNumbers::all);
         }
         const double distance = page.view.planet.distance;
         if (k == 0)
@@ -324,7 +324,8 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
         if (request.stars)
             page.stars = starsOfPage(stars, precise, T, request.starLimit, fieldArcsec, halfTurn);
         if (request.site) {
-            const HorizontalPlace place = horizontalPlace(SkyBody::uranus, *request.site, julianDay);
+            const HorizontalPlace place =
+                horizontalPlace(SkyBody::uranus, *request.site, julianDay);
             page.altitudeDeg = place.altitudeDeg;
             page.azimuthDeg = place.azimuthDeg;
         }
@@ -334,9 +335,8 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
             words.instantLocal = "local time " + localDateTimeText(julianDay);
         if (request.site)
             words.site = siteWords(*request.site);
-        words.theory = request.precise
-                           ? "precise (VSOP87 planet, corrected satellite theory)"
-                           : "the chart's theory (mean elements, up to 2\" off)";
+        words.theory = request.precise ? "precise (VSOP87 planet, corrected satellite theory)"
+                                       : "the chart's theory (mean elements, up to 2\" off)";
         FinderFrame frame;
         frame.paper = request.paper;
         frame.fieldArcsec = fieldArcsec;
@@ -361,10 +361,11 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
 }  // namespace
 
 int runChartCommand(const std::vector<std::string>& args, const ChartPageWriter& writer) {
-    CLI::App app{"Finder charts to print or share: the planet, its ring and the five satellites "
-                 "of Uranus at true size and orientation, a page per instant, with the field "
-                 "stars, a compass, a scale, a table and a log block.",
-                 commandName};
+    CLI::App app{
+        "Finder charts to print or share: the planet, its ring and the five satellites "
+        "of Uranus at true size and orientation, a page per instant, with the field "
+        "stars, a compass, a scale, a table and a log block.",
+        commandName};
     ChartRequest request;
     if (const std::optional<int> status = readCommandRequest(app, commandName, [&] {
             request = parseRequest(args, app);

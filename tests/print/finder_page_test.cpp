@@ -54,8 +54,8 @@ FinderSky skyAt(const ReferenceData& data, double T, const Orientation& o, doubl
         const SkyOffset offset{across(random), across(random)};
         const MoonOffset chart = chartOffsetOfSky(offset, sky.view.planet.distance, halfTurn);
         const SatelliteOnSky place{offset.east, offset.north, 0};
-        sky.stars.push_back(
-            {chart.x, chart.y, separationArcsec(place), positionAngleDeg(place), magnitude(random)});
+        sky.stars.push_back({chart.x, chart.y, separationArcsec(place), positionAngleDeg(place),
+                             magnitude(random)});
     }
     sky.planetMagnitude = 5.7;
     return sky;
@@ -103,8 +103,8 @@ TEST(FinderPage, LabelsNeverOverlapEachOtherADotOrTheDiscOver2000InstantsAndOrie
         const FinderSky sky = skyAt(data, T, o, frame.fieldArcsec, starCount(random), random);
         const FinderPage page = layoutFinderPage(sky, someWords(), frame);
         SCOPED_TRACE("T " + std::to_string(T) + " rotation " + std::to_string(o.rotation) +
-                     (o.southUp ? " south up" : "") + (o.mirrored ? " mirrored" : "") +
-                     " field " + std::to_string(frame.fieldArcsec));
+                     (o.southUp ? " south up" : "") + (o.mirrored ? " mirrored" : "") + " field " +
+                     std::to_string(frame.fieldArcsec));
         // Every satellite within the box is named.
         if (page.satellitesLabelled != page.satellitesInBox) {
             // Where everything is, to draw the case again.
@@ -156,10 +156,10 @@ TEST(FinderPage, NorthAndScaleFollowTheOrientation) {
     };
     // North's direction on the page, clockwise from up: a turn of the chart by R (the position
     // angle R up) puts north R clockwise of up; a mirror reflects it.
-    for (const Case& c : {Case{{0, false, false}, 0}, Case{{0, true, false}, 180},
-                          Case{{90, false, false}, 90}, Case{{30, false, false}, 30},
-                          Case{{30, false, true}, 330}, Case{{30, true, false}, 210},
-                          Case{{270, true, true}, 270}}) {
+    for (const Case& c :
+         {Case{{0, false, false}, 0}, Case{{0, true, false}, 180}, Case{{90, false, false}, 90},
+          Case{{30, false, false}, 30}, Case{{30, false, true}, 330}, Case{{30, true, false}, 210},
+          Case{{270, true, true}, 270}}) {
         FinderFrame frame;
         frame.fieldArcsec = 120;
         const FinderPage page =

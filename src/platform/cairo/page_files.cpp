@@ -152,18 +152,16 @@ bool finished(cairo_surface_t* surface, std::string& reason) {
 bool writeVector(std::FILE* file, PageFormat format, const std::vector<const PageSheet*>& sheets,
                  std::string& reason) {
     const PageSheet& first = *sheets.front();
-    Surface surface(format == PageFormat::pdf
-                        ? cairo_pdf_surface_create_for_stream(writeToFile, file,
-                                                              first.width * pointsPerMm,
-                                                              first.height * pointsPerMm)
-                        : cairo_svg_surface_create_for_stream(writeToFile, file,
-                                                              first.width * pointsPerMm,
-                                                              first.height * pointsPerMm));
+    Surface surface(
+        format == PageFormat::pdf
+            ? cairo_pdf_surface_create_for_stream(writeToFile, file, first.width * pointsPerMm,
+                                                  first.height * pointsPerMm)
+            : cairo_svg_surface_create_for_stream(writeToFile, file, first.width * pointsPerMm,
+                                                  first.height * pointsPerMm));
     if (format == PageFormat::pdf) {
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
                                        "Uranus finder chart");
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
-                                       "uranus-finder");
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "uranus-finder");
     }
     Context cr(cairo_create(surface.get()));
     for (const PageSheet* sheet : sheets) {
@@ -187,7 +185,8 @@ bool writePng(std::FILE* file, const PageSheet& sheet, std::string& reason) {
         drawSheet(cr.get(), sheet, pixelsPerMm);
     }
     cairo_surface_flush(surface.get());
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), writeToFile, file);
+    const cairo_status_t status =
+        cairo_surface_write_to_png_stream(surface.get(), writeToFile, file);
     if (status != CAIRO_STATUS_SUCCESS) {
         reason = cairo_status_to_string(status);
         return false;
