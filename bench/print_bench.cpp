@@ -48,8 +48,8 @@ void BM_FinderPageLayout(benchmark::State& bench) {
     sky.view.planet = uf::computePlanetGeometry(data, T);
     const uf::SatellitesAtInstant satellites = uf::chartTheorySatellitesAt(
         data, sky.view.planet, T, uf::chartHalfTurn(sky.view), uf::SatelliteNumbers::all);
-    for (int i = 0; i < uf::moonCount; ++i) {
-        sky.satellites[i].name = uf::trimmedName(data.moons[i].name);
+    for (int i = 0; i < uf::satelliteCount; ++i) {
+        sky.satellites[i].name = uf::trimmedName(data.satellites[i].name);
         sky.satellites[i].chart = satellites[i].chart;
         sky.satellites[i].magnitude = satellites[i].magnitude;
     }

@@ -40,7 +40,7 @@ struct PageBuilder {
 
     // An offset on the sky (arc seconds east and north) on the page.
     PagePoint placeSky(const SkyOffset& offset) const {
-        const MoonOffset chart = chartOffsetOfSky(offset, distance, halfTurn);
+        const ChartOffset chart = chartOffsetOfSky(offset, distance, halfTurn);
         return place(chart.x, chart.y);
     }
 
@@ -246,7 +246,7 @@ PaperSize paperSize(Paper paper) {
 
 double defaultFieldArcsec(const ReferenceData& data, double distanceAu) {
     constexpr int oberon = 3;
-    return 2 * fieldMargin * data.moons[oberon].orbitSize / distanceAu;
+    return 2 * fieldMargin * data.satellites[oberon].orbitSize / distanceAu;
 }
 
 double dotRadiusMm(double magnitude) {
@@ -376,7 +376,7 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
         const FinderStar* star;
     };
     std::vector<Dot> dots;
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         const FinderSatellite& s = sky.satellites[i];
         const PagePoint at = b.place(s.chart.x, s.chart.y);
         if (!std::isfinite(at.x) || !std::isfinite(at.y))

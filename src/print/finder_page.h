@@ -12,7 +12,7 @@
 
 #include "chart/chart_view.h"
 #include "data/reference_data.h"
-#include "ephemeris/moon_theory.h"
+#include "ephemeris/satellite_theory.h"
 #include "ephemeris/sky_offset.h"
 #include "print/label_placement.h"
 #include "print/page_items.h"
@@ -31,7 +31,7 @@ PaperSize paperSize(Paper paper);
 // One satellite at the page's instant.
 struct FinderSatellite {
     std::string name;      // "Ariel" ...
-    MoonOffset chart;      // the chart's offsets (planet radii), after the half turn of the view
+    ChartOffset chart;      // the chart's offsets (planet radii), after the half turn of the view
     double sepArcsec = 0;  // from the planet's centre
     double paDeg = 0;      // position angle, north through east
     double magnitude = 0;
@@ -52,7 +52,7 @@ struct FinderSky {
     // The planet record, the orientation (rotation, southUp, mirrored, zenithUp) and the chart's
     // constants; its scale and frame are the layout's.
     ChartView view;
-    std::array<FinderSatellite, moonCount> satellites{};
+    std::array<FinderSatellite, satelliteCount> satellites{};
     std::vector<FinderStar> stars;
     double planetMagnitude = 0;
     std::optional<double> altitudeDeg;  // the planet's, with a site

@@ -235,7 +235,7 @@ std::vector<FinderStar> starsOfPage(const StarIndex& stars, const PrecisePlanet&
             if (!(along > 0) || !(along >= minCos))
                 continue;
             const SkyOffset offset = skyOffsetOfDirection(sky, p);
-            const MoonOffset chart = chartOffsetOfSky(offset, planet.geometry.distance, halfTurn);
+            const ChartOffset chart = chartOffsetOfSky(offset, planet.geometry.distance, halfTurn);
             const SatelliteOnSky onSky{offset.east, offset.north, star.magnitude};
             found.push_back({chart.x, chart.y, separationArcsec(onSky), positionAngleDeg(onSky),
                              star.magnitude});
@@ -303,9 +303,9 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
         const double distance = page.view.planet.distance;
         if (k == 0)
             fieldArcsec = request.fieldArcsec.value_or(defaultFieldArcsec(data, distance));
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             FinderSatellite& s = page.satellites[i];
-            s.name = trimmedName(data.moons[i].name);
+            s.name = trimmedName(data.satellites[i].name);
             s.chart = satellites[i].chart;
             // Separation and position angle from the north-up offsets read back, as `ephemeris`
             // gives them.

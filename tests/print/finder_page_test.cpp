@@ -38,9 +38,9 @@ FinderSky skyAt(const ReferenceData& data, double T, const Orientation& o, doubl
     const std::int16_t halfTurn = chartHalfTurn(sky.view);
     const SatellitesAtInstant satellites =
         chartTheorySatellitesAt(data, sky.view.planet, T, halfTurn, SatelliteNumbers::all);
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         FinderSatellite& s = sky.satellites[i];
-        s.name = trimmedName(data.moons[i].name);
+        s.name = trimmedName(data.satellites[i].name);
         s.chart = satellites[i].chart;
         const SkyOffset onSky = skyOffsetOfChart(satellites[i].northUp, sky.view.planet.distance);
         const SatelliteOnSky place{onSky.east, onSky.north, 0};
@@ -52,7 +52,7 @@ FinderSky skyAt(const ReferenceData& data, double T, const Orientation& o, doubl
     std::uniform_real_distribution<double> magnitude(8, 17);
     for (int k = 0; k < stars; ++k) {
         const SkyOffset offset{across(random), across(random)};
-        const MoonOffset chart = chartOffsetOfSky(offset, sky.view.planet.distance, halfTurn);
+        const ChartOffset chart = chartOffsetOfSky(offset, sky.view.planet.distance, halfTurn);
         const SatelliteOnSky place{offset.east, offset.north, 0};
         sky.stars.push_back({chart.x, chart.y, separationArcsec(place), positionAngleDeg(place),
                              magnitude(random)});

@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_capture.h"
 #include "app/program_run.h"
-#include "platform/cairo/page_files.h"
-#include "reports/chart_command.h"
 
 namespace uf {
 namespace {
@@ -25,13 +22,13 @@ namespace fs = std::filesystem;
 void expectGolden(const std::string& ending) {
     const fs::path dir = program_run::freshTestFolder("uranus-finder-golden-");
     const fs::path made = dir / ("finder-chart" + ending);
-    const ChartPageWriter writer{pageOutputProblem, writePageFiles};
-    const CommandRun r = captureCommand([&] {
-        return runChartCommand({"--start", "2034-03-09T00:00", "--site", "52.1,4.5", "--stars",
-                                "--rotate", "20", "--no-config", "--out", made.string()},
-                               writer);
-    });
-    ASSERT_EQ(r.status, 0) << r.err;
+    // A program of its own: cairo numbers its surfaces and keeps its fonts through a process.
+    const program_run::RunResult r = program_run::runProgram(
+        dir,
+        "chart --start 2034-03-09T00:00 --site 52.1,4.5 --stars --rotate 20 --no-config "
+        "--out '" +
+            made.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
     const fs::path golden = fs::path(URANUS_TEST_DATA_DIR) / "golden" / made.filename();
     if (std::getenv("URANUS_UPDATE_GOLDEN") != nullptr) {
         fs::copy_file(made, golden, fs::copy_options::overwrite_existing);

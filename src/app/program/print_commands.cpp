@@ -1,19 +1,14 @@
-#include "app/native_commands.h"
+#include "app/print_commands.h"
 
 #include <string>
 #include <vector>
 
-#include "identify_command/identify_command.h"
 #include "platform/cairo/page_files.h"
 #include "reports/chart_command.h"
 
 namespace uf {
 
-bool runNativeCommand(int argc, char** argv, int& status) {
-    if (argc > 1 && std::string(argv[1]) == "identify") {
-        status = runIdentifyCommand(std::vector<std::string>(argv + 2, argv + argc));
-        return true;
-    }
+bool runPrintCommand(int argc, char** argv, int& status) {
     if (argc > 1 && std::string(argv[1]) == "chart") {
         const ChartPageWriter writer{pageOutputProblem, writePageFiles};
         status = runChartCommand(std::vector<std::string>(argv + 2, argv + argc), writer);
