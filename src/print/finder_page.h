@@ -31,7 +31,7 @@ PaperSize paperSize(Paper paper);
 // One satellite at the page's instant.
 struct FinderSatellite {
     std::string name;      // "Ariel" ...
-    ChartOffset chart;      // the chart's offsets (planet radii), after the half turn of the view
+    ChartOffset chart;     // the chart's offsets (planet radii), after the half turn of the view
     double sepArcsec = 0;  // from the planet's centre
     double paDeg = 0;      // position angle, north through east
     double magnitude = 0;
