@@ -299,7 +299,8 @@ TEST(ChartCommand, AWriteThatFailsLeavesTheOldFileWhole) {
     }
     // A file size limit of 2 KiB (SIGXFSZ ignored, so that the write fails instead).
     const program_run::RunResult r = program_run::runProgramWith(
-        dir, "chart --start 2026-12-22 --out chart.pdf", "", "", "trap '' XFSZ; ulimit -f 2;");
+        dir, "chart --start 2026-12-22 --out chart.pdf", program_run::cairoEnvironment(), "",
+        "trap '' XFSZ; ulimit -f 2;");
     EXPECT_EQ(r.status, 1) << r.stderrText;
     EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
     EXPECT_NE(r.stderrText.find("cannot write"), std::string::npos) << r.stderrText;

@@ -27,7 +27,8 @@ void expectGolden(const std::string& ending) {
         dir,
         "chart --start 2034-03-09T00:00 --site 52.1,4.5 --stars --rotate 20 --no-config "
         "--out '" +
-            made.string() + "'");
+            made.string() + "'",
+        program_run::cairoEnvironment());
     ASSERT_EQ(r.status, 0) << r.stderrText;
     const fs::path golden = fs::path(URANUS_TEST_DATA_DIR) / "golden" / made.filename();
     if (std::getenv("URANUS_UPDATE_GOLDEN") != nullptr) {
