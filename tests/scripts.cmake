@@ -36,6 +36,12 @@ if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
             ${CMAKE_SOURCE_DIR}/tests/data/golden $<TARGET_FILE:web-parity>)
   set_tests_properties(WebPage.SameScreensAsTheProgramOffline PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # The page on a phone, in portrait and turned: prompts, texts written large, night, the way
+  # back from a table.
+  add_test(NAME WebPage.OnAPhone
+    COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/phone_test.mjs
+            ${URANUS_WEB_PAGE})
+  set_tests_properties(WebPage.OnAPhone PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
   # The page's Save chart and Print keys.
   add_test(NAME WebPage.SaveChartAndPrint
     COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/print_test.mjs

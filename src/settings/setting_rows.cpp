@@ -118,7 +118,7 @@ const CLI::Validator finiteNumber(
 
 }  // namespace
 
-const std::array<SettingRow, 14> settingRows = {{
+const std::array<SettingRow, 15> settingRows = {{
     URANUS_FLAG_ROW(
         "mirror", "--mirror",
         "Mirror the chart left to right, as a star diagonal shows it (--mirror).", mirror,
@@ -348,6 +348,13 @@ const std::array<SettingRow, 14> settingRows = {{
                     "down), as an alt-azimuth telescope shows the field; --rotate adds to it; "
                     "needs --site or the settings file's site",
                     11),
+    URANUS_FLAG_ROW("local", "--local",
+                    "Show the chart's instant in the system's time zone (TZ) as well as in UT,\n"
+                    "with --labels (--local).",
+                    local,
+                    "With --labels: the instant shown in the system's time zone (TZ) as well as "
+                    "in UT",
+                    14),
 }};
 
 }  // namespace uf

@@ -31,6 +31,7 @@ struct Settings {
     std::optional<double> focalLength;    // --focal-length MM, the telescope of the eyepiece view
     std::optional<bool> labels;           // --labels (on with --night)
     std::optional<bool> zenithUp;         // --zenith-up (needs a site)
+    std::optional<bool> local;            // --local: the chart's instant in local time too
 };
 
 // Limits of the numbers, the same on the command line and in the file.
@@ -84,7 +85,7 @@ struct SettingRow {
 };
 
 // Every setting, in the order the written file has them.
-extern const std::array<SettingRow, 14> settingRows;
+extern const std::array<SettingRow, 15> settingRows;
 
 // The settings of `file` with every value that `commandLine` holds put in its place.
 Settings overlaid(const Settings& file, const Settings& commandLine);

@@ -895,10 +895,11 @@ try {
     }
   }
 
-  // The end of the run, and a parameter the command line rejects, shown on the page.
+  // The end of the run, and a parameter the command line rejects, shown on the page in its own
+  // terms (the address's parameters).
   const ends = [
     ['', 'Q', 'The chart has ended. Reload'],
-    ['?start=tomorrow', '', "--start: 'tomorrow' is not now"],
+    ['?start=tomorrow', '', "&start=tomorrow is not now"],
   ];
   for (const [query, keys, expected] of ends) {
     page = await openPage(query);
