@@ -87,7 +87,7 @@ function parityLines(mode) {
     if (a[0] === 'screen') {
       ++screens;
       if (a[3] !== b[3]) ++differingScreens;
-    } else if (a[0] === 'moon') {
+    } else if (a[0] === 'satellite') {
       for (let k = 3; k < 6; ++k) {
         ++offsets;
         if (a[k] !== b[k]) {
