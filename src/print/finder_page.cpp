@@ -7,6 +7,7 @@
 
 #include "chart/chart_ring.h"
 #include "chart/orientation.h"
+#include "geometry/angles.h"
 #include "numbers/decimal_conversion.h"
 
 namespace uf {
@@ -20,7 +21,6 @@ constexpr double labelSize = 3.2;      // mm to the em: the satellites' names
 constexpr double starLabelSize = 2.3;  // the stars' magnitudes
 constexpr int starLabelsAtMost = 40;   // the brightest stars labelled
 constexpr int ringPoints = 720;
-constexpr double radPerDeg = std::numbers::pi / 180;
 
 // The page under construction.
 struct PageBuilder {

@@ -10,13 +10,12 @@
 #include "chart/orientation.h"
 #include "data/constants.h"
 #include "ephemeris/planet_geometry.h"
+#include "geometry/angles.h"
 #include "print/label_placement.h"
 #include "sky/satellites_at.h"
 
 namespace uf {
 namespace {
-
-constexpr double radPerDeg = std::numbers::pi / 180;
 
 struct Orientation {
     double rotation = 0;

@@ -15,6 +15,7 @@
 
 #include "app/command_capture.h"
 #include "app/program_run.h"
+#include "geometry/angles.h"
 #include "platform/cairo/page_files.h"
 #include "reports/ephemeris_command.h"
 
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 using program_run::freshTestFolder;
 using program_run::readFile;
 
-constexpr double radPerDeg = std::numbers::pi / 180;
 const char* const satelliteNames[] = {"Ariel", "Umbriel", "Titania", "Oberon", "Miranda"};
 
 CommandRun chart(const std::vector<std::string>& args) {
