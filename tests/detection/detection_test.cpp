@@ -8,15 +8,6 @@
 #include <random>
 #include <vector>
 
-// LeakSanitizer, for the whole test program: SEP 1.2.1 (libsep0) loses a few blocks of 12 bytes
-// allocated inside sep_extract that sep_catalog_free does not free, on the photographs with
-// spikes here (some 200 bytes a photograph); cfitsio 4.2 loses 8 bytes in its HCOMPRESS decoder
-// on each damaged tile it refuses (tests/platform/photo/compressed_fits_test.cpp). The leaks are
-// the libraries', not the program's.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libsep.so\nleak:libcfitsio.so\n";
-}
-
 namespace uf {
 namespace {
 
