@@ -352,7 +352,14 @@ if (typeof _tzset_impl === 'function') {
         topText.scrollTop = topText.scrollHeight;  // the latest prompt in view
       }
     }
-    if (labelViewOf !== null) {
+    // Labels only on a labelled chart, which writes the instant on row 5 (the search is the
+    // costly part, done up to ten times a second while the chart animates).
+    const labelled = chartShown && uranusScreenText.cellAt(shownIndices, 5, 1).text !== ' ';
+    if (labelViewOf !== null && !labelled && shownLabels.length > 0) {
+      labelView.getContext('2d').clearRect(0, 0, labelView.width, labelView.height);
+      shownLabels = [];
+    }
+    if (labelViewOf !== null && labelled) {
       const ratio = window.devicePixelRatio || 1;
       // Capitals whose ink is at least 12 CSS px high (a font's capitals are about 0.7 of it).
       const size = Math.round(Math.max(18, 9 * labelViewOf.view.width / labelPart.width / ratio) *
@@ -367,10 +374,15 @@ if (typeof _tzset_impl === 'function') {
   };
   let shownLabels = [];
   const textHeights = [0, 0];
+  // At most ten times a second, and once more after the last change.
+  let textsWritten = 0;
   const textsLater = () => {
     if (textsPending) return;
     textsPending = true;
-    requestAnimationFrame(writeTexts);
+    setTimeout(() => requestAnimationFrame(() => {
+      textsWritten = performance.now();
+      writeTexts();
+    }), Math.max(0, textsWritten + 100 - performance.now()));
   };
 
   // Square pixels as large as the page allows: a whole number of device pixels each when there

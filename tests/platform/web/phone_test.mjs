@@ -68,10 +68,11 @@ async function openPage(query, viewport, { hold = true } = {}) {
   return page;
 }
 
-// Waits until the program waits for input, then a frame for the page's texts.
+// Waits until the program waits for input and the page has written its texts.
 async function settle(page) {
   await page.evaluate(() => window.uranusFinder.waitForInput());
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  await page.evaluate(() => window.uranusFinder.texts());
 }
 
 // The picture's text rows as the screen shows them: a screenshot, each picture pixel of the
