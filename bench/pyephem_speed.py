@@ -68,7 +68,7 @@ def pyephem_steps(hours, with_site):
     """The satellites and the planet's place (and with the site its altitude and azimuth) at
     STEP_INSTANTS instants `hours` apart; prints the seconds the loop took."""
     import ephem
-    moons = [getattr(ephem, name)() for name in MOONS]
+    satellites = [getattr(ephem, name)() for name in SATELLITES]
     uranus = ephem.Uranus()
     site = None
     if with_site:
@@ -86,9 +86,9 @@ def pyephem_steps(hours, with_site):
         else:
             uranus.compute(when)
         total += uranus.a_ra + uranus.a_dec
-        for moon in moons:
-            moon.compute(when)
-            total += moon.x + moon.y + moon.z
+        for satellite in satellites:
+            satellite.compute(when)
+            total += satellite.x + satellite.y + satellite.z
     print(time.perf_counter() - begin)
     print(total, file=sys.stderr)
 
