@@ -110,9 +110,10 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     bool noConfig = false;
     app.add_flag("--no-config", noConfig, "ignore the settings file");
     bool local = false;
-    app.add_flag("--local", local,
-                 "the table's dates and times in the system's time zone (TZ) instead of UT (the "
-                 "CSV's jd stays UT)");
+    CLI::Option* localOption =
+        app.add_flag("--local", local,
+                     "the table's dates and times in the system's time zone (TZ) instead of UT "
+                     "(the CSV's jd stays UT; default: the settings file's local)");
 
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
@@ -123,14 +124,16 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
     request.local = local;
-    if (preciseOption->count() > 0) {
-        request.precise = precise;
-    } else {
+    request.precise = precise;
+    if (preciseOption->count() == 0 || localOption->count() == 0) {
         Settings settings;
         std::string problem;
         if (!runSettings(Settings{}, noConfig, settings, problem))
             throw UsageError{problem};
-        request.precise = settings.precise.value_or(false);
+        if (preciseOption->count() == 0)
+            request.precise = settings.precise.value_or(false);
+        if (localOption->count() == 0)
+            request.local = settings.local.value_or(false);
     }
     if (jdOption->count() > 0 && dateOption->count() > 0) {
         throw UsageError{"give the first instant with --jd or with --date, not both"};

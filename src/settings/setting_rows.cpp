@@ -349,8 +349,8 @@ const std::array<SettingRow, 15> settingRows = {{
                     "needs --site or the settings file's site",
                     11),
     URANUS_FLAG_ROW("local", "--local",
-                    "Show the chart's instant in the system's time zone (TZ) as well as in UT,\n"
-                    "with --labels (--local).",
+                    "Times in the system's time zone (TZ): the labelled chart's instant as well\n"
+                    "as in UT, and the tables of tonight and ephemeris (--local).",
                     local,
                     "With --labels: the instant shown in the system's time zone (TZ) as well as "
                     "in UT",
