@@ -95,11 +95,10 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         ->capture_default_str();
     app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
     std::string siteText;
-    CLI::Option* siteOption =
-        app.add_option("--site", siteText,
-                       "also the planet's altitude and azimuth from this site: latitude and "
-                       "longitude in degrees (north and east positive), height in metres")
-            ->type_name("LAT,LON[,HEIGHT_M]");
+    CLI::Option* siteOption = addSiteOption(
+        app, [&siteText](const std::string& text) { siteText = text; },
+        "also the planet's altitude and azimuth from this site: latitude and longitude in "
+        "degrees (north and east positive), height in metres");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
     bool precise = false;
     CLI::Option* preciseOption =

@@ -96,11 +96,10 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     std::string siteText;
     std::string dateText;
     std::string minText = "20";
-    CLI::Option* siteOption =
-        app.add_option("--site", siteText,
-                       "the observer's latitude and longitude in degrees (north and east "
-                       "positive) and height in metres (default: the site of the settings file)")
-            ->type_name("LAT,LON[,HEIGHT_M]");
+    CLI::Option* siteOption = addSiteOption(
+        app, [&siteText](const std::string& text) { siteText = text; },
+        "the observer's latitude and longitude in degrees (north and east positive) and height "
+        "in metres (default: the site of the settings file)");
     bool noConfig = false;
     app.add_flag("--no-config", noConfig, "ignore the settings file");
     CLI::Option* dateOption =
