@@ -98,11 +98,10 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         ->capture_default_str();
     app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
     std::string siteText;
-    CLI::Option* siteOption =
-        app.add_option("--site", siteText,
-                       "also the planet's altitude and azimuth from this site: latitude and "
-                       "longitude in degrees (north and east positive), height in metres")
-            ->type_name("LAT,LON[,HEIGHT_M]");
+    CLI::Option* siteOption = addSiteOption(
+        app, [&siteText](const std::string& text) { siteText = text; },
+        "also the planet's altitude and azimuth from this site: latitude and longitude in "
+        "degrees (north and east positive), height in metres");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
     bool precise = false;
     CLI::Option* preciseOption =
@@ -113,9 +112,10 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     bool noConfig = false;
     app.add_flag("--no-config", noConfig, "ignore the settings file");
     bool local = false;
-    app.add_flag("--local", local,
-                 "the table's dates and times in the system's time zone (TZ) instead of UT (the "
-                 "CSV's jd stays UT)");
+    CLI::Option* localOption =
+        app.add_flag("--local", local,
+                     "the table's dates and times in the system's time zone (TZ) instead of UT "
+                     "(the CSV's jd stays UT; default: the settings file's local)");
 
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
@@ -126,14 +126,16 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
     request.local = local;
-    if (preciseOption->count() > 0) {
-        request.precise = precise;
-    } else {
+    request.precise = precise;
+    if (preciseOption->count() == 0 || localOption->count() == 0) {
         Settings settings;
         std::string problem;
         if (!runSettings(Settings{}, noConfig, settings, problem))
             throw UsageError{problem};
-        request.precise = settings.precise.value_or(false);
+        if (preciseOption->count() == 0)
+            request.precise = settings.precise.value_or(false);
+        if (localOption->count() == 0)
+            request.local = settings.local.value_or(false);
     }
     if (jdOption->count() > 0 && dateOption->count() > 0) {
         throw UsageError{"give the first instant with --jd or with --date, not both"};
@@ -210,11 +212,13 @@ const std::vector<std::string> csvColumns = {"jd",
 // of instants less than a few node spacings apart: the interpolated planet track (within 0.005"
 // of VSOP87 evaluated directly, a small part of its cost once the nodes are filled), and above
 // the site the same for instants at most a day apart (ERFA's apparent-place context from nodes a
-// day apart too); otherwise VSOP87 evaluated afresh at each instant. Above the site, the place of
+// day apart too); otherwise VSOP87 evaluated afresh at each instant (over a run with Uranus
+// evaluated twice rather than three times: precisePlanetAtOfRun). Above the site, the place of
 // the row carried to the horizon by ERFA's context of the instant, made once for it.
 struct EphemerisSky {
     std::optional<PlanetTrack> track;
     std::optional<SiteSky> site;
+    bool run = false;  // a run of instants, too far apart for the track
 };
 
 // A track pays for itself from this many instants (eight nodes a body against four evaluations
@@ -228,8 +232,12 @@ constexpr double siteSkyStepDays = 1;
 // a run.
 void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
     const double stepDays = std::fabs(request.stepCenturies * daysPerCentury);
-    if (request.count < trackFromCount || !(stepDays <= trackStepDays))
+    if (request.count < trackFromCount)
         return;
+    if (!(stepDays <= trackStepDays)) {
+        sky.run = true;
+        return;
+    }
     sky.track.emplace();
     if (request.site && stepDays <= siteSkyStepDays)
         sky.site.emplace(*request.site);
@@ -272,7 +280,9 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
     // mean elements' place is 43' to 60' from it, and the place is for pointing and for a
     // catalogue's cone.
     SatellitesAtInstant satellites;
-    const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
+    const PrecisePlanet planet = sky.track ? sky.track->at(T)
+                                 : sky.run ? precisePlanetAtOfRun(T)
+                                           : precisePlanetAt(T);
     instant.planetSky = {planet.geometry.raDeg, planet.geometry.decDeg};
     if (request.precise) {
         instant.planet = planet.geometry;
