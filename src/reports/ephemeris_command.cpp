@@ -234,8 +234,7 @@ bool allFinite(std::initializer_list<double> values) {
 // magnitude.
 struct SatelliteRow {
     ChartOffset chart;  // chart units, turned as the request asks
-    double east = 0;    // arc seconds east of the planet's centre, north up
-    double north = 0;   // arc seconds north
+    SkyOffset sky;      // arc seconds east and north of the planet's centre, north up
     double magnitude = 0;
 };
 
@@ -281,9 +280,7 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
         row.chart = satellites[i].chart;
         // East and north are the north-up x and y read back, so that a row's two pairs agree
         // exactly in either reading.
-        const SkyOffset onSky = skyOffsetOfChart(satellites[i].northUp, instant.planet.distance);
-        row.east = onSky.east;
-        row.north = onSky.north;
+        row.sky = skyOffsetOfChart(satellites[i].northUp, instant.planet.distance);
         row.magnitude = satellites[i].magnitude;
     }
     return instant;
@@ -316,7 +313,8 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
     for (int i = 0; i < satelliteCount; ++i) {
         const SatelliteRecord& satellite = data.satellites[i];
         const SatelliteRow& s = instant.satellites[i];
-        if (!allFinite({s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude})) {
+        if (!allFinite(
+                {s.chart.x, s.chart.y, s.chart.depth, s.sky.east, s.sky.north, s.magnitude})) {
             if (!flushStandardOutput(commandName))
                 return false;
             std::cerr << commandName << ": the theory gives no finite numbers at JD "
@@ -329,20 +327,20 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
             line.text(',');
             line.text(trimmedName(satellite.name));
             for (const double value :
-                 {s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude,
+                 {s.chart.x, s.chart.y, s.chart.depth, s.sky.east, s.sky.north, s.magnitude,
                   instant.planetSky.raDeg, instant.planetSky.decDeg}) {
                 line.text(',');
                 line.number(value);
             }
-            skyColumnsCsv(line, s.east, s.north, instant.planetPlace);
+            skyColumnsCsv(line, s.sky, instant.planetPlace);
             line.text('\n');
             std::cout.write(line.view().data(), static_cast<std::streamsize>(line.view().size()));
         } else {
             char row[160];
             std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
-                          satellite.name.c_str(), s.east, s.north,
+                          satellite.name.c_str(), s.sky.east, s.sky.north,
                           s.chart.depth < 0 ? "behind" : "front", s.magnitude);
-            std::cout << row << skyColumnsTable(s.east, s.north, instant.planetPlace) << '\n';
+            std::cout << row << skyColumnsTable(s.sky, instant.planetPlace) << '\n';
         }
     }
     return true;
