@@ -5,13 +5,13 @@
 # include that breaks the rule and exits 1; exits 0 when there is none.
 # Usage: tools/include_rules.sh [SOURCE_DIR]
 cd "${1:-$(dirname "$0")/..}" || exit 2
-core="numbers data time geometry ephemeris"
+core="numbers data time geometry ephemeris optics"
 
 # The folders a folder of src/ may include from, besides its own.
 allowed() {
     case $1 in
         numbers) echo "numbers" ;;
-        data | time | geometry | ephemeris) echo "$core" ;;
+        data | time | geometry | ephemeris | optics) echo "$core" ;;
         sky) echo "$core sky" ;;
         console) echo "$core sky console" ;;
         chart) echo "$core sky console chart" ;;
