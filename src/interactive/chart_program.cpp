@@ -195,8 +195,14 @@ int runChartProgram(int argc, char** argv) {
         std::cerr << "uranus-finder: " << problem << " (--no-config ignores the file)\n";
         return 2;
     }
+    EquipmentChoice equipment;
+    if (const std::string unknown = chooseEquipment(settings, equipment); !unknown.empty()) {
+        std::cerr << "uranus-finder: " << unknown << "\n";
+        return 2;
+    }
     if (line.writeConfig)
         return writeConfigCommand(settings, line.given);
+    settings = withTelescopeOrientation(settings, line.given, equipment);
 
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();

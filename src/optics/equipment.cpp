@@ -36,8 +36,8 @@ SensorFrame sensorFrame(const Telescope& telescope, const Barlow& barlow, const 
     frame.heightArcsec = camera.heightPx * perNativePixel;
     // Unit vectors (east, north) of the image's up and right directions.
     const double angle = camera.rotationDeg * std::numbers::pi / 180;
-    const SkyOffsetArcsec up{std::sin(angle), std::cos(angle)};
-    const SkyOffsetArcsec right{-up.north, up.east};  // position angle rotationDeg - 90
+    const SkyOffset up{std::sin(angle), std::cos(angle)};
+    const SkyOffset right{-up.north, up.east};  // position angle rotationDeg - 90
     const double halfWidth = frame.widthArcsec / 2;
     const double halfHeight = frame.heightArcsec / 2;
     const double across[4] = {-1, 1, 1, -1};

@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "ephemeris/sky_offset.h"  // arcsecPerRadian, SkyOffset
+
 namespace uf {
 
-inline constexpr double arcsecPerRadian = 206264.80624709636;  // 180 x 3600 / pi
 
 struct Telescope {
     std::string name;
@@ -60,19 +61,13 @@ double exitPupilMm(const Telescope& telescope, const Eyepiece& eyepiece, const B
 // effective focal length.
 double arcsecPerPixel(const Telescope& telescope, const Barlow& barlow, const Camera& camera);
 
-// An offset on the sky from the field's centre, arc seconds east and north (the tangent plane).
-struct SkyOffsetArcsec {
-    double east = 0;
-    double north = 0;
-};
-
 // The sensor's frame on the sky: its sides in arc seconds and its corners, in the order top left,
 // top right, bottom right, bottom left of the image (read with the sensor's up direction up, as
 // the camera's image shows it, not mirrored), centred on the field's centre.
 struct SensorFrame {
     double widthArcsec = 0;   // along the sensor's rows
     double heightArcsec = 0;  // along its columns
-    std::array<SkyOffsetArcsec, 4> corners{};
+    std::array<SkyOffset, 4> corners{};  // arc seconds from the field's centre
 };
 
 // The frame for the camera at the effective focal length, turned to its position angle: the

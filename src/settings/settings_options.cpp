@@ -1,5 +1,6 @@
 #include "settings/settings_options.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "data/constants.h"
+#include "numbers/decimal_conversion.h"
 #include "numbers/message_text.h"
 #include "platform/atomic_file.h"
 #include "platform/star_file_input.h"
@@ -25,6 +27,19 @@ void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start) {
               [](const SettingRow* a, const SettingRow* b) { return a->helpPlace < b->helpPlace; });
     for (const SettingRow* row : rows)
         row->addOption(app, given, start);
+    app.add_option_function<std::string>(
+           "--camera-rotation",
+           [&given](const std::string& degrees) {
+               given.cameraRotation = parseFiniteNumber(degrees);
+           },
+           "The position angle (north through east) of the camera's up direction, over that of "
+           "its [[camera]] table")
+        ->type_name("DEG")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return parseFiniteNumber(text) ? "" : "'" + text + "' is not a finite number";
+            },
+            ""));
 }
 
 bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::string& problem) {

@@ -90,7 +90,7 @@ TEST(Equipment, SensorCornersTurnWithThePositionAngle) {
     const double edgeAngle = std::atan2(turned.corners[1].east - turned.corners[0].east,
                                         turned.corners[1].north - turned.corners[0].north);
     EXPECT_NEAR(edgeAngle / degree, 37 - 90, 1e-9);
-    for (const SkyOffsetArcsec& corner : turned.corners)
+    for (const SkyOffset& corner : turned.corners)
         EXPECT_NEAR(std::hypot(corner.east, corner.north), std::hypot(500, 250), 1e-9);
 }
 
