@@ -10,7 +10,6 @@
 
 namespace uf {
 
-
 struct Telescope {
     std::string name;
     double focalLengthMm = 0;
@@ -65,8 +64,8 @@ double arcsecPerPixel(const Telescope& telescope, const Barlow& barlow, const Ca
 // top right, bottom right, bottom left of the image (read with the sensor's up direction up, as
 // the camera's image shows it, not mirrored), centred on the field's centre.
 struct SensorFrame {
-    double widthArcsec = 0;   // along the sensor's rows
-    double heightArcsec = 0;  // along its columns
+    double widthArcsec = 0;              // along the sensor's rows
+    double heightArcsec = 0;             // along its columns
     std::array<SkyOffset, 4> corners{};  // arc seconds from the field's centre
 };
 
