@@ -44,11 +44,11 @@ void animationPass(benchmark::State& bench, int option) {
         state.site = uf::Site{52, 0, 0};
     }
     uf::drawChart(console, state.view, data);
-    uf::resetMoonPlots(state.view);
+    uf::resetSatellitePlots(state.view);
     for (auto _ : bench) {
         uf::animationPass(run);
         // The marker hand-over of the key step, without the poll.
-        uf::handOverMoonPlots(state.view);
+        uf::handOverSatellitePlots(state.view);
         // Keep the instant near the start so that no recompute is due.
         state.centuriesJ2000 = state.lastPlanetCenturies;
     }

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "data/reference_data.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/satellite_theory.h"
 #include "geometry/vectors.h"
 
 namespace {
@@ -24,16 +24,16 @@ void ephemerisPlanetGeometry(benchmark::State& state) {
 BENCHMARK(ephemerisPlanetGeometry);
 
 // One animation pass's worth: the five satellites for the stored planet geometry.
-void ephemerisMoonOffsets(benchmark::State& state) {
+void ephemerisSatelliteOffsets(benchmark::State& state) {
     const uf::ReferenceData data = uf::loadReferenceData();
     double T = 0.26;
     const uf::PlanetGeometry planet = uf::computePlanetGeometry(data, T);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(uf::computeMoonOffsets(data, planet, T, 0));
+        benchmark::DoNotOptimize(uf::computeSatelliteOffsets(data, planet, T, 0));
         T += oneHourCenturies;
     }
 }
-BENCHMARK(ephemerisMoonOffsets);
+BENCHMARK(ephemerisSatelliteOffsets);
 
 void ephemerisSolveKepler(benchmark::State& state) {
     double m = 0.1;

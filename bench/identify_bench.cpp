@@ -8,14 +8,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/reference_data.h"
+#include "detection/detection.h"
 #include "identify/identify.h"
-#include "image/detection.h"
-#include "platform/image/photo.h"
+#include "platform/photo/photo.h"
 #include "sky/satellites_at.h"
 
 namespace {
@@ -30,7 +31,7 @@ void addStar(std::vector<double>& sky, double x, double y, double flux, double s
         for (int i = static_cast<int>(x) - r; i <= static_cast<int>(x) + r; ++i)
             if (i >= 0 && j >= 0 && i < width && j < height)
                 sky[static_cast<std::size_t>(j) * width + i] +=
-                    flux / (2 * 3.14159265358979 * sigma * sigma) *
+                    flux / (2 * std::numbers::pi * sigma * sigma) *
                     std::exp(-((i - x) * (i - x) + (j - y) * (j - y)) / (2 * sigma * sigma));
 }
 

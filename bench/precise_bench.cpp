@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ std::string coneCatalogue(double raDeg, double decDeg, int count) {
     for (int k = 0; k < count; ++k) {
         const double r = 0.5 * std::sqrt(next()), a = 6.283185307179586 * next();
         const double dec = decDeg + r * std::sin(a);
-        const double ra = raDeg + r * std::cos(a) / std::cos(dec * 3.141592653589793 / 180);
+        const double ra = raDeg + r * std::cos(a) / std::cos(dec * std::numbers::pi / 180);
         std::snprintf(line, sizeof line, "%d,%.9f,%.9f,%.3f,%.3f,%.4f\n", k, ra, dec,
                       20 * (next() - 0.5), 20 * (next() - 0.5), 9 + 8 * next());
         text += line;
@@ -105,13 +106,13 @@ void passes(benchmark::State& bench, double stepHours, bool precise, double span
         state.view.starsShown = true;
     }
     uf::drawChart(console, state.view, data);
-    uf::resetMoonPlots(state.view);
+    uf::resetSatellitePlots(state.view);
     long long passes = 0;
     double placedStars = 0;
     for (auto _ : bench) {
         uf::animationPass(run);
         placedStars += static_cast<double>(state.view.stars.size());
-        for (uf::MoonPlot& plot : state.view.plots) {
+        for (uf::SatellitePlot& plot : state.view.plots) {
             plot.previousX = plot.currentX;
             plot.previousY = plot.currentY;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ inline std::vector<PreciseFixtureRow> readPreciseFixture(const std::string& name
 
 // Given two places in degrees; returns their separation in arc seconds.
 inline double separationArcsec(double ra1, double dec1, double ra2, double dec2) {
-    const double d = 3.14159265358979323846 / 180;
+    const double d = std::numbers::pi / 180;
     const double a[3] = {std::cos(dec1 * d) * std::cos(ra1 * d),
                          std::cos(dec1 * d) * std::sin(ra1 * d), std::sin(dec1 * d)};
     const double b[3] = {std::cos(dec2 * d) * std::cos(ra2 * d),

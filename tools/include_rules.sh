@@ -21,9 +21,9 @@ allowed() {
                          platform/input_file.h platform/star_file_input.h" ;;
         interactive) echo "$core sky console chart platform cli settings interactive" ;;
         reports) echo "$core sky cli settings reports platform/time_zone.h" ;;
-        image) echo "image" ;;
+        detection) echo "detection" ;;
         identify) echo "identify" ;;
-        identify_command) echo "$core sky cli console platform image identify identify_command" ;;
+        identify_command) echo "$core sky cli console platform detection identify identify_command" ;;
         app) echo "$core sky console chart platform cli settings interactive reports identify_command app" ;;
     esac
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native_commands.h"
+#include "app/photo_commands.h"
 #include "interactive/chart_program.h"
 #include "reports/ephemeris_command.h"
 #include "reports/tonight_command.h"
@@ -20,7 +20,7 @@ int runProgram(int argc, char** argv) {
                                  std::time(nullptr));
     }
     int status = 0;
-    if (runNativeCommand(argc, argv, status)) {
+    if (runPhotoCommand(argc, argv, status)) {
         return status;
     }
     return runChartProgram(argc, argv);

@@ -7,6 +7,7 @@
 #include "chart/chart_colours.h"
 #include "chart/chart_disc.h"
 #include "chart/chart_ring.h"
+#include "geometry/angles.h"
 #include "numbers/number_text.h"
 
 namespace uf {
@@ -71,9 +72,9 @@ void drawChart(Console& console, const ChartView& chart, const ReferenceData& da
     console.clearScreen();
     const double ringStep = 1 / (chart.scale * segmentsPerChartUnit);
     const RingView view = ringViewOf(chart);
-    drawRingHalf(console, chart, view, 0, chart.pi, ringStep);
+    drawRingHalf(console, chart, view, 0, chartPi, ringStep);
     drawDisc(console, chart);
-    drawRingHalf(console, chart, view, chart.pi, 2 * chart.pi, ringStep);
+    drawRingHalf(console, chart, view, chartPi, 2 * chartPi, ringStep);
     drawFrame(console, chart.frame, data, frameColourOf(chart));
 }
 

@@ -10,16 +10,16 @@
 
 namespace uf {
 
-inline constexpr std::int16_t dayFrameColour = 8;      // frame, ticks and grid lines
-inline constexpr std::int16_t nightFrameColour = 4;    // red 34 in the night palette
-inline constexpr std::int16_t nightRingColour = 8;     // red 68
-inline constexpr std::int16_t nightMoonColour = 15;    // red 255
-inline constexpr std::int16_t dayCompassColour = 7;    // light grey
-inline constexpr std::int16_t nightCompassColour = 8;  // red 68
+inline constexpr std::int16_t dayFrameColour = 8;         // frame, ticks and grid lines
+inline constexpr std::int16_t nightFrameColour = 4;       // red 34 in the night palette
+inline constexpr std::int16_t nightRingColour = 8;        // red 68
+inline constexpr std::int16_t nightSatelliteColour = 15;  // red 255
+inline constexpr std::int16_t dayCompassColour = 7;       // light grey
+inline constexpr std::int16_t nightCompassColour = 8;     // red 68
 
 // The colour of satellite i's marker, trail, legend sample and label.
-inline std::int16_t moonColourOf(const ChartView& chart, const ReferenceData& data, int i) {
-    return chart.nightColours ? nightMoonColour : data.moons[i].colour;
+inline std::int16_t satelliteColourOf(const ChartView& chart, const ReferenceData& data, int i) {
+    return chart.nightColours ? nightSatelliteColour : data.satellites[i].colour;
 }
 
 inline std::int16_t frameColourOf(const ChartView& chart) {

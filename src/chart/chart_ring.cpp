@@ -8,6 +8,7 @@
 
 #include "chart/chart_running_sum.h"
 #include "console/console.h"
+#include "geometry/angles.h"
 #include "geometry/rotations.h"
 
 namespace uf {
@@ -214,7 +215,6 @@ RingView ringViewOf(const ChartView& chart) {
     view.radius = chart.ringRadius;
     view.poleAngle = chart.planet.poleAngle;
     view.southUp = chartHalfTurn(chart);
-    view.pi = chart.pi;
     view.toPixel = skyToPixelOf(chart);
     return view;
 }
@@ -225,7 +225,7 @@ RingPoint ringPoint(const RingView& view, double t) {
     const Polar polar = toPolar(sky.y, sky.z);
     double angle = polar.angle + view.poleAngle;
     if (view.southUp == 1)
-        angle = angle - view.pi;
+        angle = angle - chartPi;
     const Pair uv = fromPolar(polar.radius, angle);
     // In chart units: the unit of the conversion is 1, and multiplying by it changes nothing.
     const ChartPlace place = placeOnChart(view.toPixel, uv.x, uv.y, 1);

@@ -16,7 +16,6 @@ struct RingView {
     double radius = 0;         // ringRadius, chart units
     double poleAngle = 0;      // rad
     std::int16_t southUp = 0;  // 1: the half turn of a south-up chart (chartHalfTurn)
-    double pi = 0;             // the chart's pi, 3.14159265
     SkyToPixel toPixel;        // the turn, mirror, scale and frame
 };
 

@@ -6,7 +6,6 @@ namespace uf {
 
 ChartView startUpView() {
     ChartView view;
-    view.pi = chartPi;
     view.scale = defaultScale;
     view.ringColour = ringColour;
     view.orientationText = {orientationText[0], orientationText[1]};

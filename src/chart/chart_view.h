@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/reference_data.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/satellite_theory.h"
 
 namespace uf {
 
@@ -41,7 +41,7 @@ inline void centreChart(ChartFrame& frame) {
 }
 
 // One satellite's marker on the screen.
-struct MoonPlot {
+struct SatellitePlot {
     std::int16_t previousX = 0;  // marker of the previous pass; (0, 0) after a reset
     std::int16_t previousY = 0;
     std::int16_t currentX = 0;  // marker of this pass; (0, 0) when off the chart
@@ -54,8 +54,8 @@ struct StarPlot {
     Vec3 direction;           // toward the star at the chart's instant (proper motion applied),
                               // mean equator and equinox of J2000, of about unit length
     double magnitude = 0;     // the catalogue's magnitude
-    double x = 0;             // right on the chart, planet equatorial radii (as MoonOffset x)
-    double y = 0;             // up the chart, planet equatorial radii (as MoonOffset y)
+    double x = 0;             // right on the chart, planet equatorial radii (as ChartOffset x)
+    double y = 0;             // up the chart, planet equatorial radii (as ChartOffset y)
     std::int16_t pixelX = 0;  // centre pixel, set when drawn
     std::int16_t pixelY = 0;
     bool drawn = false;  // inside the plot box and not behind the disc
@@ -90,7 +90,6 @@ struct ChartView {
     ChartFrame frame;
 
     // The chart's constants, set once at start-up.
-    double pi = 0;                  // 3.14159265, the chart's pi
     double uranusSemiDiameter = 0;  // chart units
     double ringRadius = 0;          // chart units
     double polarRatio = 0;          // equatorial over polar radius
@@ -99,8 +98,8 @@ struct ChartView {
 
     // The records drawn.
     PlanetGeometry planet;
-    std::array<MoonOffset, moonCount> moons{};
-    std::array<MoonPlot, moonCount> plots{};
+    std::array<ChartOffset, satelliteCount> satellites{};
+    std::array<SatellitePlot, satelliteCount> plots{};
 
     // Field stars (--stars): shown at all, the faintest magnitude shown, the stars of this pass
     // and the crosses on the screen, which the next pass erases.
@@ -122,7 +121,7 @@ struct ChartView {
                                            // stars loaded within a degree of the planet
 };
 
-// The view at start-up: the chart's constants (chartPi, the planet's and ring's sizes, the ring's
+// The view at start-up: the chart's constants (the planet's and ring's sizes, the ring's
 // colour, the orientation texts), the scale at defaultScale, the telescope's focal length at
 // defaultTelescopeFocalLength and the chart box placed; everything else zero or empty.
 ChartView startUpView();

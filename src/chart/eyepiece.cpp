@@ -134,7 +134,7 @@ void eyepieceView(Console& console, ChartView& chart, const CalendarDate& clock,
             chooseEyepiece(eyepiece, telescopeFocalLength, chart.planet.distance);
         chart.gridShown = 0;
         chart.scale = choice.scale;
-        resetMoonPlots(chart);
+        resetSatellitePlots(chart);
         redrawChart(console, chart, clock, data);  // leaves the cursor on row 18, column 1
         console.writeText(eyepiece.name, true);
         console.writeText("Power: ", false);

@@ -86,10 +86,10 @@ int sideOf(double dx, double dy) {
     return ((k % 8) + 8) % 8;
 }
 
-// The satellite's place on the screen before rounding, as placeMoonMarkers finds it.
-ChartPlace moonPlace(const ChartView& chart, const SkyToPixel& toPixel, int i) {
-    const MoonOffset& moon = chart.moons[i];
-    return placeOnChart(toPixel, moon.x, moon.y, chart.uranusSemiDiameter);
+// The satellite's place on the screen before rounding, as placeSatelliteMarkers finds it.
+ChartPlace satellitePlace(const ChartView& chart, const SkyToPixel& toPixel, int i) {
+    const ChartOffset& satellite = chart.satellites[i];
+    return placeOnChart(toPixel, satellite.x, satellite.y, chart.uranusSemiDiameter);
 }
 
 // A line of the compass from (x0, y0) to (x1, y1) (pixels, before rounding), painted only on free
@@ -284,21 +284,21 @@ void drawLabels(Console& console, ChartView& chart, const ReferenceData& data) {
     if (compassWanted(chart))
         drawCompass(console, chart);
     const SkyToPixel toPixel = skyToPixelOf(chart);
-    for (int i = 0; i < moonCount; ++i) {
-        const ChartPlace place = moonPlace(chart, toPixel, i);
+    for (int i = 0; i < satelliteCount; ++i) {
+        const ChartPlace place = satellitePlace(chart, toPixel, i);
         if (!std::isfinite(place.column) || !std::isfinite(place.row))
             continue;
-        const char initial = data.moons[i].name.empty() ? '?' : data.moons[i].name[0];
+        const char initial = data.satellites[i].name.empty() ? '?' : data.satellites[i].name[0];
         const PixelBox ink = glyphInk(initial);
         const int width = ink.right - ink.left + 1;
         const int height = ink.bottom - ink.top + 1;
-        const std::int16_t colour = moonColourOf(chart, data, i);
+        const std::int16_t colour = satelliteColourOf(chart, data, i);
         const double dx = place.column - frame.centreX;
         const double dy = place.row - frame.centreY;
         const int x = roundToInt(place.column);
         const int y = roundToInt(place.row);
         if (x >= frame.left && x <= frame.right && y >= frame.top && y <= frame.bottom) {
-            if (moonHidden(chart, i))
+            if (satelliteHidden(chart, i))
                 continue;  // no marker to name: the satellite is behind the planet
             const std::optional<PixelBox> box = placeLabel(x, y, dx, dy, width, height, isFree);
             if (box)

@@ -22,7 +22,7 @@ struct LegendPlace {
     std::int16_t x;
     std::int16_t y;
 };
-constexpr std::array<LegendPlace, moonCount> legendPlaces = {
+constexpr std::array<LegendPlace, satelliteCount> legendPlaces = {
     {{83, 39}, {284, 39}, {482, 39}, {83, 55}, {284, 55}}};
 
 constexpr std::array<const char*, 11> keyHelpLines = {
@@ -36,8 +36,8 @@ constexpr const char* preciseNote = "PRECISE POSITIONS";
 
 }  // namespace
 
-void resetMoonPlots(ChartView& chart) {
-    for (MoonPlot& plot : chart.plots) {
+void resetSatellitePlots(ChartView& chart) {
+    for (SatellitePlot& plot : chart.plots) {
         plot.previousX = 0;
         plot.previousY = 0;
         plot.savedColour = 0;
@@ -46,53 +46,56 @@ void resetMoonPlots(ChartView& chart) {
     chart.overlay.clear();
 }
 
-void handOverMoonPlots(ChartView& chart) {
-    for (MoonPlot& plot : chart.plots) {
+void handOverSatellitePlots(ChartView& chart) {
+    for (SatellitePlot& plot : chart.plots) {
         plot.previousX = plot.currentX;
         plot.previousY = plot.currentY;
     }
 }
 
-void placeMoonMarkers(ChartView& chart) {
+void placeSatelliteMarkers(ChartView& chart) {
     const SkyToPixel toPixel = skyToPixelOf(chart);
-    for (int i = 0; i < moonCount; ++i) {
-        const MoonOffset& moon = chart.moons[i];
-        MoonPlot& plot = chart.plots[i];
+    for (int i = 0; i < satelliteCount; ++i) {
+        const ChartOffset& satellite = chart.satellites[i];
+        SatellitePlot& plot = chart.plots[i];
         // Offsets in planet radii, so the unit is the planet's semi-diameter in chart units.
-        const ChartPixel pixel = pixelOnChart(toPixel, moon.x, moon.y, chart.uranusSemiDiameter);
+        const ChartPixel pixel =
+            pixelOnChart(toPixel, satellite.x, satellite.y, chart.uranusSemiDiameter);
         plot.currentX = pixel.x;
         plot.currentY = pixel.y;
     }
 }
 
-void plotMoons(Console& console, ChartView& chart, const ReferenceData& data) {
-    placeMoonMarkers(chart);
-    for (int i = 0; i < moonCount; ++i)
-        plotMoonMarker(console, chart, data, i);
+void plotSatellites(Console& console, ChartView& chart, const ReferenceData& data) {
+    placeSatelliteMarkers(chart);
+    for (int i = 0; i < satelliteCount; ++i)
+        plotSatelliteMarker(console, chart, data, i);
 }
 
-void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
-    if (i < 0 || i >= moonCount)
+void plotSatelliteMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
+    if (i < 0 || i >= satelliteCount)
         return;  // there is no such satellite
     if (chart.trailsOn == 0)
-        eraseMoonMarker(console, chart, i);
-    drawMoonMarker(console, chart, data, i);
+        eraseSatelliteMarker(console, chart, i);
+    drawSatelliteMarker(console, chart, data, i);
 }
 
-void eraseMoonMarker(Console& console, const ChartView& chart, int i) {
-    const MoonPlot& plot = chart.plots[i];
+void eraseSatelliteMarker(Console& console, const ChartView& chart, int i) {
+    const SatellitePlot& plot = chart.plots[i];
     console.setPixel(plot.previousX, plot.previousY, plot.savedColour);
 }
 
-bool moonHidden(const ChartView& chart, int i) {
-    const MoonOffset& moon = chart.moons[i];
-    return moon.depth < 0 && std::fabs(moon.x) <= 1 && std::fabs(moon.y) <= 1 / chart.polarRatio;
+bool satelliteHidden(const ChartView& chart, int i) {
+    const ChartOffset& satellite = chart.satellites[i];
+    return satellite.depth < 0 && std::fabs(satellite.x) <= 1 &&
+           std::fabs(satellite.y) <= 1 / chart.polarRatio;
 }
 
-void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
-    MoonPlot& plot = chart.plots[i];
+void drawSatelliteMarker(Console& console, ChartView& chart, const ReferenceData& data, int i) {
+    SatellitePlot& plot = chart.plots[i];
     const ChartFrame& frame = chart.frame;
-    const std::int16_t colour = moonHidden(chart, i) ? hiddenColour : moonColourOf(chart, data, i);
+    const std::int16_t colour =
+        satelliteHidden(chart, i) ? hiddenColour : satelliteColourOf(chart, data, i);
     // Off the chart: parked on the screen's top left pixel.
     if (plot.currentX < frame.left || plot.currentX > frame.right) {
         plot.currentX = 0;
@@ -117,12 +120,12 @@ void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, std::int
 
 void drawLegend(Console& console, const ChartView& chart, const ReferenceData& data) {
     console.locate(3, 1);
-    for (int i = 0; i < moonCount; ++i) {
-        const double magnitude = satelliteMagnitude(data.moons[i], chart.planet);
-        console.writeText(data.moons[i].name, false);
+    for (int i = 0; i < satelliteCount; ++i) {
+        const double magnitude = satelliteMagnitude(data.satellites[i], chart.planet);
+        console.writeText(data.satellites[i].name, false);
         console.writeText("( ", false);
         drawLegendMarker(console, legendPlaces[i].x, legendPlaces[i].y,
-                         moonColourOf(chart, data, i));
+                         satelliteColourOf(chart, data, i));
         console.writeText(")", false);
         console.writeText(" MAG= ", false);
         console.writeText(formatMasked("##.##", magnitude), false);

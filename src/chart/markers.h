@@ -11,24 +11,24 @@ namespace uf {
 
 // previous positions to (0, 0) and savedColour to 0, the labels' pixels forgotten; current
 // positions stay.
-void resetMoonPlots(ChartView& chart);
+void resetSatellitePlots(ChartView& chart);
 // At the end of a pass: this pass's markers become the previous ones, to be erased by the next.
-void handOverMoonPlots(ChartView& chart);
+void handOverSatellitePlots(ChartView& chart);
 // Offsets to pixels (currentX, currentY) for the five satellites, in satellite order.
-void placeMoonMarkers(ChartView& chart);
+void placeSatelliteMarkers(ChartView& chart);
 // Offsets to pixels for the five satellites, then their markers, in satellite order.
-void plotMoons(Console& console, ChartView& chart, const ReferenceData& data);
+void plotSatellites(Console& console, ChartView& chart, const ReferenceData& data);
 // The marker of satellite i, 0 <= i <= 4: the previous one erased unless trails are on, then the
 // current one drawn.
-void plotMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i);
+void plotSatelliteMarker(Console& console, ChartView& chart, const ReferenceData& data, int i);
 // The previous marker of satellite i, 0 <= i <= 4, given back its saved colour.
-void eraseMoonMarker(Console& console, const ChartView& chart, int i);
+void eraseSatelliteMarker(Console& console, const ChartView& chart, int i);
 // The current marker of satellite i, 0 <= i <= 4 (parked at (0, 0) when off the chart), the
 // colour under it saved first.
-void drawMoonMarker(Console& console, ChartView& chart, const ReferenceData& data, int i);
+void drawSatelliteMarker(Console& console, ChartView& chart, const ReferenceData& data, int i);
 // Whether satellite i, 0 <= i <= 4, is behind the planet within the rectangle that bounds the
 // disc, where its marker takes the disc's colour.
-bool moonHidden(const ChartView& chart, int i);
+bool satelliteHidden(const ChartView& chart, int i);
 // A satellite's 2x2 colour sample with its lower left pixel at (x, y).
 void drawLegendMarker(Console& console, std::int16_t x, std::int16_t y, std::int16_t colour);
 // Rows 3 and 4: names, colour samples, magnitudes.

@@ -50,15 +50,15 @@ std::string timeRunningText(const TimeRunning& time) {
 }
 
 std::string satelliteSeparationText(const ChartView& chart, const ReferenceData& data, int i) {
-    std::string name = data.moons[i].name;
+    std::string name = data.satellites[i].name;
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     // Offsets on the sky: west is +x on a chart with north up, and a south-up chart has both
     // turned half round.
     const double turn = chartHalfTurn(chart) == 1 ? -1 : 1;
     const double arcsecPerRadius = chart.uranusSemiDiameter / chart.planet.distance;
-    const SatelliteOnSky sky{-turn * chart.moons[i].x * arcsecPerRadius,
-                             turn * chart.moons[i].y * arcsecPerRadius, 0};
+    const SatelliteOnSky sky{-turn * chart.satellites[i].x * arcsecPerRadius,
+                             turn * chart.satellites[i].y * arcsecPerRadius, 0};
     const double separation = separationArcsec(sky);
     const double angle = positionAngleDeg(sky);
     char text[64];
@@ -78,13 +78,13 @@ void drawObserverPanel(Console& console, ChartView& chart, const ReferenceData& 
     if (!chart.labelsShown)
         return;
     std::string text = panelLine(timeRunningText(time));
-    for (int i = 0; i < moonCount; ++i)
+    for (int i = 0; i < satelliteCount; ++i)
         text += panelLine(satelliteSeparationText(chart, data, i));
     if (text == chart.panelText)
         return;
     console.locate(timeRow, 1);
     console.writeText(text.substr(0, sidePanelWidth), false);
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         console.locate(static_cast<std::int16_t>(satelliteRow + i), 1);
         // No line break: the last row is the screen's, and a break there would scroll it.
         console.writeText(text.substr((i + 1) * sidePanelWidth, sidePanelWidth), false);

@@ -98,15 +98,15 @@ std::int16_t starArm(double magnitude) {
     return 1;
 }
 
-void plotStarsAndMoons(Console& console, ChartView& chart, const ReferenceData& data) {
-    placeMoonMarkers(chart);
+void plotStarsAndSatellites(Console& console, ChartView& chart, const ReferenceData& data) {
+    placeSatelliteMarkers(chart);
     if (chart.trailsOn == 0)
-        for (int i = moonCount - 1; i >= 0; --i)
-            eraseMoonMarker(console, chart, i);
+        for (int i = satelliteCount - 1; i >= 0; --i)
+            eraseSatelliteMarker(console, chart, i);
     eraseStarMarks(console, chart);
     drawStars(console, chart);
-    for (int i = 0; i < moonCount; ++i)
-        drawMoonMarker(console, chart, data, i);
+    for (int i = 0; i < satelliteCount; ++i)
+        drawSatelliteMarker(console, chart, data, i);
 }
 
 void drawStarCount(Console& console, ChartView& chart) {

@@ -18,11 +18,12 @@ inline constexpr std::int16_t starColour = 3;
 // 1.
 std::int16_t starArm(double magnitude);
 
-// One animation pass with stars, in place of plotMoons: the satellites' pixels; unless trails are
-// on, the previous markers given back their saved colours (last satellite first, so that markers
-// on one pixel leave nothing behind); the previous crosses erased (trails are for the satellites:
-// stars never leave any); the stars of chart.stars drawn; then the five markers, on top.
-void plotStarsAndMoons(Console& console, ChartView& chart, const ReferenceData& data);
+// One animation pass with stars, in place of plotSatellites: the satellites' pixels; unless trails
+// are on, the previous markers given back their saved colours (last satellite first, so that
+// markers on one pixel leave nothing behind); the previous crosses erased (trails are for the
+// satellites: stars never leave any); the stars of chart.stars drawn; then the five markers, on
+// top.
+void plotStarsAndSatellites(Console& console, ChartView& chart, const ReferenceData& data);
 
 // Rows 24 and 25 of the side panel: how many stars are shown and the limit asked for, or on a
 // labelled chart the faintest magnitude of the stars loaded near the planet

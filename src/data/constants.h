@@ -24,7 +24,7 @@ inline constexpr double poleRA = 4.493073947;    // rad
 inline constexpr double poleDec = -0.263515475;  // rad
 // The planet's north pole as the satellite theory places it, in the mean equator and equinox of
 // B1950: single-precision degrees times degToRad. The theory's planet equator has its z axis the
-// other way (moon_theory.cpp).
+// other way (satellite_theory.cpp).
 inline constexpr double theoryPoleRA = static_cast<double>(256.6067f) * degToRad;
 inline constexpr double theoryPoleDec = static_cast<double>(-15.0322f) * degToRad;
 // Julian centuries the instant may drift from the last planet computation (about 91.31 days).

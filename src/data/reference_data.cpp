@@ -163,28 +163,28 @@ ReferenceData loadReferenceData() {
             }
         }
     }
-    for (auto& moon : data.moons)
-        moon.name = in.text();
-    for (auto& moon : data.moons)
-        moon.magnitudeAtUnitDistance = in.number();
-    for (auto& moon : data.moons)
-        moon.colour = in.integer();
-    for (auto& moon : data.moons)
-        moon.orbitSize = in.number();
-    for (auto& moon : data.moons) {
-        moon.meanLongitudeAtEpoch = in.number();
-        moon.meanMotion = in.number();
+    for (auto& satellite : data.satellites)
+        satellite.name = in.text();
+    for (auto& satellite : data.satellites)
+        satellite.magnitudeAtUnitDistance = in.number();
+    for (auto& satellite : data.satellites)
+        satellite.colour = in.integer();
+    for (auto& satellite : data.satellites)
+        satellite.orbitSize = in.number();
+    for (auto& satellite : data.satellites) {
+        satellite.meanLongitudeAtEpoch = in.number();
+        satellite.meanMotion = in.number();
     }
-    for (auto& moon : data.moons) {
-        for (auto& term : moon.longitudeTerms)
+    for (auto& satellite : data.satellites) {
+        for (auto& term : satellite.longitudeTerms)
             readTerm(in, term);
     }
-    for (auto& moon : data.moons) {
-        for (auto& term : moon.eccentricityTerms)
+    for (auto& satellite : data.satellites) {
+        for (auto& term : satellite.eccentricityTerms)
             readTerm(in, term);
     }
-    for (auto& moon : data.moons) {
-        for (auto& term : moon.inclinationTerms)
+    for (auto& satellite : data.satellites) {
+        for (auto& term : satellite.inclinationTerms)
             readTerm(in, term);
     }
     for (auto& x : data.gridX)

@@ -42,7 +42,7 @@ struct VectorTerm {
     double phase = 0;         // radians
 };
 
-struct MoonRecord {
+struct SatelliteRecord {
     std::string name;                    // exactly 9 characters, padded with blanks
     double magnitudeAtUnitDistance = 0;  // visual magnitude at 1 AU from Sun and observer
     std::int16_t colour = 0;             // palette index of the markers
@@ -68,11 +68,11 @@ struct EyepieceRecord {
 
 inline constexpr int earthIndex = 0;
 inline constexpr int uranusIndex = 1;
-inline constexpr int moonCount = 5;  // 0 Ariel, 1 Umbriel, 2 Titania, 3 Oberon, 4 Miranda
+inline constexpr int satelliteCount = 5;  // 0 Ariel, 1 Umbriel, 2 Titania, 3 Oberon, 4 Miranda
 
 struct ReferenceData {
     std::array<PlanetElements, 2> planets{};  // 0 Earth, 1 Uranus
-    std::array<MoonRecord, moonCount> moons{};
+    std::array<SatelliteRecord, satelliteCount> satellites{};
     std::array<std::int16_t, 9> gridX{};  // pixel columns of the grid
     std::array<std::int16_t, 7> gridY{};  // pixel rows of the grid
     std::array<EyepieceRecord, 20> eyepieces{};

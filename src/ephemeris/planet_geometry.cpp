@@ -127,8 +127,8 @@ double distanceModulusOf(double sunDistance, double distance) {
     return std::log(sunDistance * distance) * magnitudesPerLn;
 }
 
-double satelliteMagnitude(const MoonRecord& moon, const PlanetGeometry& planet) {
-    return moon.magnitudeAtUnitDistance + planet.distanceModulus;
+double satelliteMagnitude(const SatelliteRecord& satellite, const PlanetGeometry& planet) {
+    return satellite.magnitudeAtUnitDistance + planet.distanceModulus;
 }
 
 }  // namespace uf

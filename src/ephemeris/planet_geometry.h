@@ -57,6 +57,6 @@ double distanceModulusOf(double sunDistance, double distance);
 // magnitude then: its magnitude at 1 AU from Sun and observer plus the planet's distance modulus,
 // V = V(1,0) + 5 log10(r x distance) (Explanatory Supplement to the Astronomical Almanac, 1992).
 // No phase term: seen from the Earth the phase angle of Uranus stays under 3.2 degrees.
-double satelliteMagnitude(const MoonRecord& moon, const PlanetGeometry& planet);
+double satelliteMagnitude(const SatelliteRecord& satellite, const PlanetGeometry& planet);
 
 }  // namespace uf

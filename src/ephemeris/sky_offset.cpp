@@ -55,15 +55,15 @@ SkyOffset skyOffsetOfDirection(const SkyBasis& sky, const Vec3& s) {
 
 // Given the offset (arc seconds), the distance (AU) and southUp; returns x = -east and y = north
 // in chart units at the planet's distance over the planet's radius, both negated for south up.
-MoonOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int16_t southUp) {
+ChartOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int16_t southUp) {
     const double turn = southUp == 1 ? -1 : 1;
-    MoonOffset chart;
+    ChartOffset chart;
     chart.x = turn * -offset.east * distance / uranusSemiDiameter;
     chart.y = turn * offset.north * distance / uranusSemiDiameter;
     return chart;
 }
 
-SkyOffset skyOffsetOfChart(const MoonOffset& northUp, double distance) {
+SkyOffset skyOffsetOfChart(const ChartOffset& northUp, double distance) {
     // On the sky, never turned: west is +x when north is up.
     return {-northUp.x * uranusSemiDiameter / distance, northUp.y * uranusSemiDiameter / distance};
 }

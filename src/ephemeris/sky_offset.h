@@ -4,7 +4,7 @@
 // two bodies at the same place on the sky land on the same pixel.
 #include <cstdint>
 
-#include "ephemeris/moon_theory.h"
+#include "ephemeris/satellite_theory.h"
 #include "geometry/vectors.h"
 
 namespace uf {
@@ -41,13 +41,13 @@ SkyOffset skyOffsetOfDirection(const SkyBasis& sky, const Vec3& direction);
 
 // Given an offset on the sky (arc seconds, north toward the mean pole of date), the distance of
 // the planet (AU) and southUp (1: south up); returns the chart's offset record: x across and y up
-// the chart in planet equatorial radii (35.02 arc seconds at 1 AU), as MoonOffset has them (x
+// the chart in planet equatorial radii (35.02 arc seconds at 1 AU), as ChartOffset has them (x
 // toward the west and y toward the north when north is up, both turned when south is up), depth 0.
-MoonOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int16_t southUp);
+ChartOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int16_t southUp);
 
 // The other direction: given a north-up chart offset record (x toward the west, y toward the
 // north, planet equatorial radii) and the distance of the planet (AU); returns its offset on the
 // sky in arc seconds east and north.
-SkyOffset skyOffsetOfChart(const MoonOffset& northUp, double distance);
+SkyOffset skyOffsetOfChart(const ChartOffset& northUp, double distance);
 
 }  // namespace uf

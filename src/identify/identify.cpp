@@ -4,12 +4,13 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <numbers>
 
 namespace uf {
 namespace {
 
 using Complex = std::complex<double>;
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 // Sources of this SNR or more may anchor a hypothesis and count for the density of sources.
 constexpr double anchorSnr = 5;

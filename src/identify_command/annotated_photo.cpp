@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "console/font.h"
-#include "platform/image/rgb_png.h"
+#include "platform/photo/rgb_png.h"
 
 namespace uf {
 namespace {
@@ -38,10 +39,10 @@ class Canvas {
                 static_cast<int>(std::lround(y0 + (y1 - y0) * i / steps)), c);
     }
     void circle(double x, double y, double r, Colour c) {
-        const int n = static_cast<int>(2 * 3.14159265358979 * r) + 8;
+        const int n = static_cast<int>(2 * std::numbers::pi * r) + 8;
         for (int i = 0; i < n; ++i)
-            dot(static_cast<int>(std::lround(x + r * std::cos(6.283185307179586 * i / n))),
-                static_cast<int>(std::lround(y + r * std::sin(6.283185307179586 * i / n))), c);
+            dot(static_cast<int>(std::lround(x + r * std::cos(2 * std::numbers::pi * i / n))),
+                static_cast<int>(std::lround(y + r * std::sin(2 * std::numbers::pi * i / n))), c);
     }
     void text(int x, int y, const std::string& words, Colour c) {
         for (std::size_t k = 0; k < words.size(); ++k) {

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "detection/detection.h"
 #include "identify/identify.h"
-#include "image/detection.h"
-#include "platform/image/photo.h"
+#include "platform/photo/photo.h"
 
 namespace uf {
 

@@ -12,14 +12,14 @@
 #include "cli/output_check.h"
 #include "data/constants.h"
 #include "data/reference_data.h"
+#include "detection/detection.h"
 #include "ephemeris/built_in_stars.h"
 #include "ephemeris/sky_offset.h"
 #include "ephemeris/star_places.h"
 #include "identify/identify.h"
 #include "identify_command/annotated_photo.h"
-#include "image/detection.h"
-#include "platform/image/photo.h"
-#include "platform/image/photo_wcs.h"
+#include "platform/photo/photo.h"
+#include "platform/photo/photo_wcs.h"
 #include "platform/star_file_input.h"
 #include "sky/satellites_at.h"
 #include "time/julian_day.h"
@@ -332,7 +332,7 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
             const int k = found.bodyOfSource[j];
             if (k < 0)
                 continue;
-            rows[j].name = trimmedName(data.moons[k].name);
+            rows[j].name = trimmedName(data.satellites[k].name);
             rows[j].residualEast = rows[j].east - bodies[k].east;
             rows[j].residualNorth = rows[j].north - bodies[k].north;
             if (rows[j].flux > 0)

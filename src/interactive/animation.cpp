@@ -100,7 +100,7 @@ Stage fullRecompute(ChartRun& run) {
     drawGridIfShown(run.console, s.view, run.data);
     forgetStarCount(s.view);
     s.centuriesJ2000 = s.centuriesJ2000 - s.stepCenturies;
-    resetMoonPlots(s.view);
+    resetSatellitePlots(s.view);
     drawLegend(run.console, s.view, run.data);
     drawKeyHelp(run.console, s.view);
     return Stage::animationPass;
@@ -125,20 +125,20 @@ Stage animationPass(ChartRun& run) {
         if (std::isfinite(rotation) &&
             std::fabs(std::remainder(rotation - s.view.rotation, 360.0)) > zenithRedrawDegrees) {
             s.view.rotation = rotation;
-            resetMoonPlots(s.view);
+            resetSatellitePlots(s.view);
             forgetStarCount(s.view);
             zoomRedraw(run);
         }
     }
-    computePassMoons(s, run.data);
+    computePassSatellites(s, run.data);
     eraseLabels(run.console, s.view);
     if (s.view.starsShown) {
         placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
         if (s.view.labelsShown)
             findStarDepth(s);
-        plotStarsAndMoons(run.console, s.view, run.data);
+        plotStarsAndSatellites(run.console, s.view, run.data);
     } else {
-        plotMoons(run.console, s.view, run.data);
+        plotSatellites(run.console, s.view, run.data);
     }
     drawLabels(run.console, s.view, run.data);
     drawStatusLine(run.console, s.view, s.calendar);
@@ -175,12 +175,12 @@ bool actOnKey(ChartRun& run, const std::string& key) {
     switch (asciiUpper(key[0])) {
         case 'M':
             s.view.scale = s.view.scale / 2;
-            resetMoonPlots(s.view);
+            resetSatellitePlots(s.view);
             zoomRedraw(run);
             break;
         case 'Z':
             s.view.scale = s.view.scale * 2;
-            resetMoonPlots(s.view);
+            resetSatellitePlots(s.view);
             zoomRedraw(run);
             break;
         case 'E':
@@ -197,7 +197,7 @@ bool actOnKey(ChartRun& run, const std::string& key) {
             return false;
         case 'R':
             s.view.scale = defaultScale;
-            resetMoonPlots(s.view);
+            resetSatellitePlots(s.view);
             zoomRedraw(run);
             break;
         case 'B':
@@ -228,7 +228,7 @@ bool actOnKey(ChartRun& run, const std::string& key) {
 
 Stage handleKeys(ChartRun& run) {
     AppState& s = run.state;
-    handOverMoonPlots(s.view);
+    handOverSatellitePlots(s.view);
     std::string key = run.console.pollKey();
     if (key.empty()) {
         return recomputeDecision(run);

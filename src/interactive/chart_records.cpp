@@ -22,15 +22,15 @@ void recomputePlanet(AppState& state, const ReferenceData& data) {
     }
 }
 
-void computePassMoons(AppState& state, const ReferenceData& data) {
+void computePassSatellites(AppState& state, const ReferenceData& data) {
     // The offsets take the half turn of the chart's orientation; any further turn is the chart's.
     const std::int16_t halfTurn = chartHalfTurn(state.view);
     if (state.precise) {
         refreshPrecisePlanet(state);
-        state.view.moons = chartOffsetsOf(
+        state.view.satellites = chartOffsetsOf(
             preciseSatellitesAt(data, state.precisePlanet, halfTurn, SatelliteNumbers::chartOnly));
     } else {
-        state.view.moons = chartOffsetsOf(chartTheorySatellitesAt(
+        state.view.satellites = chartOffsetsOf(chartTheorySatellitesAt(
             data, state.view.planet, state.centuriesJ2000, halfTurn, SatelliteNumbers::chartOnly));
     }
 }

@@ -11,10 +11,10 @@ namespace uf {
 // the precise chart).
 void recomputePlanet(AppState& state, const ReferenceData& data);
 
-// An animation pass's five satellite offsets at centuriesJ2000, into view.moons, with the half
+// An animation pass's five satellite offsets at centuriesJ2000, into view.satellites, with the half
 // turn of the chart's orientation (chartHalfTurn). On the precise
 // chart the planet record is made afresh for the instant first (view.planet and precisePlanet);
 // otherwise the stored one serves.
-void computePassMoons(AppState& state, const ReferenceData& data);
+void computePassSatellites(AppState& state, const ReferenceData& data);
 
 }  // namespace uf

@@ -62,7 +62,7 @@ void placeStars(const StarIndex& stars, const PrecisePlanet& planet, double T, C
             const double along = (p.x * sky.toward.x + p.y * sky.toward.y) + p.z * sky.toward.z;
             if (!(along > 0) || !(along >= minCos))
                 continue;
-            const MoonOffset chart =
+            const ChartOffset chart =
                 chartOffsetOfSky(skyOffsetOfDirection(sky, p), distance, halfTurn);
             StarPlot plot;
             plot.magnitude = star.magnitude;

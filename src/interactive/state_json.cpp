@@ -35,23 +35,23 @@ std::string stateJson(const AppState& s, const ReferenceData& data) {
         {"raDeg", s.view.planet.raDeg},
         {"decDeg", s.view.planet.decDeg},
     };
-    nlohmann::ordered_json moons = nlohmann::ordered_json::array();
-    for (int i = 0; i < moonCount; ++i) {
-        const MoonOffset& offset = s.view.moons[i];
-        const MoonPlot& plot = s.view.plots[i];
-        nlohmann::ordered_json moon;
-        moon["name"] = trimmedName(data.moons[i].name);
-        moon["depth"] = offset.depth;
-        moon["x"] = offset.x;
-        moon["y"] = offset.y;
-        moon["currentX"] = plot.currentX;
-        moon["currentY"] = plot.currentY;
-        moon["previousX"] = plot.previousX;
-        moon["previousY"] = plot.previousY;
-        moon["savedColour"] = plot.savedColour;
-        moons.push_back(std::move(moon));
+    nlohmann::ordered_json satellites = nlohmann::ordered_json::array();
+    for (int i = 0; i < satelliteCount; ++i) {
+        const ChartOffset& offset = s.view.satellites[i];
+        const SatellitePlot& plot = s.view.plots[i];
+        nlohmann::ordered_json satellite;
+        satellite["name"] = trimmedName(data.satellites[i].name);
+        satellite["depth"] = offset.depth;
+        satellite["x"] = offset.x;
+        satellite["y"] = offset.y;
+        satellite["currentX"] = plot.currentX;
+        satellite["currentY"] = plot.currentY;
+        satellite["previousX"] = plot.previousX;
+        satellite["previousY"] = plot.previousY;
+        satellite["savedColour"] = plot.savedColour;
+        satellites.push_back(std::move(satellite));
     }
-    out["moons"] = std::move(moons);
+    out["moons"] = std::move(satellites);
     if (s.view.starsShown) {
         nlohmann::ordered_json stars = nlohmann::ordered_json::array();
         for (const StarPlot& star : s.view.stars) {

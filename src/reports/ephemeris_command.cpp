@@ -21,8 +21,8 @@
 #include "cli/site_option.h"
 #include "data/constants.h"
 #include "data/reference_data.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/satellite_theory.h"
 #include "numbers/decimal_conversion.h"
 #include "numbers/row_text.h"
 #include "reports/ephemeris_sky_columns.h"
@@ -229,9 +229,9 @@ bool allFinite(std::initializer_list<double> values) {
 // One satellite's numbers at an instant: its chart offset, its offset on the sky and its
 // magnitude.
 struct SatelliteRow {
-    MoonOffset chart;  // chart units, turned as the request asks
-    double east = 0;   // arc seconds east of the planet's centre, north up
-    double north = 0;  // arc seconds north
+    ChartOffset chart;  // chart units, turned as the request asks
+    double east = 0;    // arc seconds east of the planet's centre, north up
+    double north = 0;   // arc seconds north
     double magnitude = 0;
 };
 
@@ -240,7 +240,7 @@ struct EphemerisInstant {
     double julianDay = 0;  // UT
     PlanetGeometry planet;
     EquatorialPlace planetSky;  // the planet's astrometric place, VSOP87
-    std::array<SatelliteRow, moonCount> satellites{};
+    std::array<SatelliteRow, satelliteCount> satellites{};
     std::optional<HorizontalPlace> planetPlace;  // with --site
 };
 
@@ -270,7 +270,7 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
         instant.planetPlace = sky.site ? sky.site->place(SkyBody::uranus, julianDay)
                                        : horizontalPlace(SkyBody::uranus, *request.site, julianDay);
     }
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         SatelliteRow& row = instant.satellites[i];
         row.chart = satellites[i].chart;
         // East and north are the north-up x and y read back, so that a row's two pairs agree
@@ -307,8 +307,8 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
     const std::string when = request.csv     ? std::string()
                              : request.local ? localDateTimeText(julianDay)
                                              : dateTimeText(julianDay);
-    for (int i = 0; i < moonCount; ++i) {
-        const MoonRecord& moon = data.moons[i];
+    for (int i = 0; i < satelliteCount; ++i) {
+        const SatelliteRecord& satellite = data.satellites[i];
         const SatelliteRow& s = instant.satellites[i];
         if (!allFinite({s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude})) {
             if (!flushStandardOutput(commandName))
@@ -321,7 +321,7 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
             line.clear();
             line.number(julianDay);
             line.text(',');
-            line.text(trimmedName(moon.name));
+            line.text(trimmedName(satellite.name));
             for (const double value :
                  {s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude,
                   instant.planetSky.raDeg, instant.planetSky.decDeg}) {
@@ -334,7 +334,7 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
         } else {
             char row[160];
             std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
-                          moon.name.c_str(), s.east, s.north,
+                          satellite.name.c_str(), s.east, s.north,
                           s.chart.depth < 0 ? "behind" : "front", s.magnitude);
             std::cout << row << skyColumnsTable(s.east, s.north, instant.planetPlace) << '\n';
         }

@@ -4,10 +4,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "cli/command_words.h"
 #include "cli/output_check.h"
@@ -21,6 +23,7 @@
 #include "sky/night_moon.h"
 #include "sky/satellite_watch.h"
 #include "sky/site_years.h"
+#include "sky/sun_and_site.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -181,6 +184,35 @@ std::string dateOfNoon(const TonightRequest& request, double localNoon) {
     return dateTimeText(localNoon + request.site.longitudeDeg / 360).substr(0, 10);
 }
 
+// Given the sky above the site, the night and the Moon's night; returns the night's events,
+// each with its body's place at its instant.
+std::array<NightEvent, nightEventCount> nightEvents(SiteSky& sky, const Night& night,
+                                                    const MoonNight& moon) {
+    std::array<NightEvent, nightEventCount> events{};
+    const auto put = [&](NightEventKind kind, std::optional<double> julianDay, SkyBody body) {
+        NightEvent& event = events[static_cast<std::size_t>(kind)];
+        event.julianDay = julianDay;
+        if (julianDay)
+            event.place = sky.place(body, *julianDay);
+    };
+    put(NightEventKind::sunset, night.sunset, SkyBody::sun);
+    put(NightEventKind::twilightEnd, night.twilightEnd, SkyBody::sun);
+    put(NightEventKind::twilightStart, night.twilightStart, SkyBody::sun);
+    put(NightEventKind::sunrise, night.sunrise, SkyBody::sun);
+    put(NightEventKind::uranusRise, night.uranusRise, SkyBody::uranus);
+    put(NightEventKind::uranusTransit, night.uranusTransit, SkyBody::uranus);
+    put(NightEventKind::uranusSet, night.uranusSet, SkyBody::uranus);
+    const MoonSky moonSky(night.sunMidnight);
+    for (const auto& [kind, julianDay] : {std::pair{NightEventKind::moonRise, moon.rise},
+                                          std::pair{NightEventKind::moonSet, moon.set}}) {
+        NightEvent& event = events[static_cast<std::size_t>(kind)];
+        event.julianDay = julianDay;
+        if (julianDay)
+            event.place = moonSky.at(sky.site(), *julianDay).place;
+    }
+    return events;
+}
+
 TonightReport computeReport(const ReferenceData& data, const TonightRequest& request) {
     TonightReport report;
     report.site = request.site;
@@ -212,11 +244,16 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     }
     report.night = computeNight(question);
     report.moon = moonOfNight(question, report.night);
+    report.sunRisingAltitudeDeg =
+        risingAltitudeDeg(SkyBody::sun, report.night.sunMidnight, report.horizonDipDeg);
+    report.uranusRisingAltitudeDeg =
+        risingAltitudeDeg(SkyBody::uranus, report.night.uranusTransit, report.horizonDipDeg);
     SiteSky above(request.site);
+    report.events = nightEvents(above, report.night, report.moon);
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
         report.best = bestInWindows(sky, above, report.night.windows, report.farthest);
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             report.farthestUranus[i] = above.place(SkyBody::uranus, report.farthest[i].julianDay);
             report.bestUranus[i] = above.place(SkyBody::uranus, report.best[i].at.julianDay);
         }
@@ -225,6 +262,7 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     report.elongations = greatestElongations(sky, data, report.elongationSpan);
     for (const Elongation& e : report.elongations.maxima) {
         report.elongationSky.push_back(skyStateAt(question, above, e.at.julianDay));
+        report.elongationUranus.push_back(above.place(SkyBody::uranus, e.at.julianDay));
     }
     return report;
 }

@@ -83,9 +83,7 @@ std::string durationText(double days) {
 // Why a Sun event (the setting and rising, or with `twilight` the ends of twilight) does not
 // happen tonight, for the table and the CSV's note.
 std::string missingSunEvent(const TonightReport& r, bool twilight) {
-    const double level =
-        twilight ? r.twilightAltitudeDeg
-                 : risingAltitudeDeg(SkyBody::sun, r.night.sunMidnight, r.horizonDipDeg);
+    const double level = twilight ? r.twilightAltitudeDeg : r.sunRisingAltitudeDeg;
     const std::string levelText = degreesText(level, "%.0f") + " deg";
     if (r.night.sunMidnightAltitudeDeg >= level) {
         return twilight ? "the Sun stays above " + levelText : "midnight Sun";
@@ -94,9 +92,9 @@ std::string missingSunEvent(const TonightReport& r, bool twilight) {
 }
 
 std::string missingUranusEvent(const TonightReport& r) {
-    const double level = risingAltitudeDeg(SkyBody::uranus, r.night.uranusTransit, r.horizonDipDeg);
-    return r.night.uranusTransitAltitudeDeg < level ? "it does not rise at this site"
-                                                    : "it does not set at this site";
+    return r.night.uranusTransitAltitudeDeg < r.uranusRisingAltitudeDeg
+               ? "it does not rise at this site"
+               : "it does not set at this site";
 }
 
 std::string missingMoonEvent(const TonightReport& r) {
@@ -110,43 +108,39 @@ std::string missingMoonEvent(const TonightReport& r) {
     return "not between the Sun's transits";
 }
 
-// One event of the night: its name, its instant or why it does not happen.
+// One event of the night as written: its names, its instant and place or why it does not happen.
 struct EventLine {
     std::string event;  // CSV name
     std::string label;  // table label
     std::string body;
     std::optional<double> when;
+    std::optional<HorizontalPlace> place;
     std::string missing;
 };
 
 std::vector<EventLine> eventLines(const TonightReport& r) {
-    const Night& n = r.night;
     const std::string twilight(1, static_cast<char>(std::toupper(r.twilightName[0])));
     const std::string name = twilight + r.twilightName.substr(1) + " twilight";
-    return {
-        {"sunset", "Sun sets", "Sun", n.sunset, missingSunEvent(r, false)},
-        {"twilight_end", name + " ends", "Sun", n.twilightEnd, missingSunEvent(r, true)},
-        {"twilight_start", name + " begins", "Sun", n.twilightStart, missingSunEvent(r, true)},
-        {"sunrise", "Sun rises", "Sun", n.sunrise, missingSunEvent(r, false)},
-        {"uranus_rise", "Uranus rises", "Uranus", n.uranusRise, missingUranusEvent(r)},
-        {"uranus_transit", "Uranus transits", "Uranus", n.uranusTransit, ""},
-        {"uranus_set", "Uranus sets", "Uranus", n.uranusSet, missingUranusEvent(r)},
-        {"moon_rise", "Moon rises", "Moon", r.moon.rise, missingMoonEvent(r)},
-        {"moon_set", "Moon sets", "Moon", r.moon.set, missingMoonEvent(r)},
+    std::vector<EventLine> lines = {
+        {"sunset", "Sun sets", "Sun", {}, {}, missingSunEvent(r, false)},
+        {"twilight_end", name + " ends", "Sun", {}, {}, missingSunEvent(r, true)},
+        {"twilight_start", name + " begins", "Sun", {}, {}, missingSunEvent(r, true)},
+        {"sunrise", "Sun rises", "Sun", {}, {}, missingSunEvent(r, false)},
+        {"uranus_rise", "Uranus rises", "Uranus", {}, {}, missingUranusEvent(r)},
+        {"uranus_transit", "Uranus transits", "Uranus", {}, {}, ""},
+        {"uranus_set", "Uranus sets", "Uranus", {}, {}, missingUranusEvent(r)},
+        {"moon_rise", "Moon rises", "Moon", {}, {}, missingMoonEvent(r)},
+        {"moon_set", "Moon sets", "Moon", {}, {}, missingMoonEvent(r)},
     };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        lines[k].when = r.events[k].julianDay;
+        lines[k].place = r.events[k].place;
+    }
+    return lines;
 }
 
 std::string csvQuoted(const std::string& text) {
     return text.empty() ? text : "\"" + text + "\"";
-}
-
-// Where a body stands at an instant, for its rising and setting.
-HorizontalPlace placeOf(const TonightReport& r, SiteSky& sky, const std::string& body,
-                        double julianDay) {
-    if (body == "Moon") {
-        return MoonSky(r.night.sunMidnight).at(r.site, julianDay).place;
-    }
-    return sky.place(body == "Sun" ? SkyBody::sun : SkyBody::uranus, julianDay);
 }
 
 const char* skyText(SkyState state, bool csv) {
@@ -241,8 +235,8 @@ void writeNightsTable(std::ostream& out, const ReferenceData& data, const Tonigh
     std::snprintf(line, sizeof line, "%-10s  %-14s  %-10s %5s %4s %6s", "Night", "Window", "Length",
                   "Moon", "up", "from U");
     std::string header = line;
-    for (int i = 0; i < moonCount; ++i) {
-        std::snprintf(line, sizeof line, " %8s", trimmedName(data.moons[i].name).c_str());
+    for (int i = 0; i < satelliteCount; ++i) {
+        std::snprintf(line, sizeof line, " %8s", trimmedName(data.satellites[i].name).c_str());
         header += line;
     }
     out << header << '\n';
@@ -270,7 +264,7 @@ void writeNightsTable(std::ostream& out, const ReferenceData& data, const Tonigh
         text += line;
         std::snprintf(line, sizeof line, " %6.0f", m.fromUranusDeg);
         text += line;
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             if (n.night.windows.empty()) {
                 std::snprintf(line, sizeof line, " %8s", "-");
             } else {
@@ -288,8 +282,8 @@ void writeNightsTable(std::ostream& out, const ReferenceData& data, const Tonigh
 void writeNightsCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
     out << "date,window_start_jd,window_start,window_end_jd,window_end,window_hours,moon_jd,"
            "moon_lit_fraction,moon_up_fraction,moon_from_uranus_deg";
-    for (int i = 0; i < moonCount; ++i) {
-        std::string name = trimmedName(data.moons[i].name);
+    for (int i = 0; i < satelliteCount; ++i) {
+        std::string name = trimmedName(data.satellites[i].name);
         for (char& c : name)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         out << ',' << name << "_jd," << name << "_sep_arcsec";
@@ -310,7 +304,7 @@ void writeNightsCsv(std::ostream& out, const ReferenceData& data, const TonightR
         out << exactText(m.middle) << ',' << exactText(m.illuminatedFraction) << ','
             << (m.windowsDays > 0 ? exactText(m.upInWindowsDays / m.windowsDays) : "") << ','
             << exactText(m.fromUranusDeg);
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             if (n.night.windows.empty()) {
                 out << ",,";
             } else {
@@ -355,7 +349,6 @@ std::string noWindowSentence(const TonightReport& r) {
 }
 
 void writeTonightTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
-    SiteSky sky(r.site);  // the places of the night's instants, from one track
     char line[200];
     std::snprintf(line, sizeof line, "Uranus from %.4f %c, %.4f %c, %.0f m: the night of %s%s\n\n",
                   std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
@@ -369,8 +362,7 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
             text += "  altitude " + degreesText(r.night.uranusTransitAltitudeDeg) + " deg";
         } else if (e.when && e.body != "Sun") {
             // Where to look for it on the horizon.
-            text += "  azimuth " +
-                    degreesText(placeOf(r, sky, e.body, *e.when).azimuthDeg, "%.0f") + " deg";
+            text += "  azimuth " + degreesText(e.place->azimuthDeg, "%.0f") + " deg";
         }
         std::snprintf(line, sizeof line, "%-28s %s\n", e.label.c_str(), text.c_str());
         out << line;
@@ -402,13 +394,13 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                       r.local ? "Time" : "UT", "Sep(\")", "PA", "Mag", "Alt", "Farthest",
                       r.local ? "Time" : "UT");
         out << line;
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             const SatelliteMoment& b = r.best[i].at;
             const SatelliteMoment& m = r.farthest[i];
             char farthest[16];
             std::snprintf(farthest, sizeof farthest, "%.1f\"", separationArcsec(m.place));
             std::snprintf(line, sizeof line, "%-9s  %-22s %7.1f %6.1f %6.2f %6.1f  %-9s %s\n",
-                          trimmedName(data.moons[i].name).c_str(),
+                          trimmedName(data.satellites[i].name).c_str(),
                           whenText(b.julianDay, r.local, false).c_str(), separationArcsec(b.place),
                           positionAngleDeg(b.place), b.place.magnitude, r.bestUranus[i].altitudeDeg,
                           farthest, whenText(m.julianDay, r.local, false).c_str());
@@ -421,24 +413,25 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                   r.local ? "Time" : "UT", "Sep(\")", "PA", "Sky");
     out << line;
     const Elongations& found = r.elongations;
-    for (int moon = 0; moon < moonCount; ++moon) {
+    for (int satellite = 0; satellite < satelliteCount; ++satellite) {
         for (std::size_t k = 0; k < found.maxima.size(); ++k) {
             const Elongation& e = found.maxima[k];
-            if (e.moon != moon)
+            if (e.satellite != satellite)
                 continue;
             const double pa = positionAngleDeg(e.at.place);
             std::snprintf(line, sizeof line, "%-9s  %-4s  %-22s %7.1f %6.1f  %s\n",
-                          trimmedName(data.moons[e.moon].name).c_str(), sideOfPositionAngle(pa),
-                          whenText(e.at.julianDay, r.local, false).c_str(),
+                          trimmedName(data.satellites[e.satellite].name).c_str(),
+                          sideOfPositionAngle(pa), whenText(e.at.julianDay, r.local, false).c_str(),
                           separationArcsec(e.at.place), pa, skyText(r.elongationSky[k], false));
             out << line;
         }
         for (const FaceOn& f : found.faceOn) {
-            if (f.moon != moon)
+            if (f.satellite != satellite)
                 continue;
-            std::snprintf(
-                line, sizeof line, "%-9s  seen nearly face on: %.1f\" to %.1f\" all night\n",
-                trimmedName(data.moons[f.moon].name).c_str(), f.leastArcsec, f.greatestArcsec);
+            std::snprintf(line, sizeof line,
+                          "%-9s  seen nearly face on: %.1f\" to %.1f\" all night\n",
+                          trimmedName(data.satellites[f.satellite].name).c_str(), f.leastArcsec,
+                          f.greatestArcsec);
             out << line;
         }
     }
@@ -447,7 +440,6 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
 }
 
 void writeTonightCsv(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
-    SiteSky sky(r.site);  // the places of the week's instants, from one track
     out << "event,body,jd,time,altitude_deg,azimuth_deg,sep_arcsec,pa_deg,magnitude,note,side,sky,"
            "lit_fraction,from_uranus_deg,up_fraction\n";
     // The columns after the note: an elongation's side and sky, the Moon's figures.
@@ -490,11 +482,7 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
             << optionalText(extra.up) << '\n';
     };
     for (const EventLine& e : eventLines(r)) {
-        std::optional<HorizontalPlace> place;
-        if (e.when) {
-            place = placeOf(r, sky, e.body, *e.when);
-        }
-        row(e.event, e.body, e.when, place, nullptr, e.when ? "" : e.missing);
+        row(e.event, e.body, e.when, e.place, nullptr, e.when ? "" : e.missing);
     }
     const MoonNight& m = r.moon;
     Extra moon;
@@ -512,13 +500,13 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
         row("window_end", "", w.to, std::nullopt, nullptr, "");
     }
     if (!r.night.windows.empty()) {
-        for (int i = 0; i < moonCount; ++i) {
-            row("farthest", trimmedName(data.moons[i].name), r.farthest[i].julianDay,
+        for (int i = 0; i < satelliteCount; ++i) {
+            row("farthest", trimmedName(data.satellites[i].name), r.farthest[i].julianDay,
                 r.farthestUranus[i], &r.farthest[i].place, "");
         }
-        for (int i = 0; i < moonCount; ++i) {
-            row("best", trimmedName(data.moons[i].name), r.best[i].at.julianDay, r.bestUranus[i],
-                &r.best[i].at.place, "");
+        for (int i = 0; i < satelliteCount; ++i) {
+            row("best", trimmedName(data.satellites[i].name), r.best[i].at.julianDay,
+                r.bestUranus[i], &r.best[i].at.place, "");
         }
     }
     const Elongations& found = r.elongations;
@@ -527,15 +515,15 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
         Extra extra;
         extra.side = sideOfPositionAngle(positionAngleDeg(e.at.place));
         extra.sky = skyText(r.elongationSky[k], true);
-        row("elongation", trimmedName(data.moons[e.moon].name), e.at.julianDay,
-            sky.place(SkyBody::uranus, e.at.julianDay), &e.at.place, "", extra);
+        row("elongation", trimmedName(data.satellites[e.satellite].name), e.at.julianDay,
+            r.elongationUranus[k], &e.at.place, "", extra);
     }
     for (const FaceOn& f : found.faceOn) {
         char note[80];
         std::snprintf(note, sizeof note, "seen nearly face on: %.1f to %.1f arcsec all night",
                       f.leastArcsec, f.greatestArcsec);
-        row("face_on", trimmedName(data.moons[f.moon].name), std::nullopt, std::nullopt, nullptr,
-            note);
+        row("face_on", trimmedName(data.satellites[f.satellite].name), std::nullopt, std::nullopt,
+            nullptr, note);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What `uranus-finder tonight` prints: the night at the site, the observing windows and the
-// satellites, as a table for people or as CSV.
+// satellites, as a table for people or as CSV. The command computes the report; the writers
+// only format it.
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,7 +21,28 @@ struct NightLine {
     std::string date;  // YYYY-MM-DD, the evening the night begins
     Night night;
     MoonNight moon;
-    std::array<SatelliteMoment, moonCount> farthest{};
+    std::array<SatelliteMoment, satelliteCount> farthest{};
+};
+
+// The events of the night, in the order the report lists them.
+enum class NightEventKind {
+    sunset,
+    twilightEnd,
+    twilightStart,
+    sunrise,
+    uranusRise,
+    uranusTransit,
+    uranusSet,
+    moonRise,
+    moonSet
+};
+inline constexpr int nightEventCount = 9;
+
+// An event of the night: its instant (none when it does not happen tonight) and where its body
+// (the Sun, Uranus or the Moon) then stands above the site's horizon.
+struct NightEvent {
+    std::optional<double> julianDay;
+    std::optional<HorizontalPlace> place;  // with the instant
 };
 
 struct TonightReport {
@@ -32,15 +55,22 @@ struct TonightReport {
     double horizonDipDeg = 0;  // how far the horizon lies below the level (0: sea-level horizon)
     Night night;
     MoonNight moon;
+    std::array<NightEvent, nightEventCount> events{};  // indexed by NightEventKind
+    // The airless altitudes at which the Sun's and Uranus's centres rise and set (refraction,
+    // the dip, the Sun's semi-diameter) at the Sun's lower transit and Uranus's transit: which
+    // of them stay above the horizon tonight, and which below.
+    double sunRisingAltitudeDeg = 0;
+    double uranusRisingAltitudeDeg = 0;
     // Filled when the night has a window: each satellite's farthest instant in it, its best
     // instant, and Uranus's place above the horizon at each.
-    std::array<SatelliteMoment, moonCount> farthest{};
-    std::array<HorizontalPlace, moonCount> farthestUranus{};
-    std::array<BestMoment, moonCount> best{};
-    std::array<HorizontalPlace, moonCount> bestUranus{};
+    std::array<SatelliteMoment, satelliteCount> farthest{};
+    std::array<HorizontalPlace, satelliteCount> farthestUranus{};
+    std::array<BestMoment, satelliteCount> best{};
+    std::array<HorizontalPlace, satelliteCount> bestUranus{};
     TimeSpan elongationSpan;  // the night and three days either side
     Elongations elongations;
-    std::vector<SkyState> elongationSky;  // the sky at each of elongations.maxima
+    std::vector<SkyState> elongationSky;            // the sky at each of elongations.maxima
+    std::vector<HorizontalPlace> elongationUranus;  // Uranus's place at each of them
     // For a list of nights (--nights) instead of the night's report: one a night from `date`.
     std::vector<NightLine> nights;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "numbers/extremum_search.h"
 #include "sky/rise_set.h"
@@ -28,54 +29,57 @@ Samples sample(SatelliteSky& sky, double from, double to, double step) {
     return s;
 }
 
-SatelliteMoment momentOf(SatelliteSky& sky, int moon, double julianDay) {
-    return {julianDay, sky.at(julianDay)[moon]};
+SatelliteMoment momentOf(SatelliteSky& sky, int satellite, double julianDay) {
+    return {julianDay, sky.at(julianDay)[satellite]};
 }
 
 }  // namespace
 
-std::array<SatelliteMoment, moonCount> farthestInWindows(SatelliteSky& sky,
-                                                         const std::vector<TimeSpan>& windows) {
-    std::array<SatelliteMoment, moonCount> best{};
-    std::array<double, moonCount> bestSeparation{};
+std::array<SatelliteMoment, satelliteCount> farthestInWindows(
+    SatelliteSky& sky, const std::vector<TimeSpan>& windows) {
+    std::array<SatelliteMoment, satelliteCount> best{};
+    std::array<double, satelliteCount> bestSeparation{};
     bestSeparation.fill(-1);
     for (const TimeSpan& window : windows) {
         const Samples s = sample(sky, window.from, window.to, 10.0 / 1440);
         const std::size_t last = s.times.size() - 1;
-        for (int moon = 0; moon < moonCount; ++moon) {
+        for (int satellite = 0; satellite < satelliteCount; ++satellite) {
             std::size_t top = 0;
             for (std::size_t k = 1; k <= last; ++k) {
-                if (separationArcsec(s.places[k][moon]) > separationArcsec(s.places[top][moon]))
+                if (separationArcsec(s.places[k][satellite]) >
+                    separationArcsec(s.places[top][satellite]))
                     top = k;
             }
-            const auto separation = [&](double t) { return separationArcsec(sky.at(t)[moon]); };
+            const auto separation = [&](double t) {
+                return separationArcsec(sky.at(t)[satellite]);
+            };
             const double from = s.times[top == 0 ? 0 : top - 1];
             const double to = s.times[std::min(top + 1, last)];
             // The search ends within a second of an end of the window where the satellite is
             // still moving out: the end itself is then the farthest instant.
             SatelliteMoment moment =
-                momentOf(sky, moon, goldenSectionMaximum(separation, from, to, secondDays));
+                momentOf(sky, satellite, goldenSectionMaximum(separation, from, to, secondDays));
             for (const double end : {window.from, window.to}) {
                 if (std::fabs(moment.julianDay - end) < secondDays) {
-                    const SatelliteMoment atEnd = momentOf(sky, moon, end);
+                    const SatelliteMoment atEnd = momentOf(sky, satellite, end);
                     if (separationArcsec(atEnd.place) > separationArcsec(moment.place))
                         moment = atEnd;
                 }
             }
-            if (separationArcsec(moment.place) > bestSeparation[moon]) {
-                bestSeparation[moon] = separationArcsec(moment.place);
-                best[moon] = moment;
+            if (separationArcsec(moment.place) > bestSeparation[satellite]) {
+                bestSeparation[satellite] = separationArcsec(moment.place);
+                best[satellite] = moment;
             }
         }
     }
     return best;
 }
 
-std::array<BestMoment, moonCount> bestInWindows(
+std::array<BestMoment, satelliteCount> bestInWindows(
     SatelliteSky& sky, SiteSky& site, const std::vector<TimeSpan>& windows,
-    const std::array<SatelliteMoment, moonCount>& farthest) {
-    std::array<BestMoment, moonCount> best{};
-    std::array<bool, moonCount> found{};
+    const std::array<SatelliteMoment, satelliteCount>& farthest) {
+    std::array<BestMoment, satelliteCount> best{};
+    std::array<bool, satelliteCount> found{};
     // Uranus's altitude at an instant, and the highest it stands in a span.
     const auto altitude = [&](double t) { return altitudeAt(SkyBody::uranus, site, t); };
     const auto highestIn = [&](const TimeSpan& span) {
@@ -99,30 +103,31 @@ std::array<BestMoment, moonCount> bestInWindows(
     for (const TimeSpan& window : windows) {
         const Samples s = sample(sky, window.from, window.to, 5.0 / 1440);
         const std::size_t last = s.times.size() - 1;
-        for (int moon = 0; moon < moonCount; ++moon) {
-            const double threshold = separationArcsec(farthest[moon].place) - bestMarginArcsec;
+        for (int satellite = 0; satellite < satelliteCount; ++satellite) {
+            const double threshold = separationArcsec(farthest[satellite].place) - bestMarginArcsec;
             const auto within = [&](double t) {
-                return separationArcsec(sky.at(t)[moon]) - threshold;
+                return separationArcsec(sky.at(t)[satellite]) - threshold;
             };
             const auto consider = [&](const TimeSpan& span) {
                 const auto [t, alt] = highestIn(span);
-                if (!found[moon] || alt > best[moon].uranusAltitudeDeg) {
-                    found[moon] = true;
-                    best[moon] = {momentOf(sky, moon, t), alt};
+                if (!found[satellite] || alt > best[satellite].uranusAltitudeDeg) {
+                    found[satellite] = true;
+                    best[satellite] = {momentOf(sky, satellite, t), alt};
                 }
             };
             // The farthest instant is within the margin even when no sample is.
-            if (farthest[moon].julianDay >= window.from && farthest[moon].julianDay <= window.to) {
-                consider({farthest[moon].julianDay, farthest[moon].julianDay});
+            if (farthest[satellite].julianDay >= window.from &&
+                farthest[satellite].julianDay <= window.to) {
+                consider({farthest[satellite].julianDay, farthest[satellite].julianDay});
             }
             std::size_t k = 0;
             while (k <= last) {
-                if (separationArcsec(s.places[k][moon]) < threshold) {
+                if (separationArcsec(s.places[k][satellite]) < threshold) {
                     ++k;
                     continue;
                 }
                 std::size_t end = k;
-                while (end < last && separationArcsec(s.places[end + 1][moon]) >= threshold)
+                while (end < last && separationArcsec(s.places[end + 1][satellite]) >= threshold)
                     ++end;
                 TimeSpan span{s.times[k], s.times[end]};
                 if (k > 0) {
@@ -147,35 +152,37 @@ Elongations greatestElongations(SatelliteSky& sky, const ReferenceData& data,
     const Samples s = sample(sky, span.from, span.to, step);
     Elongations found;
     const double middle = (span.from + span.to) / 2;
-    for (int moon = 0; moon < moonCount; ++moon) {
-        const double period = 2 * 3.14159265358979323846 / data.moons[moon].meanMotion;
-        double least = separationArcsec(s.places[0][moon]);
+    for (int satellite = 0; satellite < satelliteCount; ++satellite) {
+        const double period = 2 * std::numbers::pi / data.satellites[satellite].meanMotion;
+        double least = separationArcsec(s.places[0][satellite]);
         double greatest = least;
         for (const SatellitesOnSky& places : s.places) {
-            least = std::min(least, separationArcsec(places[moon]));
-            greatest = std::max(greatest, separationArcsec(places[moon]));
+            least = std::min(least, separationArcsec(places[satellite]));
+            greatest = std::max(greatest, separationArcsec(places[satellite]));
         }
         if (period > span.to - span.from) {
             const Samples orbit = sample(sky, middle - period / 2, middle + period / 2, step);
             for (const SatellitesOnSky& places : orbit.places) {
-                least = std::min(least, separationArcsec(places[moon]));
-                greatest = std::max(greatest, separationArcsec(places[moon]));
+                least = std::min(least, separationArcsec(places[satellite]));
+                greatest = std::max(greatest, separationArcsec(places[satellite]));
             }
         }
         if (greatest - least < faceOnVariation * greatest) {
-            found.faceOn.push_back({moon, least, greatest});
+            found.faceOn.push_back({satellite, least, greatest});
             continue;
         }
         for (std::size_t k = 1; k + 1 < s.times.size(); ++k) {
-            const double here = separationArcsec(s.places[k][moon]);
-            if (!(here > separationArcsec(s.places[k - 1][moon]) &&
-                  here >= separationArcsec(s.places[k + 1][moon])))
+            const double here = separationArcsec(s.places[k][satellite]);
+            if (!(here > separationArcsec(s.places[k - 1][satellite]) &&
+                  here >= separationArcsec(s.places[k + 1][satellite])))
                 continue;
-            const auto separation = [&](double t) { return separationArcsec(sky.at(t)[moon]); };
+            const auto separation = [&](double t) {
+                return separationArcsec(sky.at(t)[satellite]);
+            };
             const double t =
                 goldenSectionMaximum(separation, s.times[k - 1], s.times[k + 1], secondDays);
             if (t > span.from && t < span.to) {
-                found.maxima.push_back({moon, momentOf(sky, moon, t)});
+                found.maxima.push_back({satellite, momentOf(sky, satellite, t)});
             }
         }
     }

@@ -19,8 +19,8 @@ struct SatelliteMoment {
 // Given the satellites' sky and the observing windows (at least one); returns for each satellite,
 // in satellite order, the instant within the windows at which it is farthest from the planet's
 // centre (sampled every 10 minutes, refined to a second).
-std::array<SatelliteMoment, moonCount> farthestInWindows(SatelliteSky& sky,
-                                                         const std::vector<TimeSpan>& windows);
+std::array<SatelliteMoment, satelliteCount> farthestInWindows(SatelliteSky& sky,
+                                                              const std::vector<TimeSpan>& windows);
 
 // The best instant to see each satellite in the windows: among the instants whose separation is
 // within `bestMarginArcsec` of its greatest in the windows, the one with Uranus highest.
@@ -37,14 +37,14 @@ struct BestMoment {
 // separation is sampled every 5 minutes and the edges of the spans within the margin refined to a
 // second; Uranus's altitude, which rises to its transit and falls after it, is compared at those
 // edges and at any transit inside the spans.
-std::array<BestMoment, moonCount> bestInWindows(
+std::array<BestMoment, satelliteCount> bestInWindows(
     SatelliteSky& sky, SiteSky& site, const std::vector<TimeSpan>& windows,
-    const std::array<SatelliteMoment, moonCount>& farthest);
+    const std::array<SatelliteMoment, satelliteCount>& farthest);
 
 // A greatest elongation: a maximum of the satellite's separation from the planet's centre, at an
 // end of the major axis of its apparent orbit.
 struct Elongation {
-    int moon = 0;  // satellite index
+    int satellite = 0;  // satellite index
     SatelliteMoment at;
 };
 
@@ -53,7 +53,7 @@ struct Elongation {
 inline constexpr double faceOnVariation = 0.05;
 
 struct FaceOn {
-    int moon = 0;
+    int satellite = 0;
     double leastArcsec = 0;  // over an orbit about the span's middle
     double greatestArcsec = 0;
 };

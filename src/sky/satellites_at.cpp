@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/constants.h"
-#include "ephemeris/precise_moons.h"
+#include "ephemeris/precise_satellites.h"
 #include "geometry/angles.h"
 
 namespace uf {
@@ -12,20 +12,21 @@ SatellitesAtInstant chartTheorySatellitesAt(const ReferenceData& data, const Pla
                                             double T, std::int16_t southUp,
                                             SatelliteNumbers numbers) {
     SatellitesAtInstant result{};
-    const std::array<MoonOffset, moonCount> chart = computeMoonOffsets(data, planet, T, southUp);
-    for (int i = 0; i < moonCount; ++i) {
+    const std::array<ChartOffset, satelliteCount> chart =
+        computeSatelliteOffsets(data, planet, T, southUp);
+    for (int i = 0; i < satelliteCount; ++i) {
         result[i].chart = chart[i];
     }
     if (numbers == SatelliteNumbers::chartOnly) {
         return result;
     }
     // The turn for south up is not a plain change of sign: the north-up offsets are their own.
-    const std::array<MoonOffset, moonCount> northUp =
-        southUp == 1 ? computeMoonOffsets(data, planet, T, 0) : chart;
-    for (int i = 0; i < moonCount; ++i) {
+    const std::array<ChartOffset, satelliteCount> northUp =
+        southUp == 1 ? computeSatelliteOffsets(data, planet, T, 0) : chart;
+    for (int i = 0; i < satelliteCount; ++i) {
         result[i].northUp = northUp[i];
         result[i].sky = skyOffsetOfChart(northUp[i], planet.distance);
-        result[i].magnitude = satelliteMagnitude(data.moons[i], planet);
+        result[i].magnitude = satelliteMagnitude(data.satellites[i], planet);
     }
     return result;
 }
@@ -34,24 +35,25 @@ SatellitesAtInstant preciseSatellitesAt(const ReferenceData& data, const Precise
                                         std::int16_t southUp, SatelliteNumbers numbers) {
     SatellitesAtInstant result{};
     const double distance = planet.geometry.distance;
-    for (int i = 0; i < moonCount; ++i) {
-        const MoonRecord& moon = data.moons[i];
-        const MoonOnSky onSky = moonOnSky(preciseMoonVector(moon, planet.satelliteDays), planet);
+    for (int i = 0; i < satelliteCount; ++i) {
+        const SatelliteRecord& satellite = data.satellites[i];
+        const ProjectedSatellite onSky =
+            projectSatellite(preciseSatelliteVector(satellite, planet.satelliteDays), planet);
         result[i].chart = chartOffsetOfSky(onSky.offset, distance, southUp);
         result[i].chart.depth = onSky.depth;
         if (numbers == SatelliteNumbers::all) {
             result[i].northUp = chartOffsetOfSky(onSky.offset, distance, 0);
             result[i].northUp.depth = onSky.depth;
             result[i].sky = onSky.offset;
-            result[i].magnitude = satelliteMagnitude(moon, planet.geometry);
+            result[i].magnitude = satelliteMagnitude(satellite, planet.geometry);
         }
     }
     return result;
 }
 
-std::array<MoonOffset, moonCount> chartOffsetsOf(const SatellitesAtInstant& satellites) {
-    std::array<MoonOffset, moonCount> offsets{};
-    for (int i = 0; i < moonCount; ++i) {
+std::array<ChartOffset, satelliteCount> chartOffsetsOf(const SatellitesAtInstant& satellites) {
+    std::array<ChartOffset, satelliteCount> offsets{};
+    for (int i = 0; i < satelliteCount; ++i) {
         offsets[i] = satellites[i].chart;
     }
     return offsets;
@@ -67,7 +69,7 @@ SatellitesOnSky SatelliteSky::at(double julianDayUt, PrecisePlanet& planet) {
     const SatellitesAtInstant satellites =
         preciseSatellitesAt(data_, planet, 0, SatelliteNumbers::all);
     SatellitesOnSky result{};
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         result[i].eastArcsec = satellites[i].sky.east;
         result[i].northArcsec = satellites[i].sky.north;
         result[i].magnitude = satellites[i].magnitude;

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "data/reference_data.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/precise_planet.h"
+#include "ephemeris/satellite_theory.h"
 #include "ephemeris/sky_offset.h"
 #include "sky/planet_track.h"
 
@@ -17,13 +17,13 @@ namespace uf {
 
 // One satellite at an instant.
 struct SatelliteAtInstant {
-    MoonOffset chart;    // the chart's offsets, planet equatorial radii, turned as asked
-    MoonOffset northUp;  // the same never turned (x toward the west, y toward the north)
-    SkyOffset sky;       // arc seconds east and north (mean pole of date) of the planet's centre
+    ChartOffset chart;    // the chart's offsets, planet equatorial radii, turned as asked
+    ChartOffset northUp;  // the same never turned (x toward the west, y toward the north)
+    SkyOffset sky;        // arc seconds east and north (mean pole of date) of the planet's centre
     double magnitude = 0;
 };
 
-using SatellitesAtInstant = std::array<SatelliteAtInstant, moonCount>;
+using SatellitesAtInstant = std::array<SatelliteAtInstant, satelliteCount>;
 
 // Which numbers a caller needs: the chart's offsets alone (an animation pass), or also the
 // offsets on the sky and the magnitudes.
@@ -46,7 +46,7 @@ SatellitesAtInstant preciseSatellitesAt(const ReferenceData& data, const Precise
                                         std::int16_t southUp, SatelliteNumbers numbers);
 
 // The chart offsets alone of a SatellitesAtInstant, in satellite order.
-std::array<MoonOffset, moonCount> chartOffsetsOf(const SatellitesAtInstant& satellites);
+std::array<ChartOffset, satelliteCount> chartOffsetsOf(const SatellitesAtInstant& satellites);
 
 // One satellite on the sky: offsets from the planet's centre, arc seconds, east and north (north
 // toward the mean pole of date), and its visual magnitude.
@@ -56,7 +56,7 @@ struct SatelliteOnSky {
     double magnitude = 0;
 };
 
-using SatellitesOnSky = std::array<SatelliteOnSky, moonCount>;
+using SatellitesOnSky = std::array<SatelliteOnSky, satelliteCount>;
 
 // The five satellites on the sky at any instant, as the precise chart places them: the precise
 // planet record interpolated between VSOP87 nodes (PlanetTrack, within 0.004" of a direct

@@ -12,6 +12,7 @@
 #include "chart_test_state.h"
 #include "console/console.h"
 #include "data/reference_data.h"
+#include "geometry/angles.h"
 #include "geometry/rotations.h"
 #include "geometry/vectors.h"
 #include "numbers/number_text.h"
@@ -86,7 +87,7 @@ inline LiteralPixel literalRingPoint(const test::ChartState& state, const Mat3& 
     const Polar polar = toPolar(d.y, d.z);
     double phi = polar.angle + state.view.planet.poleAngle;
     if (chartHalfTurn(state.view) == 1)
-        phi = phi - state.view.pi;
+        phi = phi - chartPi;
     const Pair uv = fromPolar(polar.radius, phi);
     const ChartPlace place = placeOnChart(skyToPixelOf(state.view), uv.x, uv.y, 1);
     return {roundToInt(place.column), roundToInt(place.row),
@@ -143,9 +144,9 @@ inline void drawChartLiterally(Console& console, const test::ChartState& state,
                                const ReferenceData& data, const Windows& ringWindows = {},
                                const Windows& discWindows = {}) {
     console.clearScreen();
-    literalRingHalf(console, state, 0, state.view.pi, ringWindows);
+    literalRingHalf(console, state, 0, chartPi, ringWindows);
     literalDisc(console, state, discWindows);
-    literalRingHalf(console, state, state.view.pi, 2 * state.view.pi, ringWindows);
+    literalRingHalf(console, state, chartPi, 2 * chartPi, ringWindows);
     literalFrame(console, state, data);
 }
 

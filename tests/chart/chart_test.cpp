@@ -14,6 +14,7 @@
 #include "chart_literal.h"
 #include "chart_test_state.h"
 #include "doubles/key_queue.h"
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {
@@ -149,7 +150,7 @@ std::vector<std::pair<int, int>> ringPixels(const Console& console) {
 TEST_F(ChartFixture, RingSeenPoleOnIsACircleOfTheRingRadius) {
     state.view.scale = state.defaultScale * 8;
     const double radius = 70.0829 * state.view.scale;  // about 100.9 pixels
-    for (double latitude : {state.view.pi / 2, -state.view.pi / 2}) {
+    for (double latitude : {chartPi / 2, -chartPi / 2}) {
         state.view.planet = planetSeenAt(0.7, latitude, 2.0);
         drawChart(console, state.view, data);
         const auto pixels = ringPixels(console);
@@ -211,9 +212,9 @@ TEST_F(ChartFixture, SouthUpTurnsTheRingByHalfATurnAndLeavesTheDisc) {
 TEST_F(ChartFixture, BackHalfIsHiddenByTheDiscAndFrontHalfCrossesIt) {
     state.view.scale = state.defaultScale * 8;
     Console back{keys}, disc{keys}, front{keys};
-    test::literalRingHalf(back, state, 0, state.view.pi, {});
+    test::literalRingHalf(back, state, 0, chartPi, {});
     test::literalDisc(disc, state, {});
-    test::literalRingHalf(front, state, state.view.pi, 2 * state.view.pi, {});
+    test::literalRingHalf(front, state, chartPi, 2 * chartPi, {});
     drawChart(console, state.view, data);
     int hidden = 0, crossing = 0;
     for (std::size_t i = 0; i < console.raster().size(); ++i) {

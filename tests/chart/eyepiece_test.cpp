@@ -69,15 +69,15 @@ struct EyepieceFixture : ::testing::Test {
         state.calendar.utPacked = 21;
         // The chart as the animation shows it before E is pressed.
         drawChart(console, state.view, data);
-        resetMoonPlots(state.view);
+        resetSatellitePlots(state.view);
         drawLegend(console, state.view, data);
         drawKeyHelp(console);
-        state.view.moons[0] = MoonOffset{1, 3.0, 1.0};
-        state.view.moons[1] = MoonOffset{-1, -6.0, 2.0};
-        state.view.moons[2] = MoonOffset{1, 9.0, -3.0};
-        state.view.moons[3] = MoonOffset{1, -12.0, -4.0};
-        state.view.moons[4] = MoonOffset{1, 1.5, 0.5};
-        plotMoons(console, state.view, data);
+        state.view.satellites[0] = ChartOffset{1, 3.0, 1.0};
+        state.view.satellites[1] = ChartOffset{-1, -6.0, 2.0};
+        state.view.satellites[2] = ChartOffset{1, 9.0, -3.0};
+        state.view.satellites[3] = ChartOffset{1, -12.0, -4.0};
+        state.view.satellites[4] = ChartOffset{1, 1.5, 0.5};
+        plotSatellites(console, state.view, data);
         drawStatusLine(console, state.view, state.calendar);
     }
     // The E key of the animation.
@@ -122,7 +122,7 @@ TEST_F(EyepieceFixture, EscapeRightAwayChangesNothing) {
     EXPECT_TRUE(console.raster() == before);
     EXPECT_EQ(state.view.scale, saved.view.scale);
     EXPECT_EQ(state.view.gridShown, saved.view.gridShown);
-    for (int i = 0; i < moonCount; ++i) {  // no marker plotted, none for a sixth satellite
+    for (int i = 0; i < satelliteCount; ++i) {  // no marker plotted, none for a sixth satellite
         EXPECT_EQ(state.view.plots[i].currentX, saved.view.plots[i].currentX);
         EXPECT_EQ(state.view.plots[i].savedColour, saved.view.plots[i].savedColour);
     }
@@ -151,7 +151,7 @@ TEST_F(EyepieceFixture, Plossl26mmWithTheDefaultTelescope) {
     EXPECT_EQ(console.getPixel(416, 90), 9);
     EXPECT_EQ(console.getPixel(416, 390), 9);
     // The markers start afresh on the redrawn chart.
-    for (const MoonPlot& plot : state.view.plots) {
+    for (const SatellitePlot& plot : state.view.plots) {
         EXPECT_EQ(plot.previousX, 0);
         EXPECT_EQ(plot.savedColour, 0);
     }

@@ -114,8 +114,8 @@ struct LabelFixture : ::testing::Test {
         view.planet = planetSeenAt(1.1, -0.35, 4.5);
         view.scale = state.defaultScale * 4;
         view.labelsShown = true;
-        for (MoonOffset& moon : view.moons)
-            moon = MoonOffset{1, 100, 100};
+        for (ChartOffset& satellite : view.satellites)
+            satellite = ChartOffset{1, 100, 100};
         redraw();
     }
     void redraw() {
@@ -125,11 +125,11 @@ struct LabelFixture : ::testing::Test {
             drawGridLines(console, view, data);
             drawGridLines(clean, view, data);
         }
-        resetMoonPlots(view);
+        resetSatellitePlots(view);
     }
     double pixelsPerRadius() const { return view.scale * view.uranusSemiDiameter; }
-    MoonOffset moonAt(double dx, double dy, double depth = 1) const {
-        return MoonOffset{depth, dx / pixelsPerRadius(), -dy / pixelsPerRadius()};
+    ChartOffset satelliteAt(double dx, double dy, double depth = 1) const {
+        return ChartOffset{depth, dx / pixelsPerRadius(), -dy / pixelsPerRadius()};
     }
     StarPlot starAt(double dx, double dy, double magnitude) const {
         StarPlot star;
@@ -142,11 +142,11 @@ struct LabelFixture : ::testing::Test {
     void pass() {
         eraseLabels(console, view);
         if (view.starsShown)
-            plotStarsAndMoons(console, view, data);
+            plotStarsAndSatellites(console, view, data);
         else
-            plotMoons(console, view, data);
+            plotSatellites(console, view, data);
         drawLabels(console, view, data);
-        handOverMoonPlots(view);
+        handOverSatellitePlots(view);
     }
     int at(int x, int y) const { return console.getPixel(x, y); }
     bool inBox(int x, int y) const {
@@ -156,21 +156,21 @@ struct LabelFixture : ::testing::Test {
 };
 
 TEST_F(LabelFixture, EachSatelliteNamedBesideItsMarkerInItsColour) {
-    for (int i = 0; i < moonCount; ++i)
-        view.moons[i] = moonAt(60 + 30 * i, -100 + 50 * i);
-    view.moons[0] = moonAt(150, 5);  // straight right of the planet
+    for (int i = 0; i < satelliteCount; ++i)
+        view.satellites[i] = satelliteAt(60 + 30 * i, -100 + 50 * i);
+    view.satellites[0] = satelliteAt(150, 5);  // straight right of the planet
     pass();
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         const int mx = view.plots[i].currentX;
         const int my = view.plots[i].currentY;
         int near = 0;
         for (const OverlayPixel& p : view.overlay) {
             if (std::abs(p.x - mx) <= 4 + labelFontWidth &&
                 std::abs(p.y - my) <= 4 + labelFontHeight)
-                near += p.colour == data.moons[i].colour;
+                near += p.colour == data.satellites[i].colour;
             EXPECT_NE(std::pair(int(p.x), int(p.y)), std::pair(mx, my));
         }
-        EXPECT_GT(near, 5) << data.moons[i].name;
+        EXPECT_GT(near, 5) << data.satellites[i].name;
     }
     // The letters are the initials: the A of Ariel right of its marker (away from the planet).
     const PixelBox ink = glyphInk('A');
@@ -183,17 +183,17 @@ TEST_F(LabelFixture, EachSatelliteNamedBesideItsMarkerInItsColour) {
 }
 
 TEST_F(LabelFixture, OffTheChartNamedAtTheEdgeWithAnArrowAndBehindTheDiscNotAtAll) {
-    view.moons[0] = moonAt(900, 0);           // far right
-    view.moons[1] = moonAt(0, -900);          // far up (screen y down)
-    view.moons[2] = moonAt(2, 1, -1);         // behind the disc
-    view.moons[3] = moonAt(100, 100, 1);      // an ordinary one
-    view.moons[4] = MoonOffset{1, NAN, NAN};  // not a number: nothing at all
+    view.satellites[0] = satelliteAt(900, 0);       // far right
+    view.satellites[1] = satelliteAt(0, -900);      // far up (screen y down)
+    view.satellites[2] = satelliteAt(2, 1, -1);     // behind the disc
+    view.satellites[3] = satelliteAt(100, 100, 1);  // an ordinary one
+    view.satellites[4] = ChartOffset{1, NAN, NAN};  // not a number: nothing at all
     pass();
     int right = 0, top = 0, hidden = 0;
     for (const OverlayPixel& p : view.overlay) {
-        right += p.colour == data.moons[0].colour && p.x > view.frame.right - 20;
-        top += p.colour == data.moons[1].colour && p.y < view.frame.top + 20;
-        hidden += p.colour == data.moons[2].colour;
+        right += p.colour == data.satellites[0].colour && p.x > view.frame.right - 20;
+        top += p.colour == data.satellites[1].colour && p.y < view.frame.top + 20;
+        hidden += p.colour == data.satellites[2].colour;
     }
     EXPECT_GT(right, 10);  // the A and its arrow
     EXPECT_GT(top, 10);
@@ -241,23 +241,23 @@ TEST_F(LabelFixture, AtNightEverySatelliteIsTheBrightestRedAndTheFrameAndRingDim
     view.nightColours = true;
     redraw();
     drawLegend(console, view, data);
-    for (int i = 0; i < moonCount; ++i)
-        view.moons[i] = moonAt(60 + 30 * i, -100 + 50 * i);
+    for (int i = 0; i < satelliteCount; ++i)
+        view.satellites[i] = satelliteAt(60 + 30 * i, -100 + 50 * i);
     view.trailsOn = 1;
     pass();
-    for (int i = 0; i < moonCount; ++i)
-        view.moons[i] = moonAt(62 + 30 * i, -98 + 50 * i);
+    for (int i = 0; i < satelliteCount; ++i)
+        view.satellites[i] = satelliteAt(62 + 30 * i, -98 + 50 * i);
     pass();
-    EXPECT_EQ(nightPalette[nightMoonColour].red, 255);
-    for (int i = 0; i < moonCount; ++i)
-        EXPECT_EQ(at(view.plots[i].previousX, view.plots[i].previousY), nightMoonColour);
+    EXPECT_EQ(nightPalette[nightSatelliteColour].red, 255);
+    for (int i = 0; i < satelliteCount; ++i)
+        EXPECT_EQ(at(view.plots[i].previousX, view.plots[i].previousY), nightSatelliteColour);
     for (const OverlayPixel& p : view.overlay)
-        EXPECT_EQ(p.colour, nightMoonColour);
+        EXPECT_EQ(p.colour, nightSatelliteColour);
     // The legend's samples.
     int legend = 0;
     for (int y = 32; y < 64; ++y)
         for (int x = 0; x < screenWidth; ++x)
-            legend += at(x, y) == nightMoonColour;
+            legend += at(x, y) == nightSatelliteColour;
     EXPECT_GE(legend, 5 * 4);
     // Frame and ring: dimmer reds than the satellites, and no pixel of the day's ring colour.
     EXPECT_EQ(at(view.frame.left, view.frame.top), nightFrameColour);
@@ -298,21 +298,21 @@ TEST_F(LabelFixture, ALongAnimationNeverCoversAnythingAndLeavesNothingBehind) {
         view.stars = field;
         for (StarPlot& star : view.stars)
             star.x += (n % 250) / pixelsPerRadius();
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             const double a = 0.03 * n * (i + 1) + i;
             // Orbits that grow with the zoom: close to the disc zoomed out, off the chart in.
             const double r = (25 + 22 * i) * (1 + 0.4 * std::sin(0.01 * n)) * view.scale /
                              (4 * state.defaultScale);
-            view.moons[i] = moonAt(r * std::cos(a), 0.6 * r * std::sin(a), std::sin(a));
+            view.satellites[i] = satelliteAt(r * std::cos(a), 0.6 * r * std::sin(a), std::sin(a));
         }
         if (n % 97 == 0)
-            view.moons[4] = view.moons[3];  // two markers on one pixel
+            view.satellites[4] = view.satellites[3];  // two markers on one pixel
         view.trailsOn = (n % 250 >= 120 && n % 250 < 135) ? 1 : 0;
         trailsSinceRedraw = trailsSinceRedraw || view.trailsOn == 1;
         pass();
 
         std::set<std::pair<int, int>> markers, crosses, labels;
-        for (const MoonPlot& plot : view.plots) {
+        for (const SatellitePlot& plot : view.plots) {
             markers.insert({plot.previousX, plot.previousY});  // handed over: this pass's
             trail.insert({plot.previousX, plot.previousY});
         }

@@ -35,12 +35,12 @@ struct MarkerFixture : ::testing::Test {
         state.view.scale = state.defaultScale * 8;  // the disc is some 50 pixels across
     }
     // The key step of the animation between two passes.
-    void endPass() { handOverMoonPlots(state.view); }
+    void endPass() { handOverSatellitePlots(state.view); }
     // Puts every satellite off the chart but satellite i, at the offset (x, y) and depth.
     void place(int i, double depth, double x, double y) {
-        for (MoonOffset& moon : state.view.moons)
-            moon = MoonOffset{1, 100, 100};
-        state.view.moons[i] = MoonOffset{depth, x, y};
+        for (ChartOffset& satellite : state.view.satellites)
+            satellite = ChartOffset{1, 100, 100};
+        state.view.satellites[i] = ChartOffset{depth, x, y};
     }
     int at(int x, int y) const { return console.getPixel(x, y); }
 };
@@ -48,7 +48,7 @@ struct MarkerFixture : ::testing::Test {
 TEST_F(MarkerFixture, OffsetsBecomePixelsThroughTheChartConversion) {
     state.view.scale = state.defaultScale;
     place(0, 1, 1.0, 1.0);  // one planet radius right and up: 6.30 pixels each way
-    plotMoons(console, state.view, data);
+    plotSatellites(console, state.view, data);
     EXPECT_EQ(state.view.plots[0].currentX, 422);
     EXPECT_EQ(state.view.plots[0].currentY, 234);
     EXPECT_EQ(at(422, 234), 9);  // Ariel's light blue
@@ -59,7 +59,7 @@ TEST_F(MarkerFixture, BehindTheDiscWithinItsBoundingRectangleTheDiscColour) {
         double depth, x, y;
         int colour;
     };
-    const int own = data.moons[2].colour;  // Titania's red
+    const int own = data.satellites[2].colour;  // Titania's red
     const Case cases[] = {
         {-0.5, 0.9, 0.5, 7},        {+0.5, 0.9, 0.5, own}, {-0.5, 0.9, 0.98, own},
         {-0.1, 1.0, 0.0, 7},        {-0.1, -1.0, 0.0, 7},  {-0.1, 1.0000001, 0.0, own},
@@ -67,9 +67,9 @@ TEST_F(MarkerFixture, BehindTheDiscWithinItsBoundingRectangleTheDiscColour) {
     };
     for (const Case& c : cases) {
         drawChart(console, state.view, data);
-        resetMoonPlots(state.view);
+        resetSatellitePlots(state.view);
         place(2, c.depth, c.x, c.y);
-        plotMoons(console, state.view, data);
+        plotSatellites(console, state.view, data);
         EXPECT_EQ(at(state.view.plots[2].currentX, state.view.plots[2].currentY), c.colour)
             << c.depth << " " << c.x << " " << c.y;
     }
@@ -85,11 +85,11 @@ TEST_F(MarkerFixture, OffTheChartParkedAtTheTopLeftPixelOnTheFrameLinesNot) {
                           {300, 80, false}, {300, 400, false}, {-5000, -7, true}};
     for (const Case& c : cases) {
         drawChart(console, state.view, data);
-        resetMoonPlots(state.view);
-        MoonPlot& plot = state.view.plots[3];
+        resetSatellitePlots(state.view);
+        SatellitePlot& plot = state.view.plots[3];
         plot.currentX = static_cast<std::int16_t>(c.x);
         plot.currentY = static_cast<std::int16_t>(c.y);
-        plotMoonMarker(console, state.view, data, 3);
+        plotSatelliteMarker(console, state.view, data, 3);
         if (c.parked) {
             EXPECT_EQ(plot.currentX, 0) << c.x << "," << c.y;
             EXPECT_EQ(plot.currentY, 0) << c.x << "," << c.y;
@@ -106,65 +106,66 @@ TEST_F(MarkerFixture, OffTheChartParkedAtTheTopLeftPixelOnTheFrameLinesNot) {
 TEST_F(MarkerFixture, NextPassGivesThePixelItsSavedColourUnlessTrailsAreOn) {
     drawChart(console, state.view, data);
     drawGridLines(console, state.view, data);
-    resetMoonPlots(state.view);
+    resetSatellitePlots(state.view);
     place(0, 1, (266 - 416) / (state.view.scale * 35.02), 0);  // on the grid line x = 266
-    plotMoons(console, state.view, data);
+    plotSatellites(console, state.view, data);
     const int x = state.view.plots[0].currentX, y = state.view.plots[0].currentY;
     ASSERT_EQ(x, 266);
     EXPECT_EQ(state.view.plots[0].savedColour, 8);
     EXPECT_EQ(at(x, y), 9);
     endPass();
     place(0, 1, (300 - 416) / (state.view.scale * 35.02), 0);
-    plotMoons(console, state.view, data);
+    plotSatellites(console, state.view, data);
     EXPECT_EQ(at(x, y), 8);  // the grid line is whole again
     EXPECT_EQ(at(300, 240), 9);
 
     state.view.trailsOn = 1;
     endPass();
     place(0, 1, (310 - 416) / (state.view.scale * 35.02), 0);
-    plotMoons(console, state.view, data);
+    plotSatellites(console, state.view, data);
     EXPECT_EQ(at(300, 240), 9);  // the trail stays
     EXPECT_EQ(at(310, 240), 9);
 }
 
 TEST_F(MarkerFixture, TwoSatellitesOnOnePixelLeaveTheEarlierOnesColourBehind) {
     drawChart(console, state.view, data);
-    resetMoonPlots(state.view);
+    resetSatellitePlots(state.view);
     const double x = (300 - 416) / (state.view.scale * 35.02);
-    for (MoonOffset& moon : state.view.moons)
-        moon = MoonOffset{1, 100, 100};
-    state.view.moons[0] = MoonOffset{1, x, 0};
-    state.view.moons[1] = MoonOffset{1, x, 0};
-    plotMoons(console, state.view, data);
-    EXPECT_EQ(at(300, 240), 2);                     // Umbriel, plotted last
-    EXPECT_EQ(state.view.plots[1].savedColour, 9);  // saved Ariel's colour
-    EXPECT_EQ(at(0, 0), data.moons[4].colour);      // the parked ones: Miranda plotted last
+    for (ChartOffset& satellite : state.view.satellites)
+        satellite = ChartOffset{1, 100, 100};
+    state.view.satellites[0] = ChartOffset{1, x, 0};
+    state.view.satellites[1] = ChartOffset{1, x, 0};
+    plotSatellites(console, state.view, data);
+    EXPECT_EQ(at(300, 240), 2);                      // Umbriel, plotted last
+    EXPECT_EQ(state.view.plots[1].savedColour, 9);   // saved Ariel's colour
+    EXPECT_EQ(at(0, 0), data.satellites[4].colour);  // the parked ones: Miranda plotted last
     endPass();
-    state.view.moons[0].x = state.view.moons[1].x = (320 - 416) / (state.view.scale * 35.02);
-    plotMoons(console, state.view, data);
+    state.view.satellites[0].x = state.view.satellites[1].x =
+        (320 - 416) / (state.view.scale * 35.02);
+    plotSatellites(console, state.view, data);
     EXPECT_EQ(at(300, 240), 9);  // a dot of Ariel's colour stays behind
 }
 
 TEST_F(MarkerFixture, AfterTheGridIsSwitchedOffTheErasePutsBackTheGridColour) {
     drawChart(console, state.view, data);
     drawGridLines(console, state.view, data);
-    resetMoonPlots(state.view);
+    resetSatellitePlots(state.view);
     place(0, 1, (566 - 416) / (state.view.scale * 35.02), (240 - 140) / (state.view.scale * 35.02));
-    plotMoons(console, state.view, data);
+    plotSatellites(console, state.view, data);
     ASSERT_EQ(state.view.plots[0].currentX, 566);
     ASSERT_EQ(state.view.plots[0].currentY, 140);
     endPass();
     // G switches the grid off: the chart is redrawn, the markers are not reset.
     drawChart(console, state.view, data);
     EXPECT_EQ(at(566, 140), 0);
-    state.view.moons[0].x = (516 - 416) / (state.view.scale * 35.02);
-    plotMoons(console, state.view, data);
+    state.view.satellites[0].x = (516 - 416) / (state.view.scale * 35.02);
+    plotSatellites(console, state.view, data);
     EXPECT_EQ(at(566, 140), 8);  // the saved grid colour comes back on the clean chart
 }
 
 TEST_F(MarkerFixture, ResetLeavesTheCurrentPositions) {
-    state.view.plots[2] = MoonPlot{10, 20, 30, 40, 5};
-    resetMoonPlots(state.view);
+    state.view.plots[2] = SatellitePlot{10, 20, 30, 40, 5};
+    resetSatellitePlots(state.view);
     EXPECT_EQ(state.view.plots[2].previousX, 0);
     EXPECT_EQ(state.view.plots[2].previousY, 0);
     EXPECT_EQ(state.view.plots[2].savedColour, 0);
@@ -173,8 +174,8 @@ TEST_F(MarkerFixture, ResetLeavesTheCurrentPositions) {
     // The next plot then erases nothing visible: (0, 0) is set to 0, which it already is.
     drawChart(console, state.view, data);
     place(2, 1, 0.5, 0.5);
-    plotMoons(console, state.view, data);
-    EXPECT_EQ(at(0, 0), data.moons[4].colour);
+    plotSatellites(console, state.view, data);
+    EXPECT_EQ(at(0, 0), data.satellites[4].colour);
 }
 
 TEST_F(MarkerFixture, LegendNamesColourSamplesAndMagnitudes) {
@@ -188,7 +189,7 @@ TEST_F(MarkerFixture, LegendNamesColourSamplesAndMagnitudes) {
     for (int i = 0; i < 5; ++i) {
         const int x = places[i][0], y = places[i][1];
         for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, -1}, {1, -1}})
-            EXPECT_EQ(at(x + dx, y + dy), data.moons[i].colour) << i;
+            EXPECT_EQ(at(x + dx, y + dy), data.satellites[i].colour) << i;
         EXPECT_EQ(at(x - 1, y), 0) << i;
         EXPECT_EQ(at(x + 2, y), 0) << i;
         EXPECT_EQ(at(x, y + 1), 0) << i;
@@ -253,10 +254,10 @@ TEST_F(MarkerFixture, NoSatelliteBeyondTheFifth) {
     drawChart(console, state.view, data);
     const Raster before = console.raster();
     const auto plots = state.view.plots;
-    plotMoonMarker(console, state.view, data, 5);
-    plotMoonMarker(console, state.view, data, -1);
+    plotSatelliteMarker(console, state.view, data, 5);
+    plotSatelliteMarker(console, state.view, data, -1);
     EXPECT_TRUE(console.raster() == before);
-    for (int i = 0; i < moonCount; ++i)
+    for (int i = 0; i < satelliteCount; ++i)
         EXPECT_EQ(state.view.plots[i].savedColour, plots[i].savedColour);
 }
 

@@ -9,8 +9,8 @@
 #include "console/screen_text.h"
 #include "data/reference_data.h"
 #include "doubles/key_queue.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/satellite_theory.h"
 #include "time/julian_day.h"
 
 namespace uf {
@@ -42,12 +42,12 @@ struct DrawnChart {
         const CalendarInstant calendar = julianDayToCalendar(instant.julianDay);
         state.calendar = calendar;
         state.view.planet = computePlanetGeometry(data, state.centuriesJ2000);
-        state.view.moons =
-            computeMoonOffsets(data, state.view.planet, state.centuriesJ2000, c.southUp);
+        state.view.satellites =
+            computeSatelliteOffsets(data, state.view.planet, state.centuriesJ2000, c.southUp);
         console.setGraphicsMode();
         drawChart(console, state.view, data);
-        resetMoonPlots(state.view);
-        plotMoons(console, state.view, data);
+        resetSatellitePlots(state.view);
+        plotSatellites(console, state.view, data);
         drawStatusLine(console, state.view, state.calendar);
     }
 };
@@ -75,9 +75,9 @@ TEST(MirroredChart, RingAndMarkersAreReflectedAboutTheCentreColumn) {
             }
         }
         EXPECT_GT(ringPixels, 20);
-        for (int i = 0; i < moonCount; ++i) {
-            const MoonPlot& a = plain.state.view.plots[i];
-            const MoonPlot& b = mirrored.state.view.plots[i];
+        for (int i = 0; i < satelliteCount; ++i) {
+            const SatellitePlot& a = plain.state.view.plots[i];
+            const SatellitePlot& b = mirrored.state.view.plots[i];
             const bool bothOnChart =
                 !(a.currentX == 0 && a.currentY == 0) && !(b.currentX == 0 && b.currentY == 0);
             if (bothOnChart) {

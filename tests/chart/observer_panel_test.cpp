@@ -44,21 +44,21 @@ struct PanelFixture : ::testing::Test {
         view.labelsShown = true;
     }
     // Offsets east and north in arc seconds as the chart's offsets (planet radii, west is +x).
-    MoonOffset onSky(double east, double north) const {
+    ChartOffset onSky(double east, double north) const {
         const double perRadius = view.uranusSemiDiameter / view.planet.distance;
         const double turn = view.southUp == 1 ? -1 : 1;
-        return MoonOffset{1, -turn * east / perRadius, turn * north / perRadius};
+        return ChartOffset{1, -turn * east / perRadius, turn * north / perRadius};
     }
 };
 
 TEST_F(PanelFixture, SeparationAndPositionAngleOnTheSkyWhateverTheOrientation) {
     for (const std::int16_t southUp : {0, 1}) {
         view.southUp = southUp;
-        view.moons[0] = onSky(3, 4);       // PA 36.87
-        view.moons[1] = onSky(-10, 0);     // due west, PA 270
-        view.moons[2] = onSky(-0.01, 30);  // PA 359.98: reads 0
-        view.moons[3] = onSky(0, -45.25);  // due south
-        view.moons[4] = MoonOffset{1, NAN, NAN};
+        view.satellites[0] = onSky(3, 4);       // PA 36.87
+        view.satellites[1] = onSky(-10, 0);     // due west, PA 270
+        view.satellites[2] = onSky(-0.01, 30);  // PA 359.98: reads 0
+        view.satellites[3] = onSky(0, -45.25);  // due south
+        view.satellites[4] = ChartOffset{1, NAN, NAN};
         EXPECT_EQ(satelliteSeparationText(view, data, 0), "Ariel     5.0\" PA  37");
         EXPECT_EQ(satelliteSeparationText(view, data, 1), "Umbriel  10.0\" PA 270");
         EXPECT_EQ(satelliteSeparationText(view, data, 2), "Titania  30.0\" PA   0");
@@ -68,8 +68,8 @@ TEST_F(PanelFixture, SeparationAndPositionAngleOnTheSkyWhateverTheOrientation) {
 }
 
 TEST_F(PanelFixture, WrittenOnRows23And26To30WithoutScrolling) {
-    for (int i = 0; i < moonCount; ++i)
-        view.moons[i] = onSky(i + 1, 0);
+    for (int i = 0; i < satelliteCount; ++i)
+        view.satellites[i] = onSky(i + 1, 0);
     console.locate(1, 1);
     console.writeText("TOP", false);
     drawObserverPanel(console, view, data, {-0.5, true, false});

@@ -7,6 +7,7 @@
 
 #include "chart/chart_ring.h"
 #include "chart_test_state.h"
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {
@@ -35,14 +36,14 @@ TEST(RingNotANumber, NoSegmentIsVisited) {
     for (const PlanetGeometry& planet : geometries) {
         state.view.planet = planet;
         int visits = 0;
-        forEachRingSegment(ringViewOf(state.view), 0, state.view.pi, 1 / (state.view.scale * 40),
+        forEachRingSegment(ringViewOf(state.view), 0, chartPi, 1 / (state.view.scale * 40),
                            [&](const RingPoint&, const RingPoint&) { ++visits; });
         EXPECT_EQ(visits, 0);
     }
     // The same chart with a planet that is a number has its ring.
     state.view.planet = seen;
     int visits = 0;
-    forEachRingSegment(ringViewOf(state.view), 0, state.view.pi, 1 / (state.view.scale * 40),
+    forEachRingSegment(ringViewOf(state.view), 0, chartPi, 1 / (state.view.scale * 40),
                        [&](const RingPoint&, const RingPoint&) { ++visits; });
     EXPECT_GT(visits, 0);
 }

@@ -13,9 +13,9 @@
 #include "chart_test_state.h"
 #include "data/constants.h"
 #include "doubles/key_queue.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/satellite_fixture.h"
+#include "ephemeris/satellite_theory.h"
 
 namespace uf {
 namespace {
@@ -62,28 +62,28 @@ TEST(RotatedChart, MarkersWhereTheIndependentEphemerisPutsThem) {
                 state.view.mirrored = mirrored;
                 const double up = rotation + 180 * southUp;
                 const double sign = chartHalfTurn(state.view) == 1 ? -1 : 1;
-                for (std::size_t r = 0; r < rows.size(); r += moonCount) {
+                for (std::size_t r = 0; r < rows.size(); r += satelliteCount) {
                     const double T = (rows[r].julianDay - 2451545) / 36525;
                     state.view.planet = computePlanetGeometry(data, T);
                     const double distance = state.view.planet.distance;
-                    for (std::size_t k = r; k < r + moonCount; ++k) {
-                        const int i = test::moonIndex(data, rows[k].moon);
+                    for (std::size_t k = r; k < r + satelliteCount; ++k) {
+                        const int i = test::satelliteIndex(data, rows[k].satellite);
                         ASSERT_GE(i, 0);
-                        state.view.moons[i] =
-                            MoonOffset{1, sign * -rows[k].east * distance / uranusSemiDiameter,
-                                       sign * rows[k].north * distance / uranusSemiDiameter};
+                        state.view.satellites[i] =
+                            ChartOffset{1, sign * -rows[k].east * distance / uranusSemiDiameter,
+                                        sign * rows[k].north * distance / uranusSemiDiameter};
                     }
                     KeyQueue keys;
                     Console console{keys};
                     console.setGraphicsMode();
-                    resetMoonPlots(state.view);
-                    plotMoons(console, state.view, data);
+                    resetSatellitePlots(state.view);
+                    plotSatellites(console, state.view, data);
                     // Pixels per arc second on the sky: the scale (pixels per arc second at
                     // 1 AU) times the planet's distance.
                     const double pixels = state.view.scale * distance;
-                    for (std::size_t k = r; k < r + moonCount; ++k) {
-                        const MoonPlot& plot =
-                            state.view.plots[test::moonIndex(data, rows[k].moon)];
+                    for (std::size_t k = r; k < r + satelliteCount; ++k) {
+                        const SatellitePlot& plot =
+                            state.view.plots[test::satelliteIndex(data, rows[k].satellite)];
                         const ExpectedPixel e =
                             expectedPixel(rows[k].east, rows[k].north, up, mirrored == 1, pixels);
                         if (e.column < 192 || e.column > 638 || e.row < 81 || e.row > 399) {
@@ -91,9 +91,9 @@ TEST(RotatedChart, MarkersWhereTheIndependentEphemerisPutsThem) {
                             continue;
                         }
                         EXPECT_LE(std::fabs(plot.currentX - e.column), 0.5 + 1e-6)
-                            << rows[k].moon << " " << rows[k].julianDay << " at " << up;
+                            << rows[k].satellite << " " << rows[k].julianDay << " at " << up;
                         EXPECT_LE(std::fabs(plot.currentY - e.row), 0.5 + 1e-6)
-                            << rows[k].moon << " " << rows[k].julianDay << " at " << up;
+                            << rows[k].satellite << " " << rows[k].julianDay << " at " << up;
                         ++checked;
                     }
                 }
@@ -125,12 +125,12 @@ struct DrawnScreen {
         state.view.planet = computePlanetGeometry(data, state.centuriesJ2000);
         console.setGraphicsMode();
         drawChart(console, state.view, data);
-        resetMoonPlots(state.view);
+        resetSatellitePlots(state.view);
         drawLegend(console, state.view, data);
         drawKeyHelp(console);
-        state.view.moons = computeMoonOffsets(data, state.view.planet, state.centuriesJ2000,
-                                              chartHalfTurn(state.view));
-        plotMoons(console, state.view, data);
+        state.view.satellites = computeSatelliteOffsets(
+            data, state.view.planet, state.centuriesJ2000, chartHalfTurn(state.view));
+        plotSatellites(console, state.view, data);
         drawStatusLine(console, state.view, state.calendar);
     }
 };

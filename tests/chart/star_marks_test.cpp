@@ -29,8 +29,8 @@ struct StarFixture : ::testing::Test {
         view.planet = planetSeenAt(1.1, -0.35, 4.5);
         view.scale = state.defaultScale * 8;  // the disc is some 100 pixels across
         view.starsShown = true;
-        for (MoonOffset& moon : view.moons)
-            moon = MoonOffset{1, 100, 100};  // off the chart
+        for (ChartOffset& satellite : view.satellites)
+            satellite = ChartOffset{1, 100, 100};  // off the chart
         drawChart(console, view, data);
     }
     double pixelsPerRadius() const { return view.scale * view.uranusSemiDiameter; }
@@ -42,13 +42,13 @@ struct StarFixture : ::testing::Test {
         star.magnitude = magnitude;
         return star;
     }
-    MoonOffset moonAt(double dx, double dy) const {
-        return MoonOffset{1, dx / pixelsPerRadius(), -dy / pixelsPerRadius()};
+    ChartOffset satelliteAt(double dx, double dy) const {
+        return ChartOffset{1, dx / pixelsPerRadius(), -dy / pixelsPerRadius()};
     }
     // One pass and the hand-over of the markers that the key step does.
     void pass() {
-        plotStarsAndMoons(console, view, data);
-        handOverMoonPlots(view);
+        plotStarsAndSatellites(console, view, data);
+        handOverSatellitePlots(view);
     }
     int at(int x, int y) const { return console.getPixel(x, y); }
 };
@@ -112,15 +112,15 @@ TEST_F(StarFixture, AStarNeverCoversTheDiscRingFrameOrGridAndHidesBehindTheDisc)
 
 TEST_F(StarFixture, TheMarkersStayOnTopAndLeaveTheStarWhole) {
     view.stars = {starAt(100, 0, 10)};
-    view.moons[0] = moonAt(101, 0);  // on the star's right arm
-    view.moons[1] = moonAt(100, 0);  // on the star's centre
+    view.satellites[0] = satelliteAt(101, 0);  // on the star's right arm
+    view.satellites[1] = satelliteAt(100, 0);  // on the star's centre
     pass();
-    EXPECT_EQ(at(517, 240), data.moons[0].colour);
-    EXPECT_EQ(at(516, 240), data.moons[1].colour);
+    EXPECT_EQ(at(517, 240), data.satellites[0].colour);
+    EXPECT_EQ(at(516, 240), data.satellites[1].colour);
     EXPECT_EQ(at(518, 240), starColour);
     // The satellites move on; the star stays whole.
-    view.moons[0] = moonAt(110, 20);
-    view.moons[1] = moonAt(110, 30);
+    view.satellites[0] = satelliteAt(110, 20);
+    view.satellites[1] = satelliteAt(110, 30);
     pass();
     EXPECT_EQ(at(517, 240), starColour);
     EXPECT_EQ(at(516, 240), 0);
@@ -155,9 +155,10 @@ TEST_F(StarFixture, ALongAnimationLeavesTheBackgroundClean) {
         view.stars = field;
         for (StarPlot& star : view.stars)
             star.x += 3 * n / pixelsPerRadius();
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             const double a = 0.05 * n * (i + 1);
-            view.moons[i] = moonAt((30 + 25 * i) * std::cos(a), (20 + 30 * i) * std::sin(a));
+            view.satellites[i] =
+                satelliteAt((30 + 25 * i) * std::cos(a), (20 + 30 * i) * std::sin(a));
         }
         view.trailsOn = (n >= 150 && n < 160) ? 1 : 0;
         pass();
@@ -174,8 +175,8 @@ TEST_F(StarFixture, ALongAnimationLeavesTheBackgroundClean) {
     }
     // Everything moves off: the stars leave the field, the satellites off the chart.
     view.stars.clear();
-    for (MoonOffset& moon : view.moons)
-        moon = MoonOffset{1, 100, 100};
+    for (ChartOffset& satellite : view.satellites)
+        satellite = ChartOffset{1, 100, 100};
     pass();
     pass();
     // Wipe what trails on left (the satellites' own dots) by comparing only pixels the trails
@@ -184,12 +185,12 @@ TEST_F(StarFixture, ALongAnimationLeavesTheBackgroundClean) {
     for (int i = 1; i < screenWidth * screenHeight; ++i) {
         if (console.raster()[i] == clean[i])
             continue;
-        bool moonColour = false;
-        for (const MoonRecord& moon : data.moons)
-            moonColour = moonColour || console.raster()[i] == moon.colour;
-        EXPECT_TRUE(moonColour) << "pixel " << i % screenWidth << "," << i / screenWidth
-                                << " colour " << int(console.raster()[i]);
-        leftovers += !moonColour;
+        bool satelliteColour = false;
+        for (const SatelliteRecord& satellite : data.satellites)
+            satelliteColour = satelliteColour || console.raster()[i] == satellite.colour;
+        EXPECT_TRUE(satelliteColour) << "pixel " << i % screenWidth << "," << i / screenWidth
+                                     << " colour " << int(console.raster()[i]);
+        leftovers += !satelliteColour;
     }
     EXPECT_EQ(leftovers, 0);
 }
@@ -199,18 +200,19 @@ TEST_F(StarFixture, ALongAnimationWithoutTrailsLeavesNothingAtAll) {
     for (int n = 0; n < 300; ++n) {
         view.stars = {starAt(-220 + 2 * n, -100 + n / 2.0, 7), starAt(200 - n, 30, 11),
                       starAt(-40 + n / 3.0, -150 + n, 15)};
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             const double a = 0.04 * n * (i + 1);
-            view.moons[i] = moonAt((40 + 30 * i) * std::cos(a), (10 + 25 * i) * std::sin(a));
+            view.satellites[i] =
+                satelliteAt((40 + 30 * i) * std::cos(a), (10 + 25 * i) * std::sin(a));
         }
         // Two satellites on one pixel now and then.
         if (n % 37 == 0)
-            view.moons[4] = view.moons[3];
+            view.satellites[4] = view.satellites[3];
         pass();
     }
     view.stars.clear();
-    for (MoonOffset& moon : view.moons)
-        moon = MoonOffset{1, 100, 100};
+    for (ChartOffset& satellite : view.satellites)
+        satellite = ChartOffset{1, 100, 100};
     pass();
     for (int i = 1; i < screenWidth * screenHeight; ++i)
         ASSERT_EQ(console.raster()[i], clean[i])

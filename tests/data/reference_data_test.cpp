@@ -23,37 +23,37 @@ TEST(ReferenceData, SatelliteConstants) {
     const ReferenceData data = loadReferenceData();
     const char* names[] = {"Ariel    ", "Umbriel  ", "Titania  ", "Oberon   ", "Miranda  "};
     const int colours[] = {9, 2, 4, 15, 14};
-    for (int i = 0; i < moonCount; ++i) {
-        EXPECT_EQ(data.moons[i].name, names[i]);
-        EXPECT_EQ(data.moons[i].name.size(), 9u);
-        EXPECT_EQ(data.moons[i].colour, colours[i]);
+    for (int i = 0; i < satelliteCount; ++i) {
+        EXPECT_EQ(data.satellites[i].name, names[i]);
+        EXPECT_EQ(data.satellites[i].name.size(), 9u);
+        EXPECT_EQ(data.satellites[i].colour, colours[i]);
     }
-    EXPECT_EQ(data.moons[1].magnitudeAtUnitDistance, 2.1);
-    EXPECT_EQ(data.moons[4].orbitSize, 179.1);
+    EXPECT_EQ(data.satellites[1].magnitudeAtUnitDistance, 2.1);
+    EXPECT_EQ(data.satellites[4].orbitSize, 179.1);
     // Oberon's epoch longitude is the published value of the theory.
-    EXPECT_EQ(data.moons[3].meanLongitudeAtEpoch, -0.91559180);
-    EXPECT_EQ(data.moons[3].meanMotion, 0.46669212);
-    EXPECT_EQ(data.moons[4].meanLongitudeAtEpoch, -0.23805158);
+    EXPECT_EQ(data.satellites[3].meanLongitudeAtEpoch, -0.91559180);
+    EXPECT_EQ(data.satellites[3].meanMotion, 0.46669212);
+    EXPECT_EQ(data.satellites[4].meanLongitudeAtEpoch, -0.23805158);
 }
 
 TEST(ReferenceData, SeriesTermsKeepTheirDistinctValues) {
     const ReferenceData data = loadReferenceData();
-    EXPECT_EQ(data.moons[0].longitudeTerms[0].amplitude, -1.86050e-03);
-    EXPECT_EQ(data.moons[2].longitudeTerms[2].radiansPerDay, 0.006917064);
-    EXPECT_EQ(data.moons[3].longitudeTerms[2].radiansPerDay, 0.00697064);
-    EXPECT_EQ(data.moons[4].longitudeTerms[2].phase, 3.97);
-    EXPECT_EQ(data.moons[3].eccentricityTerms[1].cyclesPerDay, 2.936068e-06);
-    EXPECT_EQ(data.moons[0].eccentricityTerms[3].cyclesPerDay, 2.9363067e-06);
-    EXPECT_EQ(data.moons[1].eccentricityTerms[3].cyclesPerDay, 2.9363068e-06);
-    EXPECT_EQ(data.moons[2].eccentricityTerms[1].cyclesPerDay, 2.9363068e-06);
-    EXPECT_EQ(data.moons[4].eccentricityTerms[3].cyclesPerDay, 4.728239e-05);
-    EXPECT_EQ(data.moons[4].eccentricityTerms[4].cyclesPerDay, 2.1791315e-05);
-    EXPECT_EQ(data.moons[3].eccentricityTerms[4].phase, 0.05);
-    EXPECT_EQ(data.moons[0].inclinationTerms[0].phase, 0.40);
-    EXPECT_EQ(data.moons[4].inclinationTerms[0].amplitude, 0.03787171);
-    EXPECT_EQ(data.moons[4].inclinationTerms[1].amplitude, 0);
-    EXPECT_EQ(data.moons[4].inclinationTerms[1].cyclesPerDay, 0);
-    EXPECT_EQ(data.moons[4].inclinationTerms[1].phase, 0);
+    EXPECT_EQ(data.satellites[0].longitudeTerms[0].amplitude, -1.86050e-03);
+    EXPECT_EQ(data.satellites[2].longitudeTerms[2].radiansPerDay, 0.006917064);
+    EXPECT_EQ(data.satellites[3].longitudeTerms[2].radiansPerDay, 0.00697064);
+    EXPECT_EQ(data.satellites[4].longitudeTerms[2].phase, 3.97);
+    EXPECT_EQ(data.satellites[3].eccentricityTerms[1].cyclesPerDay, 2.936068e-06);
+    EXPECT_EQ(data.satellites[0].eccentricityTerms[3].cyclesPerDay, 2.9363067e-06);
+    EXPECT_EQ(data.satellites[1].eccentricityTerms[3].cyclesPerDay, 2.9363068e-06);
+    EXPECT_EQ(data.satellites[2].eccentricityTerms[1].cyclesPerDay, 2.9363068e-06);
+    EXPECT_EQ(data.satellites[4].eccentricityTerms[3].cyclesPerDay, 4.728239e-05);
+    EXPECT_EQ(data.satellites[4].eccentricityTerms[4].cyclesPerDay, 2.1791315e-05);
+    EXPECT_EQ(data.satellites[3].eccentricityTerms[4].phase, 0.05);
+    EXPECT_EQ(data.satellites[0].inclinationTerms[0].phase, 0.40);
+    EXPECT_EQ(data.satellites[4].inclinationTerms[0].amplitude, 0.03787171);
+    EXPECT_EQ(data.satellites[4].inclinationTerms[1].amplitude, 0);
+    EXPECT_EQ(data.satellites[4].inclinationTerms[1].cyclesPerDay, 0);
+    EXPECT_EQ(data.satellites[4].inclinationTerms[1].phase, 0);
 }
 
 TEST(ReferenceData, GridAndEyepieces) {

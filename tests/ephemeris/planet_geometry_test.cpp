@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "data/constants.h"
 #include "geometry/rotations.h"
@@ -11,7 +12,7 @@
 namespace uf {
 namespace {
 
-constexpr double degrees = 180 / 3.14159265358979323846;
+constexpr double degrees = 180 / std::numbers::pi;
 
 // A planet's heliocentric ecliptic position at T from the geometry kernel, AU.
 Vec3 heliocentric(const ReferenceData& data, int planet, double T) {

@@ -13,7 +13,7 @@ namespace uf::test {
 // One row of the independent ephemeris.
 struct FixtureRow {
     double julianDay = 0;
-    std::string moon;
+    std::string satellite;
     double east = 0;   // arc seconds on the sky
     double north = 0;  // arc seconds on the sky
 };
@@ -22,20 +22,20 @@ inline std::vector<FixtureRow> readSatelliteFixture() {
     std::vector<FixtureRow> rows;
     for (const std::string& line : csvDataLines("satellite-offsets.csv")) {
         std::istringstream fields(line);
-        std::string jd, moon, east, north;
+        std::string jd, satellite, east, north;
         std::getline(fields, jd, ',');
-        std::getline(fields, moon, ',');
+        std::getline(fields, satellite, ',');
         std::getline(fields, east, ',');
         std::getline(fields, north, ',');
-        rows.push_back({std::stod(jd), moon, std::stod(east), std::stod(north)});
+        rows.push_back({std::stod(jd), satellite, std::stod(east), std::stod(north)});
     }
     return rows;
 }
 
 // The index of the satellite a fixture row names, -1 for none.
-inline int moonIndex(const ReferenceData& data, const std::string& name) {
-    for (int i = 0; i < moonCount; ++i) {
-        if (data.moons[i].name.substr(0, name.size()) == name)
+inline int satelliteIndex(const ReferenceData& data, const std::string& name) {
+    for (int i = 0; i < satelliteCount; ++i) {
+        if (data.satellites[i].name.substr(0, name.size()) == name)
             return i;
     }
     return -1;

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "data/constants.h"
-#include "ephemeris/precise_moons.h"
 #include "ephemeris/precise_planet.h"
+#include "ephemeris/precise_satellites.h"
 
 namespace uf {
 namespace {
@@ -64,11 +64,11 @@ TEST(SkyOffset, PlacesAroundThePlanet) {
 TEST(SkyOffset, ChartOffsetsNorthAndSouthUp) {
     const SkyOffset offset{3.5, -7.25};
     const double distance = 19.5;
-    const MoonOffset north = chartOffsetOfSky(offset, distance, 0);
+    const ChartOffset north = chartOffsetOfSky(offset, distance, 0);
     EXPECT_EQ(north.x, -3.5 * distance / uranusSemiDiameter);
     EXPECT_EQ(north.y, -7.25 * distance / uranusSemiDiameter);
     EXPECT_EQ(north.depth, 0);
-    const MoonOffset south = chartOffsetOfSky(offset, distance, 1);
+    const ChartOffset south = chartOffsetOfSky(offset, distance, 1);
     EXPECT_EQ(south.x, -north.x);
     EXPECT_EQ(south.y, -north.y);
 }
@@ -87,15 +87,15 @@ TEST(SkyOffset, ASatelliteAndAStarAtItsPlaceShareTheOffset) {
     vectors.julianDayTT = 2461397.375;
     const PrecisePlanet planet = precisePlanetOf(vectors);
     const Vec3 v{420.5, -611.25, 233.0};  // arc seconds at 1 AU
-    const MoonOnSky moon = moonOnSky(v, planet);
+    const ProjectedSatellite satellite = projectSatellite(v, planet);
     const Vec3& g = vectors.geocentric;
     const Vec3 seen{g.x + v.x / arcsecPerRadian, g.y + v.y / arcsecPerRadian,
                     g.z + v.z / arcsecPerRadian};
     const double ra = std::atan2(seen.y, seen.x) / radPerDeg + 360;
     const double dec = std::atan2(seen.z, std::hypot(seen.x, seen.y)) / radPerDeg;
     const SkyOffset star = skyOffsetOfPlace(planet.sky, ra, dec);
-    EXPECT_NEAR(star.east, moon.offset.east, 1e-9);
-    EXPECT_NEAR(star.north, moon.offset.north, 1e-9);
+    EXPECT_NEAR(star.east, satellite.offset.east, 1e-9);
+    EXPECT_NEAR(star.north, satellite.offset.north, 1e-9);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_failure.h"
-#include "platform/image/photo.h"
-#include "platform/image/photo_wcs.h"
+#include "platform/photo/photo.h"
+#include "platform/photo/photo_wcs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

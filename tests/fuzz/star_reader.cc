@@ -7,6 +7,7 @@
 // star once.
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr const char* name = "star reader";
-constexpr double radPerDeg = 3.141592653589793 / 180;
+constexpr double radPerDeg = std::numbers::pi / 180;
 
 }  // namespace
 

@@ -192,15 +192,17 @@ TEST_F(LabelsRun, ZenithUpMarkersWhereTheParallacticAngleOfPyEphemPutsThem) {
         const nlohmann::json s = state("z.json");
         const double q = (r.pa + added) * std::numbers::pi / 180;
         const double pixelsPerRadius = s["scale"].get<double>() * uranusSemiDiameter;
-        for (const auto& moon : s["moons"]) {
-            const double x = moon["x"].get<double>();
-            const double y = moon["y"].get<double>();
+        for (const auto& satellite : s["moons"]) {
+            const double x = satellite["x"].get<double>();
+            const double y = satellite["y"].get<double>();
             const double column = 416 + (x * std::cos(q) + y * std::sin(q)) * pixelsPerRadius;
             const double row = 240 - (y * std::cos(q) - x * std::sin(q)) * pixelsPerRadius;
             if (column < 191 || column > 639 || row < 80 || row > 400)
                 continue;  // off the chart: parked
-            EXPECT_EQ(moon["currentX"].get<int>(), std::lround(column)) << args << " " << moon;
-            EXPECT_EQ(moon["currentY"].get<int>(), std::lround(row)) << args << " " << moon;
+            EXPECT_EQ(satellite["currentX"].get<int>(), std::lround(column))
+                << args << " " << satellite;
+            EXPECT_EQ(satellite["currentY"].get<int>(), std::lround(row))
+                << args << " " << satellite;
             ++markers;
         }
         EXPECT_NE(readFile(dir_ / "z.txt").find("ZENITH UP "), std::string::npos);
@@ -244,9 +246,9 @@ TEST_F(LabelsRun, AtNightEverySatellitePixelIsRed255InTheScreenshot) {
     const auto red = [&](int x, int y) { return nightPalette[shot[y * screenWidth + x]].red; };
     // Markers of this pass and the trail dots of the passes before (a one-hour step).
     const nlohmann::json s = state("n.json");
-    for (const auto& moon : s["moons"]) {
-        EXPECT_EQ(red(moon["currentX"], moon["currentY"]), 255) << moon;
-        EXPECT_EQ(red(moon["previousX"], moon["previousY"]), 255) << moon;
+    for (const auto& satellite : s["moons"]) {
+        EXPECT_EQ(red(satellite["currentX"], satellite["currentY"]), 255) << satellite;
+        EXPECT_EQ(red(satellite["previousX"], satellite["previousY"]), 255) << satellite;
     }
     // The legend's samples (2x2 pixels each) and the labels: every pixel of the plot box and the
     // legend rows that is neither black nor the disc, grid, frame, ring or text is full red.

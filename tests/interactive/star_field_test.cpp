@@ -78,10 +78,10 @@ TEST(StarField, FixtureStarsLandWhereTheTangentPlaneProjectionPutsThem) {
         KeyQueue keys;
         Console console{keys};
         const ReferenceData data = loadReferenceData();
-        for (MoonOffset& moon : view.moons)
-            moon = MoonOffset{1, 1000, 1000};
+        for (ChartOffset& satellite : view.satellites)
+            satellite = ChartOffset{1, 1000, 1000};
         placeStars(buildStarIndex(directions), planetRecord(), T, view);
-        plotStarsAndMoons(console, view, data);
+        plotStarsAndSatellites(console, view, data);
 
         int drawn = 0;
         for (std::size_t i = 0; i < catalogue.size(); ++i) {

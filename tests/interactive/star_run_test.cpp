@@ -54,7 +54,7 @@ struct StarRun {
     // One pass and the marker hand-over of the key step.
     void pass() {
         animationPass(run);
-        handOverMoonPlots(state.view);
+        handOverSatellitePlots(state.view);
     }
 };
 
@@ -64,8 +64,8 @@ TEST(StarRun, AStarAtASatellitesPlaceLandsOnItsPixel) {
     ASSERT_TRUE(readStarFile(std::string(URANUS_TEST_DATA_DIR) + "/stars/satellite-places.csv",
                              places, error))
         << error;
-    // The fixture's rows: jd, moon, ra, dec, mag; the reader takes ra, dec, mag, in file order,
-    // five satellites at each of three instants.
+    // The fixture's rows: jd, satellite, ra, dec, mag; the reader takes ra, dec, mag, in file
+    // order, five satellites at each of three instants.
     const double instants[] = {2452875.625, 2460999.5, 2462930.75};
     ASSERT_EQ(places.size(), 15u);
     // North up, zoomed in twice, south up, and turned by 30 degrees in a star diagonal.
@@ -87,8 +87,8 @@ TEST(StarRun, AStarAtASatellitesPlaceLandsOnItsPixel) {
             ASSERT_EQ(chart.state.julianDay, instants[n]);
             const ChartView& view = chart.state.view;
             int onChart = 0;
-            for (int i = 0; i < moonCount; ++i) {
-                const MoonPlot& marker = view.plots[i];
+            for (int i = 0; i < satelliteCount; ++i) {
+                const SatellitePlot& marker = view.plots[i];
                 const StarPlot* star = nullptr;
                 for (const StarPlot& s : view.stars) {
                     const EquatorialPlace place = equatorialPlaceOf(s.direction);
@@ -148,7 +148,7 @@ TEST(StarRun, ALongAnimationLeavesTheBackgroundClean) {
     for (int n = 0; n < 300; ++n) {
         if (n == 120) {
             s.view.scale = s.view.scale / 2;
-            resetMoonPlots(s.view);
+            resetSatellitePlots(s.view);
             zoomRedraw(chart.run);
             clean = chart.console.raster();
         }
@@ -167,7 +167,7 @@ TEST(StarRun, ALongAnimationLeavesTheBackgroundClean) {
             for (const auto& [dx, dy] : {std::pair{k, 0}, {-k, 0}, {0, k}, {0, -k}})
                 expected[(star.pixelY + dy) * screenWidth + star.pixelX + dx] = starColour;
     }
-    for (const MoonPlot& plot : s.view.plots)
+    for (const SatellitePlot& plot : s.view.plots)
         expected[plot.currentY * screenWidth + plot.currentX] = -1;
     const ChartFrame& f = s.view.frame;
     for (int y = f.top + 1; y < f.bottom; ++y) {

@@ -19,7 +19,7 @@ TEST(StateJson, NumbersThatAreNotFiniteAreStrings) {
     state.view.scale = infinity;
     state.stepCenturies = -infinity;
     state.view.planet.distance = std::nan("");
-    state.view.moons[4].depth = -std::nan("");
+    state.view.satellites[4].depth = -std::nan("");
     state.julianDay = 1e308;
     const nlohmann::json json = nlohmann::json::parse(stateJson(state, loadReferenceData()));
     EXPECT_EQ(json["scale"], "Infinity");

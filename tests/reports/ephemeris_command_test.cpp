@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,8 +20,8 @@
 
 #include "app/command_capture.h"
 #include "data/reference_data.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/satellite_theory.h"
 #include "sky/planet_place.h"
 
 namespace uf {
@@ -33,7 +34,7 @@ CommandRun run(const std::vector<std::string>& args) {
 // A CSV row of the command, its numbers read back.
 struct CsvRow {
     double jd = 0;
-    std::string moon;
+    std::string satellite;
     double x = 0, y = 0, depth = 0, east = 0, north = 0, magnitude = 0;
     double sep = 0, pa = 0;
     double planetRa = 0, planetDec = 0;  // degrees
@@ -74,7 +75,7 @@ std::vector<CsvRow> parseCsv(const std::string& text) {
             continue;
         CsvRow row;
         row.jd = readExact(f[0]);
-        row.moon = f[1];
+        row.satellite = f[1];
         row.x = readExact(f[2]);
         row.y = readExact(f[3]);
         row.depth = readExact(f[4]);
@@ -94,7 +95,7 @@ std::vector<CsvRow> parseCsv(const std::string& text) {
     return rows;
 }
 
-const char* const moonNames[] = {"Ariel", "Umbriel", "Titania", "Oberon", "Miranda"};
+const char* const satelliteNames[] = {"Ariel", "Umbriel", "Titania", "Oberon", "Miranda"};
 
 TEST(EphemerisCommand, CsvCarriesTheChartsNumbersExactly) {
     const CommandRun r = run({"--jd", "2451545", "--step-hours", "2", "--count", "3", "--csv"});
@@ -108,10 +109,10 @@ TEST(EphemerisCommand, CsvCarriesTheChartsNumbersExactly) {
         if (k > 0)
             T = T + 2 / 876600.0;
         const PlanetGeometry planet = computePlanetGeometry(data, T);
-        const auto offsets = computeMoonOffsets(data, planet, T, 0);
-        for (int i = 0; i < moonCount; ++i) {
-            const CsvRow& row = rows[k * moonCount + i];
-            EXPECT_EQ(row.moon, moonNames[i]);
+        const auto offsets = computeSatelliteOffsets(data, planet, T, 0);
+        for (int i = 0; i < satelliteCount; ++i) {
+            const CsvRow& row = rows[k * satelliteCount + i];
+            EXPECT_EQ(row.satellite, satelliteNames[i]);
             EXPECT_EQ(row.jd, T * 36525 + 2451545);
             EXPECT_EQ(row.x, offsets[i].x);
             EXPECT_EQ(row.y, offsets[i].y);
@@ -119,7 +120,7 @@ TEST(EphemerisCommand, CsvCarriesTheChartsNumbersExactly) {
             EXPECT_EQ(row.east, -offsets[i].x * 35.02 / planet.distance);
             EXPECT_EQ(row.north, offsets[i].y * 35.02 / planet.distance);
             EXPECT_EQ(row.magnitude,
-                      data.moons[i].magnitudeAtUnitDistance + planet.distanceModulus);
+                      data.satellites[i].magnitudeAtUnitDistance + planet.distanceModulus);
             // The planet's place is VSOP87's at the instant, not the mean elements'.
             const PlanetGeometry place = precisePlanetAt(T).geometry;
             EXPECT_EQ(row.planetRa, place.raDeg);
@@ -139,7 +140,7 @@ TEST(EphemerisCommand, SouthUpTurnsXAndYOnly) {
     const std::vector<CsvRow> s = parseCsv(south.out);
     ASSERT_EQ(n.size(), 5u);
     ASSERT_EQ(s.size(), 5u);
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         EXPECT_NEAR(s[i].x, -n[i].x, 1e-7);
         EXPECT_NEAR(s[i].y, -n[i].y, 1e-7);
         EXPECT_NE(s[i].x, n[i].x);
@@ -180,7 +181,7 @@ TEST(EphemerisCommand, DateAndJulianDayOfTheSameInstantAgree) {
         const std::vector<CsvRow> j = parseCsv(jd.out);
         ASSERT_EQ(d.size(), 5u);
         ASSERT_EQ(j.size(), 5u);
-        for (int i = 0; i < moonCount; ++i) {
+        for (int i = 0; i < satelliteCount; ++i) {
             EXPECT_NEAR(d[i].jd, j[i].jd, 1e-8) << c.date;  // under a millisecond
             EXPECT_NEAR(d[i].east, j[i].east, 1e-6) << c.date;
             EXPECT_NEAR(d[i].north, j[i].north, 1e-6) << c.date;
@@ -200,8 +201,8 @@ TEST(EphemerisCommand, SeparationAndPositionAngleFollowFromTheOffsets) {
         EXPECT_GE(row.pa, 0);
         EXPECT_LT(row.pa, 360);
         // From north (0) through east (90): the offsets' directions are those of the angle.
-        EXPECT_NEAR(row.sep * std::sin(row.pa * M_PI / 180), row.east, 1e-9);
-        EXPECT_NEAR(row.sep * std::cos(row.pa * M_PI / 180), row.north, 1e-9);
+        EXPECT_NEAR(row.sep * std::sin(row.pa * std::numbers::pi / 180), row.east, 1e-9);
+        EXPECT_NEAR(row.sep * std::cos(row.pa * std::numbers::pi / 180), row.north, 1e-9);
         ++quadrants[static_cast<int>(row.pa / 90)];
     }
     for (int q : quadrants)
@@ -218,7 +219,7 @@ TEST(EphemerisCommand, SiteAddsThePlanetsAltitudeAndAzimuth) {
     const std::vector<CsvRow> rows = parseCsv(r.out);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_NE(r.out.find(",sep_arcsec,pa_deg,alt_deg,az_deg\n"), std::string::npos);
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         ASSERT_TRUE(rows[i].alt.has_value());
         EXPECT_NEAR(*rows[i].alt, 30.669827, 0.05);
         EXPECT_NEAR(*rows[i].az, 65.942942, 0.05);

@@ -16,8 +16,8 @@
 #include "app/program_run.h"
 #include "cli/instant_range.h"
 #include "data/reference_data.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/planet_geometry.h"
+#include "ephemeris/satellite_theory.h"
 #include "reports/ephemeris_command.h"
 #include "time/julian_day.h"
 
@@ -90,7 +90,7 @@ TEST(EphemerisRange, TheTheoryGivesFiniteNumbersThroughoutTheRange) {
                     std::isfinite(planet.poleAngle) && std::isfinite(planet.lightTime))
             << jd;
         for (std::int16_t southUp : {0, 1}) {
-            for (const MoonOffset& m : computeMoonOffsets(data, planet, T, southUp))
+            for (const ChartOffset& m : computeSatelliteOffsets(data, planet, T, southUp))
                 ASSERT_TRUE(std::isfinite(m.x) && std::isfinite(m.y) && std::isfinite(m.depth))
                     << jd;
         }

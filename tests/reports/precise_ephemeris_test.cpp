@@ -13,7 +13,7 @@
 namespace uf {
 namespace {
 
-const char* const moonNames[] = {"Ariel", "Umbriel", "Titania", "Oberon", "Miranda"};
+const char* const satelliteNames[] = {"Ariel", "Umbriel", "Titania", "Oberon", "Miranda"};
 
 // The command's CSV for the arguments given, split into rows of fields.
 std::vector<std::vector<std::string>> csvRows(const std::vector<std::string>& args) {
@@ -55,7 +55,7 @@ TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) 
         for (int i = 0; i < 5; ++i) {
             const std::vector<std::string>& row = rows[k * 5 + i];
             ASSERT_GE(row.size(), 10u);  // the sky columns may follow
-            ASSERT_EQ(row[1], moonNames[i]);
+            ASSERT_EQ(row[1], satelliteNames[i]);
             EXPECT_NEAR(std::stod(row[0]), fixture[k].julianDay, 1e-5);
             const double east = std::stod(row[5]);
             const double north = std::stod(row[6]);
@@ -69,8 +69,8 @@ TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) 
     }
     for (int i = 0; i < 5; ++i) {
         const test::Spread spread = test::spreadOf(separations[i]);
-        EXPECT_LE(spread.median, 0.12) << moonNames[i];
-        EXPECT_LE(spread.maximum, 0.6) << moonNames[i];
+        EXPECT_LE(spread.median, 0.12) << satelliteNames[i];
+        EXPECT_LE(spread.maximum, 0.6) << satelliteNames[i];
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -184,7 +185,7 @@ TEST(Night, TimesAndAltitudesAgreeWithPyEphem) {
         const std::string what = row.site + " " + row.event + " " + std::to_string(*row.jd);
         EXPECT_NEAR(place.altitudeDeg, row.altitudeDeg, 0.05) << what;
         const double azimuthOff = std::remainder(place.azimuthDeg - row.azimuthDeg, 360.0) *
-                                  std::cos(row.altitudeDeg * M_PI / 180);
+                                  std::cos(row.altitudeDeg * std::numbers::pi / 180);
         EXPECT_LT(std::fabs(azimuthOff), 0.05) << what;
         note(body + " altitude (deg)", place.altitudeDeg - row.altitudeDeg);
         note(body + " azimuth x cos alt (deg)", azimuthOff);

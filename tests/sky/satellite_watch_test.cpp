@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ namespace {
 // A row of the fixture: a maximum of the separation (jd, separation, position angle and the
 // separation's second derivative there), or a satellite's range of separation over an orbit.
 struct FixtureElongation {
-    std::string date, moon, kind;
+    std::string date, satellite, kind;
     double jd = 0;
     double separation = 0;  // arc seconds; the least for a range
     double third = 0;       // the position angle, degrees; the greatest separation for a range
@@ -36,7 +37,7 @@ std::vector<FixtureElongation> readFixture() {
         FixtureElongation row;
         std::string jd, separation, third, curvature;
         std::getline(fields, row.date, ',');
-        std::getline(fields, row.moon, ',');
+        std::getline(fields, row.satellite, ',');
         std::getline(fields, row.kind, ',');
         std::getline(fields, jd, ',');
         std::getline(fields, separation, ',');
@@ -93,30 +94,32 @@ TEST(SatelliteWatch, GreatestElongationsAgreeWithPyEphem) {
             const double variation = (theirs.third - theirs.separation) / theirs.third;
             bool faceOn = false;
             for (const FaceOn& f : ours.faceOn)
-                faceOn = faceOn || trimmedName(data.moons[f.moon].name) == theirs.moon;
-            const std::string what = date + " " + theirs.moon;
+                faceOn =
+                    faceOn || trimmedName(data.satellites[f.satellite].name) == theirs.satellite;
+            const std::string what = date + " " + theirs.satellite;
             if (variation < 0.045) {
                 EXPECT_TRUE(faceOn) << what << " varies by " << variation;
                 ++faceOnSeen;
             } else if (variation > 0.055) {
                 EXPECT_FALSE(faceOn) << what << " varies by " << variation;
-                compared[theirs.moon] = true;
+                compared[theirs.satellite] = true;
             }
         }
         for (const FixtureElongation& theirs : expected) {
-            if (theirs.kind != "maximum" || !compared[theirs.moon])
+            if (theirs.kind != "maximum" || !compared[theirs.satellite])
                 continue;
             const bool nearEnd = theirs.jd < noon - 2.95 || theirs.jd > noon + 3.95;
             if (nearEnd)
                 continue;  // the sampled maximum next to it may lie just outside the span
             const Elongation* nearest = nullptr;
             for (const Elongation& e : ours.maxima) {
-                if (trimmedName(data.moons[e.moon].name) == theirs.moon &&
+                if (trimmedName(data.satellites[e.satellite].name) == theirs.satellite &&
                     (nearest == nullptr || std::fabs(e.at.julianDay - theirs.jd) <
                                                std::fabs(nearest->at.julianDay - theirs.jd)))
                     nearest = &e;
             }
-            const std::string what = date + " " + theirs.moon + " " + std::to_string(theirs.jd);
+            const std::string what =
+                date + " " + theirs.satellite + " " + std::to_string(theirs.jd);
             ASSERT_NE(nearest, nullptr) << what;
             const double minutes = std::fabs(nearest->at.julianDay - theirs.jd) * 1440;
             const double allowed = std::sqrt(2 * 0.25 / std::fabs(theirs.curvature)) * 1440 + 5;
@@ -126,19 +129,20 @@ TEST(SatelliteWatch, GreatestElongationsAgreeWithPyEphem) {
             // theories differ by up to 0.25" and the offset moves the maximum along the orbit.
             const double angle = std::fabs(
                 std::remainder(positionAngleDeg(nearest->at.place) - theirs.third, 360.0));
-            EXPECT_LT(angle, std::max(1.0, 2 * std::atan(0.25 / theirs.separation) * 180 / M_PI))
+            EXPECT_LT(angle, std::max(1.0, 2 * std::atan(0.25 / theirs.separation) * 180 /
+                                               std::numbers::pi))
                 << what;
-            minutesOff[theirs.moon].push_back(minutes);
-            angleOff[theirs.moon].push_back(angle);
+            minutesOff[theirs.satellite].push_back(minutes);
+            angleOff[theirs.satellite].push_back(angle);
         }
         // No maximum of ours that PyEphem lacks, away from the ends of the span.
         for (const Elongation& e : ours.maxima) {
-            const std::string name = trimmedName(data.moons[e.moon].name);
+            const std::string name = trimmedName(data.satellites[e.satellite].name);
             if (!compared[name] || e.at.julianDay < noon - 2.9 || e.at.julianDay > noon + 3.9)
                 continue;
             bool matched = false;
             for (const FixtureElongation& theirs : expected)
-                matched = matched || (theirs.moon == name && theirs.kind == "maximum" &&
+                matched = matched || (theirs.satellite == name && theirs.kind == "maximum" &&
                                       std::fabs(theirs.jd - e.at.julianDay) < 0.05);
             EXPECT_TRUE(matched) << date << " " << name << " " << e.at.julianDay;
         }
@@ -148,14 +152,14 @@ TEST(SatelliteWatch, GreatestElongationsAgreeWithPyEphem) {
     std::printf(
         "greatest elongations against PyEphem: satellite, compared, minutes median max, "
         "PA degrees median max\n");
-    for (const auto& [moon, minutes] : minutesOff) {
+    for (const auto& [satellite, minutes] : minutesOff) {
         const Spread t = spreadOf(minutes);
-        const Spread a = spreadOf(angleOff[moon]);
-        std::printf("  %-8s %3zu %6.2f %6.2f %6.3f %6.3f\n", moon.c_str(), minutes.size(), t.median,
-                    t.max, a.median, a.max);
+        const Spread a = spreadOf(angleOff[satellite]);
+        std::printf("  %-8s %3zu %6.2f %6.2f %6.3f %6.3f\n", satellite.c_str(), minutes.size(),
+                    t.median, t.max, a.median, a.max);
         // The allowance above is wide where a maximum is flat (80 minutes to 40 hours); the
         // typical instant agrees far closer.
-        EXPECT_LT(t.median, 6) << moon;
+        EXPECT_LT(t.median, 6) << satellite;
     }
     std::printf("  seen face on (under 4.5 %% over an orbit): %d satellite-nights\n", faceOnSeen);
 }
@@ -180,17 +184,17 @@ TEST(SatelliteWatch, TheBestInstantHasUranusHighestWithinTheMargin) {
     const auto farthest = farthestInWindows(sky, windows);
     SiteSky above(site);
     const auto best = bestInWindows(sky, above, windows, farthest);
-    for (int moon = 0; moon < moonCount; ++moon) {
-        const double threshold = separationArcsec(farthest[moon].place) - bestMarginArcsec;
-        EXPECT_GE(separationArcsec(best[moon].at.place), threshold - 0.001) << moon;
-        EXPECT_NEAR(best[moon].uranusAltitudeDeg,
-                    horizontalPlace(SkyBody::uranus, site, best[moon].at.julianDay).altitudeDeg,
-                    1e-5);
+    for (int satellite = 0; satellite < satelliteCount; ++satellite) {
+        const double threshold = separationArcsec(farthest[satellite].place) - bestMarginArcsec;
+        EXPECT_GE(separationArcsec(best[satellite].at.place), threshold - 0.001) << satellite;
+        EXPECT_NEAR(
+            best[satellite].uranusAltitudeDeg,
+            horizontalPlace(SkyBody::uranus, site, best[satellite].at.julianDay).altitudeDeg, 1e-5);
         for (double t = start; t <= windows[0].to; t += 2.0 / 1440) {
-            if (separationArcsec(sky.at(t)[moon]) >= threshold) {
+            if (separationArcsec(sky.at(t)[satellite]) >= threshold) {
                 EXPECT_LE(horizontalPlace(SkyBody::uranus, site, t).altitudeDeg,
-                          best[moon].uranusAltitudeDeg + 1e-5)
-                    << moon << " " << t;
+                          best[satellite].uranusAltitudeDeg + 1e-5)
+                    << satellite << " " << t;
             }
         }
     }
@@ -204,19 +208,19 @@ TEST(SatelliteWatch, FarthestInWindowIsTheLargestSeparationThere) {
                                            {start + 1, start + 1 + 4.0 / 24}};
     SatelliteSky sky(data);
     const auto farthest = farthestInWindows(sky, windows);
-    for (int moon = 0; moon < moonCount; ++moon) {
-        const double t = farthest[moon].julianDay;
+    for (int satellite = 0; satellite < satelliteCount; ++satellite) {
+        const double t = farthest[satellite].julianDay;
         EXPECT_TRUE((t >= windows[0].from && t <= windows[0].to) ||
                     (t >= windows[1].from && t <= windows[1].to))
-            << moon;
+            << satellite;
         // No instant of either window, sampled each minute, is farther out.
         double most = 0;
         for (const TimeSpan& w : windows) {
             for (double s = w.from; s <= w.to; s += 1.0 / 1440)
-                most = std::max(most, separationArcsec(sky.at(s)[moon]));
+                most = std::max(most, separationArcsec(sky.at(s)[satellite]));
         }
-        EXPECT_GE(separationArcsec(farthest[moon].place), most - 1e-6) << moon;
-        EXPECT_LE(separationArcsec(farthest[moon].place), most + 0.01) << moon;
+        EXPECT_GE(separationArcsec(farthest[satellite].place), most - 1e-6) << satellite;
+        EXPECT_LE(separationArcsec(farthest[satellite].place), most + 0.01) << satellite;
     }
 }
 

@@ -39,8 +39,8 @@ Readings precise(const ReferenceData& data) {
 TEST(SatellitesAt, BothReadingsAgreeWithinThemselves) {
     const ReferenceData data = loadReferenceData();
     for (const Readings& r : {chartTheory(data), precise(data)}) {
-        for (int i = 0; i < moonCount; ++i) {
-            SCOPED_TRACE(data.moons[i].name);
+        for (int i = 0; i < satelliteCount; ++i) {
+            SCOPED_TRACE(data.satellites[i].name);
             const SatelliteAtInstant& n = r.northUp[i];
             const SatelliteAtInstant& s = r.southUp[i];
             // The north-up record is the chart's when north is up; the sky offsets never turn.
@@ -76,9 +76,9 @@ TEST(SatellitesAt, TheReadingsDifferByAtMostTwoArcSeconds) {
     const ReferenceData data = loadReferenceData();
     const Readings a = chartTheory(data);
     const Readings b = precise(data);
-    for (int i = 0; i < moonCount; ++i) {
-        EXPECT_NEAR(a.northUp[i].sky.east, b.northUp[i].sky.east, 2.0) << data.moons[i].name;
-        EXPECT_NEAR(a.northUp[i].sky.north, b.northUp[i].sky.north, 2.0) << data.moons[i].name;
+    for (int i = 0; i < satelliteCount; ++i) {
+        EXPECT_NEAR(a.northUp[i].sky.east, b.northUp[i].sky.east, 2.0) << data.satellites[i].name;
+        EXPECT_NEAR(a.northUp[i].sky.north, b.northUp[i].sky.north, 2.0) << data.satellites[i].name;
     }
 }
 

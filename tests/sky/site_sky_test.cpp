@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "sky/sun_and_site.h"
@@ -11,11 +12,9 @@
 namespace uf {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
 // The angle between two places above the horizon, arc seconds.
 double separationArcsec(const HorizontalPlace& a, const HorizontalPlace& b) {
-    const double r = pi / 180;
+    const double r = std::numbers::pi / 180;
     const double c = std::sin(a.altitudeDeg * r) * std::sin(b.altitudeDeg * r) +
                      std::cos(a.altitudeDeg * r) * std::cos(b.altitudeDeg * r) *
                          std::cos((a.azimuthDeg - b.azimuthDeg) * r);

@@ -11,9 +11,9 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # C++ exceptions end a run (ProgramExit); they must unwind through the suspended program too.
 add_compile_options(-fexceptions)
 
-# The sky's files that use libnova and ERFA (sky/native) are the program's, with the two
+# The sky's files that use libnova and ERFA (sky/erfa_libnova) are the program's, with the two
 # libraries compiled for the page below.
-uranus_core_layers(${URANUS_FONT_CPP} sky/native)
+uranus_core_layers(${URANUS_FONT_CPP} sky/erfa_libnova)
 
 # ERFA and libnova, compiled for the page from Debian's source packages of the versions the
 # program links (tools/web-sky-sources.sh unpacks them into URANUS_SKY_SOURCES): the files each
@@ -134,7 +134,7 @@ foreach(dir CLI nlohmann toml++)
     file(CREATE_LINK /usr/include/${dir} ${HEADER_DIR}/${dir} SYMBOLIC)
   endif()
 endforeach()
-uranus_program_rooms(app/web)
+uranus_program_rooms(app/page)
 foreach(room uranus_cli uranus_settings uranus_interactive uranus_reports)
   target_include_directories(${room} SYSTEM PRIVATE ${HEADER_DIR})
   target_compile_definitions(${room} PRIVATE TOML_HEADER_ONLY=1)

@@ -108,11 +108,11 @@ class PassPrinter : public ConsoleBackend {
         for (std::uint8_t pixel : screen)
             hash = (hash ^ pixel) * 0x100000001b3u;
         std::printf("screen %d %d %016llx\n", run_, pass_, static_cast<unsigned long long>(hash));
-        for (const MoonOffset& moon : state_.view.moons) {
+        for (const ChartOffset& satellite : state_.view.satellites) {
             std::printf("moon %d %d %016llx %016llx %016llx\n", run_, pass_,
-                        static_cast<unsigned long long>(bitsOf(moon.x)),
-                        static_cast<unsigned long long>(bitsOf(moon.y)),
-                        static_cast<unsigned long long>(bitsOf(moon.depth)));
+                        static_cast<unsigned long long>(bitsOf(satellite.x)),
+                        static_cast<unsigned long long>(bitsOf(satellite.y)),
+                        static_cast<unsigned long long>(bitsOf(satellite.depth)));
         }
         if (++pass_ >= passes_)
             throw ProgramExit{0};

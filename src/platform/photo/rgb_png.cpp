@@ -1,4 +1,4 @@
-#include "platform/image/rgb_png.h"
+#include "platform/photo/rgb_png.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/image/photo.h"
+#include "platform/photo/photo.h"
 
 #include <cstdio>
 #include <cstring>

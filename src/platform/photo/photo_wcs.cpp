@@ -1,4 +1,4 @@
-#include "platform/image/photo_wcs.h"
+#include "platform/photo/photo_wcs.h"
 
 #include <wcs.h>
 #include <wcsfix.h>

@@ -1,4 +1,4 @@
-#include "ephemeris/moon_theory.h"
+#include "ephemeris/satellite_theory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +17,27 @@ namespace uf {
 namespace {
 
 using test::FixtureRow;
-using test::moonIndex;
+using test::satelliteIndex;
 
-TEST(MoonTheory, AgreesWithAnIndependentEphemeris) {
+TEST(SatelliteTheory, AgreesWithAnIndependentEphemeris) {
     const ReferenceData data = loadReferenceData();
     const std::vector<FixtureRow> rows = test::readSatelliteFixture();
     ASSERT_EQ(rows.size(), 150u);
     for (const FixtureRow& row : rows) {
-        const int i = moonIndex(data, row.moon);
-        ASSERT_GE(i, 0) << row.moon;
+        const int i = satelliteIndex(data, row.satellite);
+        ASSERT_GE(i, 0) << row.satellite;
         const double T = (row.julianDay - 2451545) / 36525;
         const PlanetGeometry planet = computePlanetGeometry(data, T);
-        const MoonOffset offset = computeMoonOffsets(data, planet, T, 0)[i];
+        const ChartOffset offset = computeSatelliteOffsets(data, planet, T, 0)[i];
         const double east = -offset.x * 35.02 / planet.distance;
         const double north = offset.y * 35.02 / planet.distance;
         EXPECT_LE(std::hypot(east - row.east, north - row.north), 2.5)
-            << row.moon << " at JD " << row.julianDay << ": east " << east << " north " << north
-            << ", expected " << row.east << " " << row.north;
+            << row.satellite << " at JD " << row.julianDay << ": east " << east << " north "
+            << north << ", expected " << row.east << " " << row.north;
     }
 }
 
-TEST(MoonTheory, SatelliteDaysFromTheLightTimeCorrectedInstant) {
+TEST(SatelliteTheory, SatelliteDaysFromTheLightTimeCorrectedInstant) {
     EXPECT_EQ(satelliteDays(0, 0), 7305.5);
     const double tau = 3.2764372367693131e-06;
     EXPECT_EQ(satelliteDays(0.1, tau), ((0.1 - tau) * 36525 + 2451545) + -2444239.5);
@@ -46,8 +46,8 @@ TEST(MoonTheory, SatelliteDaysFromTheLightTimeCorrectedInstant) {
 
 // A record with no periodic terms: zero eccentricity and inclination, the orbit a circle on the
 // planet's equator.
-MoonRecord bareRecord(double epochLongitude, double meanMotion) {
-    MoonRecord m;
+SatelliteRecord bareRecord(double epochLongitude, double meanMotion) {
+    SatelliteRecord m;
     m.orbitSize = 500;
     m.meanLongitudeAtEpoch = epochLongitude;
     m.meanMotion = meanMotion;
@@ -60,79 +60,81 @@ void expectSameVector(const Vec3& a, const Vec3& b) {
     EXPECT_EQ(a.z, b.z);
 }
 
-TEST(MoonTheory, LongitudeFrequenciesAreRadiansPerDay) {
+TEST(SatelliteTheory, LongitudeFrequenciesAreRadiansPerDay) {
     // At t = 1000 a term of frequency 1e-3 has the argument 1 radian, not 2 pi radians.
-    MoonRecord withTerm = bareRecord(0, 0);
+    SatelliteRecord withTerm = bareRecord(0, 0);
     withTerm.longitudeTerms[0] = {0.5, 1e-3, 0};
-    const Vec3 v = moonVector(withTerm, 1000);
-    expectSameVector(v, moonVector(bareRecord(0.5 * std::sin(1.0), 0), 1000));
-    const Vec3 withTwoPi = moonVector(bareRecord(0.5 * std::sin(twoPi), 0), 1000);
+    const Vec3 v = satelliteVector(withTerm, 1000);
+    expectSameVector(v, satelliteVector(bareRecord(0.5 * std::sin(1.0), 0), 1000));
+    const Vec3 withTwoPi = satelliteVector(bareRecord(0.5 * std::sin(twoPi), 0), 1000);
     EXPECT_GT(std::hypot(v.x - withTwoPi.x, v.y - withTwoPi.y, v.z - withTwoPi.z), 100);
 }
 
-TEST(MoonTheory, EccentricityAndInclinationFrequenciesAreCyclesPerDay) {
+TEST(SatelliteTheory, EccentricityAndInclinationFrequenciesAreCyclesPerDay) {
     // A quarter cycle per day at t = 1: the argument is pi/2, as a fixed phase of pi/2 gives.
     const double t = 1;
     for (bool inclinationTable : {false, true}) {
-        MoonRecord moving = bareRecord(0.3, 0);
-        MoonRecord fixed = bareRecord(0.3, 0);
+        SatelliteRecord moving = bareRecord(0.3, 0);
+        SatelliteRecord fixed = bareRecord(0.3, 0);
         VectorTerm& m = inclinationTable ? moving.inclinationTerms[0] : moving.eccentricityTerms[0];
         VectorTerm& f = inclinationTable ? fixed.inclinationTerms[0] : fixed.eccentricityTerms[0];
         m = {0.01, 0.25, 0};
         f = {0.01, 0, chartPi / 2};
-        expectSameVector(moonVector(moving, t), moonVector(fixed, t));
+        expectSameVector(satelliteVector(moving, t), satelliteVector(fixed, t));
     }
 }
 
-TEST(MoonTheory, EveryTermOfEveryTableIsUsed) {
+TEST(SatelliteTheory, EveryTermOfEveryTableIsUsed) {
     const ReferenceData data = loadReferenceData();
     const double t = 9000.25;
     // Each change touches only the last term of one table; the position must move.
-    const std::vector<std::function<void(MoonRecord&)>> changes = {
-        [](MoonRecord& m) { m.longitudeTerms[2].amplitude *= 2; },
-        [](MoonRecord& m) { m.eccentricityTerms[4].amplitude *= 2; },
-        [](MoonRecord& m) { m.inclinationTerms[1].amplitude = m.inclinationTerms[0].amplitude; },
+    const std::vector<std::function<void(SatelliteRecord&)>> changes = {
+        [](SatelliteRecord& m) { m.longitudeTerms[2].amplitude *= 2; },
+        [](SatelliteRecord& m) { m.eccentricityTerms[4].amplitude *= 2; },
+        [](SatelliteRecord& m) {
+            m.inclinationTerms[1].amplitude = m.inclinationTerms[0].amplitude;
+        },
     };
-    for (int i = 0; i < moonCount; ++i) {
-        const Vec3 base = moonVector(data.moons[i], t);
+    for (int i = 0; i < satelliteCount; ++i) {
+        const Vec3 base = satelliteVector(data.satellites[i], t);
         for (std::size_t c = 0; c < changes.size(); ++c) {
-            MoonRecord changed = data.moons[i];
+            SatelliteRecord changed = data.satellites[i];
             changes[c](changed);
-            const Vec3 v = moonVector(changed, t);
+            const Vec3 v = satelliteVector(changed, t);
             EXPECT_TRUE(v.x != base.x || v.y != base.y || v.z != base.z) << i << " " << c;
         }
     }
     // Miranda's second inclination term is all zeros: any frequency and phase with a zero
     // amplitude leave the position as it is.
-    MoonRecord miranda = data.moons[4];
+    SatelliteRecord miranda = data.satellites[4];
     miranda.inclinationTerms[1] = {0, 0.3, 1.1};
-    expectSameVector(moonVector(miranda, t), moonVector(data.moons[4], t));
+    expectSameVector(satelliteVector(miranda, t), satelliteVector(data.satellites[4], t));
 }
 
-TEST(MoonTheory, SumsAtTheEpochAreTheTermsAtTheirPhases) {
+TEST(SatelliteTheory, SumsAtTheEpochAreTheTermsAtTheirPhases) {
     const ReferenceData data = loadReferenceData();
     // Ariel at t = 0: the mean longitude is the epoch value plus each amplitude times the sine
     // of its phase, added in table order.
-    const MoonRecord& ariel = data.moons[0];
+    const SatelliteRecord& ariel = data.satellites[0];
     double longitude = ariel.meanLongitudeAtEpoch;
     for (const LongitudeTerm& term : ariel.longitudeTerms) {
         longitude = term.amplitude * std::sin(term.phase) + longitude;
     }
-    MoonRecord folded = ariel;
+    SatelliteRecord folded = ariel;
     folded.meanLongitudeAtEpoch = longitude;
     for (LongitudeTerm& term : folded.longitudeTerms)
         term = {};
-    expectSameVector(moonVector(ariel, 0), moonVector(folded, 0));
+    expectSameVector(satelliteVector(ariel, 0), satelliteVector(folded, 0));
 
     // Miranda at t = 0: the inclination vector is its first term alone, so the orbit is the one
     // of node 5.7 (wrapped) and the term's amplitude as the sine of half the inclination. Its
     // orbit pole, from two points of the same orbit carried back to the planet's equator, shows
     // both.
-    const MoonRecord& miranda = data.moons[4];
-    MoonRecord later = miranda;
+    const SatelliteRecord& miranda = data.satellites[4];
+    SatelliteRecord later = miranda;
     later.meanLongitudeAtEpoch += 1;
-    const Vec3 a = moonVector(miranda, 0);
-    const Vec3 b = moonVector(later, 0);
+    const Vec3 a = satelliteVector(miranda, 0);
+    const Vec3 b = satelliteVector(later, 0);
     Vec3 pole{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     // Undo the precession and the two rotations onto the Earth's equator.
     const double bAngle = chartPi / 2 - theoryPoleDec;
@@ -152,13 +154,13 @@ TEST(MoonTheory, SumsAtTheEpochAreTheTermsAtTheirPhases) {
     EXPECT_NEAR(node, 5.7 - (fullTurn - twoPi), 1e-9);
 }
 
-TEST(MoonTheory, SouthUpTurnsXAndYAndKeepsDepth) {
+TEST(SatelliteTheory, SouthUpTurnsXAndYAndKeepsDepth) {
     const ReferenceData data = loadReferenceData();
     for (double T : {-0.4, 0.0, 0.26, 0.35}) {
         const PlanetGeometry planet = computePlanetGeometry(data, T);
-        const auto north = computeMoonOffsets(data, planet, T, 0);
-        const auto south = computeMoonOffsets(data, planet, T, 1);
-        for (int i = 0; i < moonCount; ++i) {
+        const auto north = computeSatelliteOffsets(data, planet, T, 0);
+        const auto south = computeSatelliteOffsets(data, planet, T, 1);
+        for (int i = 0; i < satelliteCount; ++i) {
             EXPECT_EQ(south[i].depth, north[i].depth);
             // Half a turn of the chart's pi, 3.6e-9 short of the true one.
             EXPECT_NEAR(south[i].x, -north[i].x, 1e-7);
@@ -167,34 +169,34 @@ TEST(MoonTheory, SouthUpTurnsXAndYAndKeepsDepth) {
     }
 }
 
-TEST(MoonTheory, StraightBehindThePlanet) {
+TEST(SatelliteTheory, StraightBehindThePlanet) {
     const ReferenceData data = loadReferenceData();
     const PlanetGeometry planet = computePlanetGeometry(data, 0.2);
     // 100 arc seconds at 1 AU beyond the centre, along the line of sight, back in the
     // Earth-equatorial frame.
     const Mat3 sky = skyMatrix(planet.subEarthLongitude, planet.subEarthLatitude);
     const Vec3 v = mulMatVec(poleMatrix(), mulMatVec(sky, {-100, 0, 0}, true), true);
-    const MoonOffset offset = projectOnSky(v, planet, 0);
+    const ChartOffset offset = projectOnSky(v, planet, 0);
     EXPECT_NEAR(offset.depth, -100 / 35.02, 1e-12);
     EXPECT_NEAR(offset.x, 0, 1e-12);
     EXPECT_NEAR(offset.y, 0, 1e-12);
 }
 
-TEST(MoonTheory, OffsetsDependOnlyOnTheInstantAndTheGeometry) {
+TEST(SatelliteTheory, OffsetsDependOnlyOnTheInstantAndTheGeometry) {
     const ReferenceData data = loadReferenceData();
     const PlanetGeometry planet = computePlanetGeometry(data, 0.27);
-    const auto first = computeMoonOffsets(data, planet, 0.27, 0);
-    const auto again = computeMoonOffsets(data, planet, 0.27, 0);
+    const auto first = computeSatelliteOffsets(data, planet, 0.27, 0);
+    const auto again = computeSatelliteOffsets(data, planet, 0.27, 0);
     const double t = satelliteDays(0.27, planet.lightTime);
-    for (int i = 0; i < moonCount; ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         EXPECT_EQ(first[i].x, again[i].x);
         EXPECT_EQ(first[i].y, again[i].y);
-        const MoonOffset direct = projectOnSky(moonVector(data.moons[i], t), planet, 0);
+        const ChartOffset direct = projectOnSky(satelliteVector(data.satellites[i], t), planet, 0);
         EXPECT_EQ(first[i].x, direct.x);
         EXPECT_EQ(first[i].y, direct.y);
         EXPECT_EQ(first[i].depth, direct.depth);
         // Each satellite stays within its orbit's reach: orbitSize over the planet's radius.
-        const double reach = data.moons[i].orbitSize * 1.01 / 35.02;
+        const double reach = data.satellites[i].orbitSize * 1.01 / 35.02;
         EXPECT_LT(std::hypot(first[i].x, first[i].y, first[i].depth), reach);
     }
 }

@@ -1,6 +1,6 @@
 // The photograph readers on small files made by other writers (tools/make_photo_fixtures.py:
 // astropy and Pillow), one per case, and on damaged and hostile files.
-#include "platform/image/photo.h"
+#include "platform/photo/photo.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image/photo_wcs.h"
+#include "platform/photo/photo_wcs.h"
 
 namespace uf {
 namespace {

@@ -10,7 +10,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/image/photo.h"
+#include "platform/photo/photo.h"
 
 namespace uf {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/native_commands.h"
+#include "app/photo_commands.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 
 namespace uf {
 
-bool runNativeCommand(int argc, char** argv, int& status) {
+bool runPhotoCommand(int argc, char** argv, int& status) {
     if (argc > 1 && std::string(argv[1]) == "identify") {
         status = runIdentifyCommand(std::vector<std::string>(argv + 2, argv + argc));
         return true;

@@ -1,4 +1,4 @@
-#include "image/detection.h"
+#include "detection/detection.h"
 
 // sep.h declares C functions without extern "C".
 extern "C" {
@@ -9,11 +9,12 @@ extern "C" {
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace uf {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr double fwhmPerSigma = 2.3548200450309493;
 
 // The image with its gaps marked, NaN pixels set to 0 in values.

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "data/reference_data.h"
-#include "ephemeris/moon_theory.h"
 #include "ephemeris/precise_planet.h"
+#include "ephemeris/satellite_theory.h"
 #include "ephemeris/sky_offset.h"
 
 namespace uf {
@@ -24,22 +24,22 @@ double keplerOrbitSize(double meanMotion);
 // Given one satellite's record and t (days of TT since JD 2444239.5, at the light-time instant);
 // returns its position relative to the planet's centre in arc seconds at 1 AU, mean equator and
 // equinox of J2000.0.
-Vec3 preciseMoonVector(const MoonRecord& moon, double t);
+Vec3 preciseSatelliteVector(const SatelliteRecord& satellite, double t);
 
 // One satellite on the sky of the precise planet record.
-struct MoonOnSky {
+struct ProjectedSatellite {
     SkyOffset offset;  // arc seconds east and north (mean pole of date) of the planet's centre
     double depth = 0;  // planet equatorial radii toward the observer
 };
 
-// Given a preciseMoonVector result and the precise planet record; returns the satellite's offset
-// on the sky (perspective from the Earth's centre) and its depth.
-MoonOnSky moonOnSky(const Vec3& v, const PrecisePlanet& planet);
+// Given a preciseSatelliteVector result and the precise planet record; returns the satellite's
+// offset on the sky (perspective from the Earth's centre) and its depth.
+ProjectedSatellite projectSatellite(const Vec3& v, const PrecisePlanet& planet);
 
 // Given the tables, the precise planet record of the instant and southUp; returns the five
 // satellites' chart offsets in satellite order, through chartOffsetOfSky.
-std::array<MoonOffset, moonCount> computePreciseMoonOffsets(const ReferenceData& data,
-                                                            const PrecisePlanet& planet,
-                                                            std::int16_t southUp);
+std::array<ChartOffset, satelliteCount> computePreciseSatelliteOffsets(const ReferenceData& data,
+                                                                       const PrecisePlanet& planet,
+                                                                       std::int16_t southUp);
 
 }  // namespace uf

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/image/photo.h"
+#include "platform/photo/photo.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 

@@ -1,11 +1,11 @@
-#include "app/native_commands.h"
+#include "app/photo_commands.h"
 
 #include <cstdio>
 #include <string>
 
 namespace uf {
 
-bool runNativeCommand(int argc, char** argv, int& status) {
+bool runPhotoCommand(int argc, char** argv, int& status) {
     if (argc > 1 && std::string(argv[1]) == "identify") {
         std::fprintf(stderr,
                      "uranus-finder: identify is not available in the web page: it reads "

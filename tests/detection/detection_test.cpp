@@ -1,9 +1,10 @@
-#include "image/detection.h"
+#include "detection/detection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -17,7 +18,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace uf {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 struct Dot {
     double x, y;

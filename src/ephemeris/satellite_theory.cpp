@@ -7,7 +7,7 @@
 // Reference:
 //    Laskar, J. & Jacobson, R.A., 1987, GUST86: an analytical ephemeris of the Uranian
 //    satellites, Astron. Astrophys. 188, 212-224.
-#include "ephemeris/moon_theory.h"
+#include "ephemeris/satellite_theory.h"
 
 #include <cmath>
 
@@ -88,18 +88,18 @@ double satelliteDays(double T, double lightTime) {
 // the planet's centre in arc seconds at 1 AU: the orbit in the mean equator and equinox of B1950
 // after the precession step (precessionMatrix(-0.5) as it stands), which the planet frame then
 // takes as the mean equator and equinox of J2000.
-Vec3 moonVector(const MoonRecord& moon, double t) {
-    return moonVectorRead(moon, t, TheoryReading{false, false, moon.orbitSize});
+Vec3 satelliteVector(const SatelliteRecord& satellite, double t) {
+    return satelliteVectorRead(satellite, t, TheoryReading{false, false, satellite.orbitSize});
 }
 
 // Given one satellite's record, t (days since JD 2444239.5) and the reading of the theory;
-// returns the position relative to the planet's centre in arc seconds at 1 AU, as moonVector
+// returns the position relative to the planet's centre in arc seconds at 1 AU, as satelliteVector
 // describes it (in J2000 when the precession step is transposed).
-Vec3 moonVectorRead(const MoonRecord& moon, double t, const TheoryReading& reading) {
+Vec3 satelliteVectorRead(const SatelliteRecord& satellite, double t, const TheoryReading& reading) {
     // Mean longitude; as the chart reads them, these rates are radians per day; the corrected
     // reading takes the same numbers as cycles per day.
-    double longitude = moon.meanLongitudeAtEpoch + moon.meanMotion * t;
-    for (const LongitudeTerm& term : moon.longitudeTerms) {
+    double longitude = satellite.meanLongitudeAtEpoch + satellite.meanMotion * t;
+    for (const LongitudeTerm& term : satellite.longitudeTerms) {
         const double argument = reading.longitudeInCycles
                                     ? ((term.radiansPerDay * 2) * chartPi) * t + term.phase
                                     : term.radiansPerDay * t + term.phase;
@@ -109,10 +109,10 @@ Vec3 moonVectorRead(const MoonRecord& moon, double t, const TheoryReading& readi
 
     // Eccentricity vector (k, h), and inclination vector (q, p) in shares of the sine of half
     // the inclination.
-    const Pair eccentricityVector = periodicVector(moon.eccentricityTerms, t);
+    const Pair eccentricityVector = periodicVector(satellite.eccentricityTerms, t);
     const double k = eccentricityVector.x;
     const double h = eccentricityVector.y;
-    const Pair inclinationVector = periodicVector(moon.inclinationTerms, t);
+    const Pair inclinationVector = periodicVector(satellite.inclinationTerms, t);
     const double q = inclinationVector.x;
     const double p = inclinationVector.y;
 
@@ -140,7 +140,7 @@ namespace {
 
 // The sky projection with the sky matrix of the instant already built: planet frame, sky frame,
 // then the chart axes.
-MoonOffset projectWithSky(const Vec3& v, const Mat3& sky, double poleAngle, std::int16_t southUp) {
+ChartOffset projectWithSky(const Vec3& v, const Mat3& sky, double poleAngle, std::int16_t southUp) {
     const Vec3 w = mulMatVec(theoryFrames().pole, v, false);
     const Vec3 u = mulMatVec(sky, w, false);
     const Polar onSky = toPolar(u.y, u.z);
@@ -149,7 +149,7 @@ MoonOffset projectWithSky(const Vec3& v, const Mat3& sky, double poleAngle, std:
         angle = angle - chartPi;
     }
     const Pair turned = fromPolar(onSky.radius, angle);
-    MoonOffset offset;
+    ChartOffset offset;
     offset.depth = u.x / uranusSemiDiameter;
     offset.x = turned.x / uranusSemiDiameter;
     offset.y = turned.y / uranusSemiDiameter;
@@ -158,25 +158,26 @@ MoonOffset projectWithSky(const Vec3& v, const Mat3& sky, double poleAngle, std:
 
 }  // namespace
 
-// Given a moonVector result, the planet geometry of the instant and southUp (1: south up);
+// Given a satelliteVector result, the planet geometry of the instant and southUp (1: south up);
 // returns the offsets across and up the chart and the depth toward the observer, in planet
 // equatorial radii.
-MoonOffset projectOnSky(const Vec3& v, const PlanetGeometry& planet, std::int16_t southUp) {
+ChartOffset projectOnSky(const Vec3& v, const PlanetGeometry& planet, std::int16_t southUp) {
     return projectWithSky(v, skyMatrix(planet.subEarthLongitude, planet.subEarthLatitude),
                           planet.poleAngle, southUp);
 }
 
 // Given the tables, the stored planet geometry, T (Julian centuries) and southUp; returns the
 // five satellites' offsets in satellite order, at T less the light time.
-std::array<MoonOffset, moonCount> computeMoonOffsets(const ReferenceData& data,
-                                                     const PlanetGeometry& planet, double T,
-                                                     std::int16_t southUp) {
+std::array<ChartOffset, satelliteCount> computeSatelliteOffsets(const ReferenceData& data,
+                                                                const PlanetGeometry& planet,
+                                                                double T, std::int16_t southUp) {
     const double t = satelliteDays(T, planet.lightTime);
     // The sky matrix is the same for the five satellites of one instant.
     const Mat3 sky = skyMatrix(planet.subEarthLongitude, planet.subEarthLatitude);
-    std::array<MoonOffset, moonCount> offsets{};
-    for (int i = 0; i < moonCount; ++i) {
-        offsets[i] = projectWithSky(moonVector(data.moons[i], t), sky, planet.poleAngle, southUp);
+    std::array<ChartOffset, satelliteCount> offsets{};
+    for (int i = 0; i < satelliteCount; ++i) {
+        offsets[i] =
+            projectWithSky(satelliteVector(data.satellites[i], t), sky, planet.poleAngle, southUp);
     }
     return offsets;
 }
