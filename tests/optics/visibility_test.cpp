@@ -21,7 +21,7 @@ struct Elongation {
 
 Elongation atElongation(const ReferenceData& data, int i, double r, double delta) {
     const double modulus = 5 * std::log10(r * delta);
-    return {data.moons[i].magnitudeAtUnitDistance + modulus, data.moons[i].orbitSize / delta,
+    return {data.satellites[i].magnitudeAtUnitDistance + modulus, data.satellites[i].orbitSize / delta,
             uranusMagnitudeAtUnitDistance + modulus};
 }
 
@@ -65,7 +65,7 @@ TEST(Visibility, MeetsTheObserversReports) {
             const Visibility v = satelliteVisibility(c.apertureMm, defaultSeeingArcsec, e.magnitude,
                                                      e.separation, e.planetMagnitude, 1.8);
             EXPECT_TRUE(meets(v, c.expect))
-                << c.apertureMm << " mm, " << data.moons[c.satellite].name << " (mag "
+                << c.apertureMm << " mm, " << data.satellites[c.satellite].name << " (mag "
                 << e.magnitude << " at " << e.separation << "\", r " << r
                 << "): " << visibilityWord(v);
         }
