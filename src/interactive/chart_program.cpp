@@ -12,6 +12,7 @@
 #include "console/palette.h"
 #include "interactive/animation.h"
 #include "interactive/chart_settings.h"
+#include "interactive/equipment_view.h"
 #include "interactive/star_field.h"
 #include "interactive/start_request.h"
 #include "interactive/start_up.h"
@@ -209,6 +210,7 @@ int runChartProgram(int argc, char** argv) {
     if (const std::string zenith = applySettings(settings, state, line.window, line.request);
         !zenith.empty())
         return usageError(zenith);
+    applyEquipment(equipment, state);
     if (line.followClock)
         followTheClock(settings, state, line.window);
     std::string error;
