@@ -21,8 +21,8 @@ struct Elongation {
 
 Elongation atElongation(const ReferenceData& data, int i, double r, double delta) {
     const double modulus = 5 * std::log10(r * delta);
-    return {data.satellites[i].magnitudeAtUnitDistance + modulus, data.satellites[i].orbitSize / delta,
-            uranusMagnitudeAtUnitDistance + modulus};
+    return {data.satellites[i].magnitudeAtUnitDistance + modulus,
+            data.satellites[i].orbitSize / delta, uranusMagnitudeAtUnitDistance + modulus};
 }
 
 enum Expect { notVisible, atLeastHard, notEasy, easyOnly };
