@@ -262,6 +262,9 @@ std::string textFromLine(std::string_view text, std::size_t first) {
         line -= 1;
     }
     std::string kept(text.substr(starts[line]));
+    // A byte order mark belongs to the file's start, not to a part of it.
+    if (kept.rfind("\xEF\xBB\xBF", 0) == 0)
+        kept.erase(0, 3);
     if (!kept.empty() && kept.back() != '\n')
         kept += '\n';
     return kept;

@@ -109,4 +109,30 @@ int writeConfigCommand(const Settings& settings, const Settings& given) {
     return 0;
 }
 
+std::string reportTelescope(const std::string& value, bool noConfig, EquipmentChoice& choice) {
+    Settings given;
+    given.telescope = value;
+    Settings settings;
+    std::string problem;
+    if (!runSettings(given, noConfig, settings, problem))
+        return problem;
+    // The telescope alone: the file's default eyepiece or camera are the chart's.
+    Settings telescopeOnly;
+    telescopeOnly.telescope = settings.telescope;
+    telescopeOnly.seeing = settings.seeing;
+    telescopeOnly.equipment = settings.equipment;
+    return chooseEquipment(telescopeOnly, choice);
+}
+
+CLI::Option* addReportTelescopeOption(CLI::App& app, std::string& value, const std::string& help) {
+    return app.add_option("--telescope", value, help)
+        ->type_name("NAME|FL_MM,APERTURE_MM")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const std::string problem = equipmentValueProblem("telescope", text);
+                return problem.empty() ? "" : "'" + text + "' " + problem;
+            },
+            ""));
+}
+
 }  // namespace uf
