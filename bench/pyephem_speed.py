@@ -26,23 +26,23 @@ START_JD = 2461397.375  # 2026 December 22, 21:00 UT
 INSTANTS = 100000
 SITE = (52.1, 4.5, 10.0)
 NIGHT = (2026, 12, 24)
-MOONS = ["Ariel", "Umbriel", "Titania", "Oberon", "Miranda"]
+SATELLITES = ["Ariel", "Umbriel", "Titania", "Oberon", "Miranda"]
 
 
 def pyephem_precise():
     """The five satellites' offsets and the planet's place at every instant, kept but not
     written: the stricter measure, PyEphem's computing alone."""
     import ephem
-    moons = [getattr(ephem, name)() for name in MOONS]
+    satellites = [getattr(ephem, name)() for name in SATELLITES]
     uranus = ephem.Uranus()
     total = 0.0
     for k in range(INSTANTS):
         when = START_JD + k / 24.0 - DJD
         uranus.compute(when)
         total += uranus.a_ra + uranus.a_dec
-        for moon in moons:
-            moon.compute(when)
-            total += moon.x + moon.y + moon.z
+        for satellite in satellites:
+            satellite.compute(when)
+            total += satellite.x + satellite.y + satellite.z
     print(total)
 
 
@@ -93,14 +93,14 @@ def pyephem_tonight():
     window = (max(float(up), float(events["twilight_end"])),
               min(float(down), float(events["twilight_start"])))
 
-    bodies = {name: getattr(ephem, name)() for name in MOONS}
+    bodies = {name: getattr(ephem, name)() for name in SATELLITES}
 
     def offsets(name, when):
-        moon = bodies[name]
-        moon.compute(when)
-        return moon.x, moon.y
+        satellite = bodies[name]
+        satellite.compute(when)
+        return satellite.x, satellite.y
 
-    for name in MOONS:
+    for name in SATELLITES:
         separation = lambda t: math.hypot(*offsets(name, t))
         step = 10.0 / 1440
         n = max(1, int(math.ceil((window[1] - window[0]) / step)))
@@ -113,7 +113,7 @@ def pyephem_tonight():
     step = 20.0 / 1440
     n = int(math.ceil((span[1] - span[0]) / step))
     ts = [span[0] + (span[1] - span[0]) * k / n for k in range(n + 1)]
-    for name in MOONS:
+    for name in SATELLITES:
         east = [offsets(name, t)[0] for t in ts]
         for k in range(1, n):
             for sign in (1, -1):

@@ -36,18 +36,29 @@ if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
             ${CMAKE_SOURCE_DIR}/tests/data/golden $<TARGET_FILE:web-parity>)
   set_tests_properties(WebPage.SameScreensAsTheProgramOffline PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # The page on a phone, in portrait and turned: prompts, texts written large, night, the way
+  # back from a table.
+  add_test(NAME WebPage.OnAPhone
+    COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/phone_test.mjs
+            ${URANUS_WEB_PAGE})
+  set_tests_properties(WebPage.OnAPhone PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
 
 # Each folder of src/ includes only the layers its rules allow (tools/include_rules.sh).
 add_test(NAME Layers.IncludeRules COMMAND ${CMAKE_SOURCE_DIR}/tools/include_rules.sh ${CMAKE_SOURCE_DIR})
+# README.md's table of those rules is the one the script writes (include_rules.sh --table).
+add_test(NAME Layers.ReadmeTable
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/include_rules.sh --readme ${CMAKE_SOURCE_DIR})
 
 # identify on synthetic photographs (tools/make_identify_images.py: PyEphem, ERFA, astropy),
-# made into the build tree by the test itself: detection, identification with and without world
+# made into the build tree by the test itself (and kept there while the generator is the same):
+# detection, identification with and without world
 # coordinates, 8-bit PNG, residuals and the time of the exposure, each against its floor.
 find_program(URANUS_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(URANUS_SYSTEM_PYTHON)
   add_test(NAME IdentifyFloors.SyntheticPhotographs
     COMMAND ${URANUS_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tests/identify_command/identify_floors.py
             $<TARGET_FILE:uranus-finder> ${CMAKE_BINARY_DIR}/identify-photographs --count 60)
-  set_tests_properties(IdentifyFloors.SyntheticPhotographs PROPERTIES TIMEOUT 1200)
+  # Its runs go four at a time (identify_floors.py --jobs): ctest counts it as four tests.
+  set_tests_properties(IdentifyFloors.SyntheticPhotographs PROPERTIES TIMEOUT 1200 PROCESSORS 4)
 endif()

@@ -26,8 +26,8 @@ import ephem
 
 ARCSEC_PER_RADIAN = 206264.80624709636
 SATELLITE_UNIT_AU = 0.0001597
-MOONS = [("Ariel", ephem.Ariel), ("Umbriel", ephem.Umbriel), ("Titania", ephem.Titania),
-         ("Oberon", ephem.Oberon), ("Miranda", ephem.Miranda)]
+SATELLITES = [("Ariel", ephem.Ariel), ("Umbriel", ephem.Umbriel), ("Titania", ephem.Titania),
+              ("Oberon", ephem.Oberon), ("Miranda", ephem.Miranda)]
 DUBLIN_JD = 2415020.0  # PyEphem's dates count days from JD 2415020.0
 
 # One `ephemeris --jd EPHEMERIS_START --step-hours EPHEMERIS_STEP_HOURS --count EPHEMERIS_COUNT`.
@@ -46,17 +46,17 @@ def row_at(jd):
     planet = ephem.Uranus(date)
     scale = SATELLITE_UNIT_AU / planet.earth_distance * ARCSEC_PER_RADIAN
     values = [math.degrees(planet.a_ra), math.degrees(planet.a_dec), planet.earth_distance]
-    for name, body in MOONS:
-        moon = body(date)
-        values += [moon.x * scale, -moon.y * scale]
+    for name, body in SATELLITES:
+        satellite = body(date)
+        values += [satellite.x * scale, -satellite.y * scale]
         # Beyond its tables (after 2040) PyEphem gives offsets of thousands of arc seconds.
-        if math.hypot(moon.x, moon.y) * scale > 60:
+        if math.hypot(satellite.x, satellite.y) * scale > 60:
             raise SystemExit(f"{name} at JD {jd}: outside PyEphem's satellite tables")
     return values
 
 
-def moon_columns():
-    return ",".join(f"{name.lower()}_east,{name.lower()}_north" for name, _ in MOONS)
+def satellite_columns():
+    return ",".join(f"{name.lower()}_east,{name.lower()}_north" for name, _ in SATELLITES)
 
 
 def text(values):
@@ -69,7 +69,7 @@ def write_ephemeris(path):
         out.write(f"# PyEphem {ephem.__version__}: tools/make_precise_fixture.py; one ephemeris run: "
                   f"--jd {EPHEMERIS_START} --step-hours {EPHEMERIS_STEP_HOURS} "
                   f"--count {EPHEMERIS_COUNT}\n")
-        out.write("jd,planet_ra_deg,planet_dec_deg,distance_au," + moon_columns() + "\n")
+        out.write("jd,planet_ra_deg,planet_dec_deg,distance_au," + satellite_columns() + "\n")
         for k in range(EPHEMERIS_COUNT):
             jd = EPHEMERIS_START + k * EPHEMERIS_STEP_HOURS / 24
             out.write(f"{jd:.6f}," + text(row_at(jd)) + "\n")
@@ -79,7 +79,7 @@ def write_chart(path):
     with open(path, "w") as out:
         out.write(f"# PyEphem {ephem.__version__}: tools/make_precise_fixture.py; {CHART_RUNS} "
                   f"chart runs of {CHART_PASSES} passes, 24 h apart\n")
-        out.write("run,pass,jd,planet_ra_deg,planet_dec_deg,distance_au," + moon_columns() + "\n")
+        out.write("run,pass,jd,planet_ra_deg,planet_dec_deg,distance_au," + satellite_columns() + "\n")
         for run in range(CHART_RUNS):
             # 3.5 years and five hours more each run: the runs meet the planet and the
             # satellites in ever other places.

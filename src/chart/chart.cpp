@@ -67,10 +67,28 @@ void drawFrame(Console& console, const ChartFrame& frame, const ReferenceData& d
     }
 }
 
+// On a labelled chart the lines stay inside the box, however far the disc and the ring reach at
+// a high zoom, so that the text rows and the observer's panel around it stay as they are.
+class BoxClip {
+  public:
+    BoxClip(Console& console, const ChartView& chart) : console_(console) {
+        if (chart.labelsShown)
+            console.clipLines(chart.frame.left, chart.frame.top, chart.frame.right,
+                              chart.frame.bottom);
+    }
+    ~BoxClip() { console_.clearLineClip(); }
+    BoxClip(const BoxClip&) = delete;
+    BoxClip& operator=(const BoxClip&) = delete;
+
+  private:
+    Console& console_;
+};
+
 }  // namespace
 
 void drawChart(Console& console, const ChartView& chart, const ReferenceData& data) {
     console.clearScreen();
+    const BoxClip clip(console, chart);
     const double ringStep = 1 / (chart.scale * segmentsPerChartUnit);
     const RingView view = ringViewOf(chart);
     drawRingHalf(console, chart, view, 0, chartPi, ringStep);
@@ -83,6 +101,7 @@ void drawChart(Console& console, const ChartView& chart, const ReferenceData& da
 void drawGridLines(Console& console, const ChartView& chart, const ReferenceData& data) {
     const ChartFrame& frame = chart.frame;
     const std::int16_t frameColour = frameColourOf(chart);
+    const BoxClip clip(console, chart);
     for (std::int16_t x : data.gridX)
         console.drawLine(x, frame.top, x, frame.bottom, frameColour);
     for (std::int16_t y : data.gridY)

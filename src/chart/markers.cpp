@@ -34,6 +34,8 @@ constexpr std::array<const char*, 11> keyHelpLines = {
 // The precise chart's line in the side panel, below the eyepiece view's three result lines.
 constexpr std::int16_t preciseNoteRow = 22;
 constexpr const char* preciseNote = "PRECISE POSITIONS";
+// The chart's theory, named on a labelled chart, on two rows as the side panel is narrow.
+constexpr const char* theoryNote[] = {"CHART THEORY,", "UP TO 2\" OFF"};
 
 }  // namespace
 
@@ -163,6 +165,11 @@ void drawKeyHelp(Console& console, const ChartView& chart) {
     if (chart.precise == 1) {
         console.locate(preciseNoteRow, 1);
         console.writeText(preciseNote, false);
+        console.locate(18, 1);
+    } else if (chart.labelsShown) {
+        console.locate(preciseNoteRow - 1, 1);
+        console.writeText(theoryNote[0], true);
+        console.writeText(theoryNote[1], false);
         console.locate(18, 1);
     }
 }

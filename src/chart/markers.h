@@ -38,7 +38,8 @@ void drawStatusLine(Console& console, const ChartView& chart, const CalendarDate
 // Rows 7 to 17: the keys of the animation; leaves the cursor at row 18, column 1.
 void drawKeyHelp(Console& console);
 // The key help, and on the precise chart the line that says so (row 22, below the eyepiece
-// view's result lines); leaves the cursor at row 18, column 1.
+// view's result lines), on a labelled chart of the chart's theory the two lines that say how far
+// off it may be (rows 21 and 22); leaves the cursor at row 18, column 1.
 void drawKeyHelp(Console& console, const ChartView& chart);
 
 }  // namespace uf

@@ -15,6 +15,8 @@ namespace {
 constexpr std::int16_t timeRow = 23;        // below the precise chart's line on row 22
 constexpr std::int16_t satelliteRow = 26;   // below the star count on rows 24 and 25
 constexpr std::size_t sidePanelWidth = 22;  // columns left of the plot box
+constexpr std::int16_t instantRow = 5;      // between the legend and the chart box
+constexpr std::size_t instantWidth = 79;    // the row but its last column, so nothing wraps
 
 std::string panelLine(const std::string& text) {
     std::string line = text.substr(0, sidePanelWidth);
@@ -40,7 +42,7 @@ std::string signedShortest(double value, int decimals) {
 
 std::string timeRunningText(const TimeRunning& time) {
     if (time.followingClock)
-        return "FOLLOWING THE CLOCK";
+        return time.fromStart ? "AT THE CLOCK'S RATE" : "FOLLOWING THE CLOCK";
     std::string text;
     if (!std::isfinite(time.stepHours))
         text = "STEP --";
@@ -93,6 +95,9 @@ void drawObserverPanel(Console& console, ChartView& chart, const ReferenceData& 
     std::string text = panelLine(timeRunningText(time));
     for (int i = 0; i < satelliteCount; ++i)
         text += panelLine(satelliteSeparationText(chart, data, i));
+    std::string instant = time.instantText.substr(0, instantWidth);
+    instant.resize(instantWidth, ' ');
+    text += instant;
     if (text == chart.panelText)
         return;
     console.locate(timeRow, 1);
@@ -102,6 +107,8 @@ void drawObserverPanel(Console& console, ChartView& chart, const ReferenceData& 
         // No line break: the last row is the screen's, and a break there would scroll it.
         console.writeText(text.substr((i + 1) * sidePanelWidth, sidePanelWidth), false);
     }
+    console.locate(instantRow, 1);
+    console.writeText(instant, false);
     chart.panelText = std::move(text);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "chart/markers.h"
@@ -113,22 +112,12 @@ void drawStarCount(Console& console, ChartView& chart) {
     std::size_t shown = 0;
     for (const StarPlot& star : chart.stars)
         shown += star.drawn ? 1 : 0;
-    const std::string prefix = "to magnitude ";
-    std::string depth = prefix + fixedText(chart.starLimit, 1);
-    if (depth.size() > sidePanelWidth) {
-        // A limit too long for the panel (beyond 10^7, where every star is shown anyway) in two
-        // digits and a power of ten, which always fits.
-        char limit[16];
-        std::snprintf(limit, sizeof limit, "%.2g", chart.starLimit);
-        depth = prefix + limit;
-    }
-    if (chart.labelsShown) {
-        // How deep the stars near the planet go, which may be far short of the limit asked for.
-        const double faintest = chart.starsFaintestNear;
-        depth = std::isfinite(faintest) ? "to mag " + fixedText(faintest, 1) +
-                                              (chart.starFileLoaded ? ", your file" : ", built-in")
-                                        : "no stars near";
-    }
+    // How deep the stars near the planet go, which may be far short of the limit asked for.
+    const double faintest = chart.starsFaintestNear;
+    const std::string depth = std::isfinite(faintest)
+                                  ? "to mag " + fixedText(faintest, 1) +
+                                        (chart.starFileLoaded ? ", your file" : ", built-in")
+                                  : "no stars near";
     const std::string text = panelLine("Stars shown: " + std::to_string(shown)) + panelLine(depth);
     if (text == chart.starCountText)
         return;

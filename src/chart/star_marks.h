@@ -25,11 +25,10 @@ std::int16_t starArm(double magnitude);
 // top.
 void plotStarsAndSatellites(Console& console, ChartView& chart, const ReferenceData& data);
 
-// Rows 24 and 25 of the side panel: how many stars are shown and the limit asked for, or on a
-// labelled chart the faintest magnitude of the stars loaded near the planet
-// (chart.starsFaintestNear) and whether a star file of the user's is among them ("to mag 12.2,
-// built-in"); written only when they read otherwise than
-// last written (chart.starCountText).
+// Rows 24 and 25 of the side panel: how many stars are shown, and the faintest magnitude of the
+// stars loaded near the planet within the limit asked for (chart.starsFaintestNear) and whether
+// a star file of the user's is among them ("to mag 12.2, built-in", "no stars near"); written
+// only when they read otherwise than last written (chart.starCountText).
 void drawStarCount(Console& console, ChartView& chart);
 
 // Makes the next drawStarCount and drawObserverPanel write their rows again: after anything that

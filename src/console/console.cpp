@@ -243,16 +243,17 @@ void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
     const long long adx = dx < 0 ? -dx : dx;
     const long long ady = dy < 0 ? -dy : dy;
     if (adx == 0 && ady == 0) {
-        setPixel(x1, y1, colour);
+        if (x1 >= clipLeft_ && x1 <= clipRight_ && y1 >= clipTop_ && y1 <= clipBottom_)
+            setPixel(x1, y1, colour);
         return;
     }
     if (dy == 0) {
         // A row: the same pixels as the general walk (its minor offset is always 0), filled at
         // once; the planet's disc is made of such lines.
-        if (y1 < 0 || y1 >= screenHeight)
+        if (y1 < clipTop_ || y1 > clipBottom_)
             return;
-        const long long from = std::max<long long>(std::min(x1, x2), 0);
-        const long long to = std::min<long long>(std::max(x1, x2), screenWidth - 1);
+        const long long from = std::max<long long>(std::min(x1, x2), clipLeft_);
+        const long long to = std::min<long long>(std::max(x1, x2), clipRight_);
         if (from > to)
             return;
         std::uint8_t* rowStart = raster_.data() + static_cast<std::size_t>(y1) * screenWidth;
@@ -267,24 +268,26 @@ void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
     const long long minorStart = xMajor ? y1 : x1;
     const long long majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const long long minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const long long majorLimit = (xMajor ? screenWidth : screenHeight) - 1;
-    const long long minorLimit = (xMajor ? screenHeight : screenWidth) - 1;
+    const long long majorLow = xMajor ? clipLeft_ : clipTop_;
+    const long long majorHigh = xMajor ? clipRight_ : clipBottom_;
+    const long long minorLow = xMajor ? clipTop_ : clipLeft_;
+    const long long minorHigh = xMajor ? clipBottom_ : clipRight_;
 
-    // Steps whose major coordinate is on the screen.
+    // Steps whose major coordinate is on the screen (within the clip box).
     long long first = 0, last = steps;
     if (majorSign > 0) {
-        first = std::max(first, -majorStart);
-        last = std::min(last, majorLimit - majorStart);
+        first = std::max(first, majorLow - majorStart);
+        last = std::min(last, majorHigh - majorStart);
     } else {
-        first = std::max(first, majorStart - majorLimit);
-        last = std::min(last, majorStart);
+        first = std::max(first, majorStart - majorHigh);
+        last = std::min(last, majorStart - majorLow);
     }
     if (first > last)
         return;
-    // Steps whose minor coordinate is on the screen: the offset from minorStart, in the
-    // direction of minorSign, must lie in [lower, upper].
-    const long long lower = minorSign > 0 ? -minorStart : minorStart - minorLimit;
-    const long long upper = minorSign > 0 ? minorLimit - minorStart : minorStart;
+    // Steps whose minor coordinate is on the screen (within the clip box): the offset from
+    // minorStart, in the direction of minorSign, must lie in [lower, upper].
+    const long long lower = minorSign > 0 ? minorLow - minorStart : minorStart - minorHigh;
+    const long long upper = minorSign > 0 ? minorHigh - minorStart : minorStart - minorLow;
     long long minorFirst = 0, minorLast = 0;
     if (!minorRange(steps, span, lower, upper, minorFirst, minorLast))
         return;
@@ -325,6 +328,17 @@ void Console::drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
             pixel += minorStride;
         }
     }
+}
+
+void Console::clipLines(int left, int top, int right, int bottom) {
+    clipLeft_ = std::max(left, 0);
+    clipTop_ = std::max(top, 0);
+    clipRight_ = std::min(right, screenWidth - 1);
+    clipBottom_ = std::min(bottom, screenHeight - 1);
+}
+
+void Console::clearLineClip() {
+    clipLines(0, 0, screenWidth - 1, screenHeight - 1);
 }
 
 void Console::setPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {

@@ -95,7 +95,7 @@ class Console {
     // The animation's rate from now on (ConsoleBackend::setPassRate).
     void setPassRate(double passesPerSecond) { backend_.setPassRate(passesPerSecond); }
 
-    // Both end pixels and the pixels between them, clipped to the screen.
+    // Both end pixels and the pixels between them, clipped to the screen (and to the clip box).
     void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                   std::int16_t colour);
     // Sets one pixel; nothing happens off the screen.
@@ -104,6 +104,12 @@ class Console {
     std::int16_t getPixel(std::int16_t x, std::int16_t y) const;
     // Outline of a circle of radius r pixels about (x, y), clipped to the screen.
     void drawCircle(float x, float y, float r, std::int16_t colour);
+
+    // Lines drawn from now on set only the pixels of the box from (left, top) to (right, bottom),
+    // edges included, that are on the screen; clearLineClip() lets them reach the whole screen
+    // again. A clipped line sets the same pixels inside the box as the line unclipped.
+    void clipLines(int left, int top, int right, int bottom);
+    void clearLineClip();
 
     const Raster& raster() const { return raster_; }
     int cursorRow() const { return row_; }
@@ -124,6 +130,11 @@ class Console {
     RasterDamage damage_;
     int row_ = 1;
     int column_ = 1;
+    // The pixels lines may set (edges included): the screen unless clipLines says otherwise.
+    int clipLeft_ = 0;
+    int clipTop_ = 0;
+    int clipRight_ = screenWidth - 1;
+    int clipBottom_ = screenHeight - 1;
 };
 
 }  // namespace uf

@@ -3,8 +3,6 @@
 // they are written as float literals converted to double so that the widened value is exact.
 #include <cstdint>
 
-#include "geometry/angles.h"  // chartPi, twoPi, degToRad: the chart's pi
-
 namespace uf {
 
 inline constexpr double obliquity = 0.409092809;                    // rad, mean obliquity of J2000
@@ -23,10 +21,11 @@ inline constexpr std::int16_t ringColour = 15;
 inline constexpr double poleRA = 4.493073947;    // rad
 inline constexpr double poleDec = -0.263515475;  // rad
 // The planet's north pole as the satellite theory places it, in the mean equator and equinox of
-// B1950: single-precision degrees times degToRad. The theory's planet equator has its z axis the
-// other way (satellite_theory.cpp).
-inline constexpr double theoryPoleRA = static_cast<double>(256.6067f) * degToRad;
-inline constexpr double theoryPoleDec = static_cast<double>(-15.0322f) * degToRad;
+// B1950: single-precision degrees (in radians, theoryPoleRA and theoryPoleDec of
+// ephemeris/satellite_theory.h). The theory's planet equator has its z axis the other way
+// (satellite_theory.cpp).
+inline constexpr double theoryPoleRADeg = static_cast<double>(256.6067f);
+inline constexpr double theoryPoleDecDeg = static_cast<double>(-15.0322f);
 // Julian centuries the instant may drift from the last planet computation (about 91.31 days).
 inline constexpr double planetRecomputeThreshold = static_cast<double>(0.0025f);
 inline constexpr const char* orientationText[2] = {"NORTH IS UP", "SOUTH IS UP"};

@@ -4,11 +4,18 @@
 #include <array>
 #include <cstdint>
 
+#include "data/constants.h"
 #include "data/reference_data.h"
 #include "ephemeris/planet_geometry.h"
+#include "geometry/angles.h"
 #include "geometry/vectors.h"
 
 namespace uf {
+
+// The satellite theory's pole of the planet (data/constants.h), rad: its degrees times the
+// chart's degToRad.
+inline constexpr double theoryPoleRA = theoryPoleRADeg * degToRad;
+inline constexpr double theoryPoleDec = theoryPoleDecDeg * degToRad;
 
 // One satellite at one instant on the chart axes, in planet equatorial radii (35.02 arc seconds
 // at 1 AU).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "data/constants.h"
+#include "geometry/angles.h"
 
 namespace uf {
 

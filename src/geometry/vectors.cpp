@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/constants.h"
+#include "geometry/angles.h"
 #include "numbers/frac_part.h"
 
 namespace uf {

@@ -19,8 +19,10 @@
 #include "interactive/star_field.h"
 #include "interactive/start_dialog.h"
 #include "numbers/ascii.h"
+#include "platform/time_zone.h"
 #include "sky/sun_and_site.h"
 #include "time/julian_day.h"
+#include "time/ut_date_text.h"
 
 namespace uf {
 
@@ -59,9 +61,15 @@ void findStarDepth(AppState& s) {
     s.starDepthDecDeg = planet.decDeg;
 }
 
-// How time runs, for the observer's panel.
+// How time runs and the instant shown, for the observer's panel.
 TimeRunning timeRunningOf(const AppState& s, bool paused) {
-    return TimeRunning{s.stepCenturies * hoursPerCentury, paused, s.followingClock};
+    std::string instant = dateTimeText(s.julianDay) + " UT";
+    if (s.localTime) {
+        if (const std::string local = localSecondText(s.julianDay); !local.empty())
+            instant += "   " + local;
+    }
+    return TimeRunning{s.stepCenturies * hoursPerCentury, paused, s.followingClock,
+                       s.followingClock && s.clockOffsetDays != 0, std::move(instant)};
 }
 
 // Leaves the clock for the step (B, F, S or the start dialog), at the animation's own rate.
@@ -111,7 +119,7 @@ Stage fullRecompute(ChartRun& run) {
 Stage animationPass(ChartRun& run) {
     AppState& s = run.state;
     if (s.followingClock && s.clock != nullptr) {
-        s.julianDay = s.clock->nowJulianDay();
+        s.julianDay = s.clock->nowJulianDay() + s.clockOffsetDays;
         s.centuriesJ2000 = (s.julianDay - julianDayJ2000) / daysPerCentury;
     } else {
         s.centuriesJ2000 = s.centuriesJ2000 + s.stepCenturies;
@@ -136,8 +144,7 @@ Stage animationPass(ChartRun& run) {
     eraseLabels(run.console, s.view);
     if (s.view.starsShown) {
         placeStars(s.stars, s.precisePlanet, s.centuriesJ2000, s.view);
-        if (s.view.labelsShown)
-            findStarDepth(s);
+        findStarDepth(s);
         plotStarsAndSatellites(run.console, s.view, run.data);
     } else {
         plotSatellites(run.console, s.view, run.data);

@@ -53,10 +53,13 @@ struct AppState {
     double starDepthRaDeg = NAN;
     double starDepthDecDeg = NAN;
 
-    // Following the clock (--start now without --step-hours): each pass shows the instant of
-    // the run's clock, until B, F or S leave it for the step; the animation runs at
-    // followingRate passes a second meanwhile and at animationRate after.
+    // Following the clock (--start WHEN without --step-hours): each pass shows the instant of
+    // the run's clock plus clockOffsetDays (0 for --start now; WHEN less the clock's instant at
+    // the start otherwise, so that time runs at the clock's rate from WHEN), until B, F or S
+    // leave it for the step; the animation runs at followingRate passes a second meanwhile and
+    // at animationRate after.
     bool followingClock = false;
+    double clockOffsetDays = 0;
     WallClock* clock = nullptr;  // the run's clock, handed over by the chart program
     double followingRate = 1;
     double animationRate = 60;
@@ -70,6 +73,9 @@ struct AppState {
     // seconds the next full redraw scales to 300 pixels (0: none).
     EquipmentChoice equipment;
     double openingFieldArcsec = 0;
+
+    // The instant shown in the system's time zone too (--local), on a labelled chart.
+    bool localTime = false;
 
     // Counts for the state dump.
     long long passes = 0;              // animation passes run so far

@@ -34,7 +34,8 @@ struct ChartCommandLine {
     std::string script;        // --headless SCRIPT
     bool headless = false;     // --headless was given
     bool atStart = false;      // --start was given
-    bool followClock = false;  // --start now without --step-hours: the chart follows the clock
+    bool followClock = false;  // --start without --step-hours: time runs at the clock's rate
+    bool startNow = false;     // --start now: the chart shows the clock's own instant
     StartRequest request;      // --start and --step-hours as read
     Settings given;            // the settings the command line sets
     bool noConfig = false;     // --no-config
@@ -71,7 +72,9 @@ int readChartCommandLine(int argc, char** argv, ChartCommandLine& line) {
             ->type_name("WHEN");
     std::string stepText;
     CLI::Option* step =
-        app.add_option("--step-hours", stepText, "With --start: the time step in hours (default 1)")
+        app.add_option("--step-hours", stepText,
+                       "With --start: the time step in hours; without it the chart runs at the "
+                       "clock's rate from WHEN")
             ->type_name("H")
             ->needs(start);
     addSettingOptions(app, line.given, start);
@@ -97,7 +100,8 @@ int readChartCommandLine(int argc, char** argv, ChartCommandLine& line) {
 
     line.headless = headlessOption->count() > 0;
     line.atStart = start->count() > 0;
-    line.followClock = line.atStart && when == "now" && step->count() == 0;
+    line.followClock = line.atStart && step->count() == 0;
+    line.startNow = line.atStart && when == "now";
     if (line.atStart) {
         std::string problem;
         if (!parseStartWhen(when, std::time(nullptr), line.request, problem)) {
@@ -127,19 +131,23 @@ bool showStars(const Settings& settings, AppState& state, std::string& error) {
 // Runs the chart on the given backend, from the start dialog or straight at the requested
 // instant, until Q, the end of a script or the closing of the window. Returns the exit status.
 int runOnBackend(ConsoleBackend& backend, WallClock& clock, AppState& state,
-                 const ReferenceData& data, const StartRequest* request) {
+                 const ReferenceData& data, const StartRequest* request, bool startNow) {
     Console console(backend);
     ChartRun run{console, state, data};
     state.clock = &clock;
     try {
         if (request != nullptr) {
             StartRequest at = *request;
-            if (state.followingClock) {
+            if (state.followingClock && startNow) {
                 // The first instant is the run's clock's, to the millisecond.
                 at.byJulianDay = true;
                 at.julianDay = clock.nowJulianDay();
             }
             startAtRequest(console, state, at);
+            if (state.followingClock && !startNow) {
+                // Time runs from WHEN as the clock runs from now.
+                state.clockOffsetDays = state.julianDay - clock.nowJulianDay();
+            }
             runChart(run, Stage::fullRecompute);
         } else {
             runChart(run);
@@ -162,7 +170,8 @@ int runOnChosenBackend(const ChartCommandLine& line, AppState& state, const Refe
         headless.setStateWriter([&state, &data] { return stateJson(state, data); });
         headless.setPalette(paletteFor(line.window.night));
         headless.setPassRate(line.window.rate);
-        return headless.finishRun(runOnBackend(headless, headless, state, data, startRequest));
+        return headless.finishRun(
+            runOnBackend(headless, headless, state, data, startRequest, line.startNow));
     }
 
     std::string error;
@@ -174,7 +183,7 @@ int runOnChosenBackend(const ChartCommandLine& line, AppState& state, const Refe
         return 1;
     }
     SystemClock clock;
-    return runOnBackend(*screen, clock, state, data, startRequest);
+    return runOnBackend(*screen, clock, state, data, startRequest, line.startNow);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ std::string applySettings(const Settings& settings, AppState& state, WindowOptio
     // At night the satellites share one colour: only their labels tell them apart.
     state.view.nightColours = window.night;
     state.view.labelsShown = settings.labels.value_or(false) || window.night;
+    state.localTime = settings.local.value_or(false);
     state.view.starFileLoaded = settings.starFile.has_value() && !settings.starFile->empty();
     if (settings.zenithUp.value_or(false)) {
         if (!settings.site)

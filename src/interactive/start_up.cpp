@@ -1,6 +1,8 @@
 #include "interactive/start_up.h"
 
 #include "data/constants.h"
+#include "ephemeris/satellite_theory.h"
+#include "geometry/angles.h"
 
 namespace uf {
 

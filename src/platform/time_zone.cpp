@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+
+#include "time/julian_day.h"
 
 namespace uf {
 namespace {
@@ -48,6 +52,24 @@ bool timeZoneUsable(const char* tz) {
     if (name.find("..") == std::string::npos && ::access((base + "/" + name).c_str(), R_OK) == 0)
         return true;
     return tz[0] != ':' && isPosixRule(name);
+}
+
+std::string localSecondText(double julianDay) {
+    const double seconds = std::floor((julianDay - unixEpochJulianDay) * secondsPerDay + 0.0005);
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15)
+        return "";
+    const auto when = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    if (localtime_r(&when, &parts) == nullptr)
+        return "";
+    char buffer[128];
+    if (std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts) == 0)
+        return "";
+    std::string zone = "UTC";
+    char name[64];
+    if (timeZoneUsable(std::getenv("TZ")) && std::strftime(name, sizeof name, "%Z", &parts) > 0)
+        zone = name;
+    return std::string(buffer) + " " + zone;
 }
 
 }  // namespace uf

@@ -1,11 +1,13 @@
 #include "reports/tonight_report.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 #include "numbers/decimal_conversion.h"
 #include "platform/time_zone.h"
@@ -30,22 +32,28 @@ std::string formattedTime(const char* format, const std::tm& parts) {
 }
 
 // Given a Julian Day (UT) and whether the time is wanted in the system's zone and for CSV;
-// returns the instant as a text: "YYYY-MM-DD HH:MM" for the table (with the zone's abbreviation
-// when local, "UTC" when TZ names no zone the system has), "YYYY-MM-DDTHH:MM:SSZ" or
-// "...+HH:MM" (with ":SS" for an offset of seconds, a historic zone's mean time) for CSV.
+// returns the instant as a text: "YYYY-MM-DD HH:MM" for the table, rounded to the nearest minute
+// as the almanacs round (with the zone's abbreviation when local, "UTC" when TZ names no zone the
+// system has), "YYYY-MM-DDTHH:MM:SSZ" or "...+HH:MM" (with ":SS" for an offset of seconds, a
+// historic zone's mean time) for CSV. Every time of the tables is written by it.
 std::string whenText(double julianDay, bool local, bool csv) {
+    const double days = julianDay - unixEpochJulianDay;
+    if (!(std::fabs(days) < 1e12))
+        return dateTimeText(julianDay, csv) + (local ? " UT" : "");  // beyond any calendar
+    const long long minutes = std::llround(days * 1440);
     if (!local) {
-        std::string text = dateTimeText(julianDay, csv);
-        if (csv) {
-            // Where the date ends, for a year of any width.
-            text[text.find(' ')] = 'T';
-            text += 'Z';
+        if (!csv) {
+            // The minute nearest the instant, on the chart's calendar.
+            return dateTimeText(static_cast<double>(minutes) / 1440 + unixEpochJulianDay, false);
         }
+        std::string text = dateTimeText(julianDay, true);
+        // Where the date ends, for a year of any width.
+        text[text.find(' ')] = 'T';
+        text += 'Z';
         return text;
     }
-    const double days = julianDay - unixEpochJulianDay;
     const std::time_t when = csv ? static_cast<std::time_t>(std::llround(days * secondsPerDay))
-                                 : static_cast<std::time_t>(std::llround(days * 1440)) * 60;
+                                 : static_cast<std::time_t>(minutes) * 60;
     std::tm parts{};
     if (localtime_r(&when, &parts) == nullptr) {
         return dateTimeText(julianDay, csv) + " UT";
@@ -217,6 +225,23 @@ std::string clockText(double julianDay, bool local) {
     return text.substr(11, 5);
 }
 
+// The names of the zone the nights' times are in, in the order the nights meet them ("CET", or
+// "CET/CEST" across a change of clocks), from the times of their windows' middles.
+std::string zoneNames(const TonightReport& r) {
+    std::vector<std::string> names;
+    for (const NightLine& n : r.nights) {
+        const std::string text = whenText(n.moon.middle, true, false);
+        const std::size_t blank = text.find(' ', text.find(' ') + 1);
+        const std::string name = blank == std::string::npos ? "UTC" : text.substr(blank + 1);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : "/") + name;
+    return joined.empty() ? "UTC" : joined;
+}
+
 }  // namespace
 
 void writeNightsTable(std::ostream& out, const ReferenceData& data, const TonightReport& r) {
@@ -226,7 +251,7 @@ void writeNightsTable(std::ostream& out, const ReferenceData& data, const Tonigh
                   std::fabs(r.site.latitudeDeg), r.site.latitudeDeg < 0 ? 'S' : 'N',
                   std::fabs(r.site.longitudeDeg), r.site.longitudeDeg < 0 ? 'W' : 'E',
                   r.site.heightM, r.nights.size(), r.nights.size() == 1 ? "" : "s", r.date.c_str(),
-                  r.local ? "" : " (times UT)");
+                  r.local ? (" (times " + zoneNames(r) + ")").c_str() : " (times UT)");
     out << line;
     out << dipHeading(r);
     std::snprintf(line, sizeof line, "Window: Sun below %.0f deg, Uranus above %g deg\n\n",
@@ -356,7 +381,14 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                   r.site.heightM, r.date.c_str(), r.local ? "" : " (times UT)");
     out << line;
     out << dipHeading(r) << (r.horizonDipDeg > 0 ? "\n" : "");
-    for (const EventLine& e : eventLines(r)) {
+    // The events in the order they happen, then those that do not happen tonight.
+    std::vector<EventLine> events = eventLines(r);
+    std::stable_sort(events.begin(), events.end(), [](const EventLine& a, const EventLine& b) {
+        if (a.when && b.when)
+            return *a.when < *b.when;
+        return a.when.has_value() && !b.when.has_value();
+    });
+    for (const EventLine& e : events) {
         std::string text = e.when ? whenText(*e.when, r.local, false) : "- (" + e.missing + ")";
         if (e.event == "uranus_transit") {
             text += "  altitude " + degreesText(r.night.uranusTransitAltitudeDeg) + " deg";
@@ -366,10 +398,8 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
         }
         std::snprintf(line, sizeof line, "%-28s %s\n", e.label.c_str(), text.c_str());
         out << line;
-        if (e.event == "sunrise" || e.event == "uranus_set") {
-            out << '\n';
-        }
     }
+    out << '\n';
     std::snprintf(line, sizeof line, "%-28s %s\n", "Moon", moonSentence(r).c_str());
     out << line;
     out << '\n';

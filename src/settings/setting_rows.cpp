@@ -116,7 +116,7 @@ const CLI::Validator finiteNumber(
 
 }  // namespace
 
-const std::array<SettingRow, 19> settingRows = {{
+const std::array<SettingRow, 20> settingRows = {{
     URANUS_FLAG_ROW(
         "mirror", "--mirror",
         "Mirror the chart left to right, as a star diagonal shows it (--mirror).", mirror,
@@ -346,6 +346,13 @@ const std::array<SettingRow, 19> settingRows = {{
                     "down), as an alt-azimuth telescope shows the field; --rotate adds to it; "
                     "needs --site or the settings file's site",
                     11),
+    URANUS_FLAG_ROW("local", "--local",
+                    "Show the chart's instant in the system's time zone (TZ) as well as in UT,\n"
+                    "with --labels (--local).",
+                    local,
+                    "With --labels: the instant shown in the system's time zone (TZ) as well as "
+                    "in UT",
+                    14),
     URANUS_EQUIPMENT_ROW(
         "default_telescope", "telescope", "--telescope",
         "The telescope of every night: the name of a [[telescope]] table below\n"
@@ -354,7 +361,7 @@ const std::array<SettingRow, 19> settingRows = {{
         "The telescope: the name of a [[telescope]] table of the settings file, or "
         "its focal length and aperture in mm; its mirror, south_up and zenith_up "
         "set the orientation",
-        "NAME|FL_MM,APERTURE_MM", 14),
+        "NAME|FL_MM,APERTURE_MM", 15),
     URANUS_EQUIPMENT_ROW("default_eyepiece", "eyepiece", "--eyepiece",
                          "The eyepiece the chart opens with: the name of an [[eyepiece]] table\n"
                          "(--eyepiece).",
@@ -362,14 +369,14 @@ const std::array<SettingRow, 19> settingRows = {{
                          "Open the chart scaled to this eyepiece's true field, with its field "
                          "circle: the name of an [[eyepiece]] table, or its focal length in mm and "
                          "apparent field in degrees",
-                         "NAME|FL_MM,AFOV_DEG", 15),
+                         "NAME|FL_MM,AFOV_DEG", 16),
     URANUS_EQUIPMENT_ROW("default_barlow", "barlow", "--barlow",
                          "The Barlow lens or reducer in use: the name of a [[barlow]] table\n"
                          "(--barlow).",
                          barlow,
                          "A Barlow lens (or a reducer below 1) multiplying the focal length: the "
                          "name of a [[barlow]] table, or the factor",
-                         "NAME|FACTOR", 16),
+                         "NAME|FACTOR", 17),
     URANUS_EQUIPMENT_ROW("default_camera", "camera", "--camera",
                          "The camera whose sensor frame the chart shows: the name of a [[camera]]\n"
                          "table (--camera).",
@@ -377,7 +384,7 @@ const std::array<SettingRow, 19> settingRows = {{
                          "Show this camera's sensor frame at its true size and position angle: the "
                          "name of a [[camera]] table, or its width and height in pixels and pixel "
                          "size in micrometres",
-                         "NAME|WIDTH_PX,HEIGHT_PX,PIXEL_UM", 17),
+                         "NAME|WIDTH_PX,HEIGHT_PX,PIXEL_UM", 18),
     {"seeing_arcsec", "",
      "The seeing, full width at half maximum in arc seconds, for which satellites a\n"
      "telescope shows.",

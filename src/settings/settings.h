@@ -33,6 +33,7 @@ struct Settings {
     std::optional<double> focalLength;    // --focal-length MM, the telescope of the eyepiece view
     std::optional<bool> labels;           // --labels (on with --night)
     std::optional<bool> zenithUp;         // --zenith-up (needs a site)
+    std::optional<bool> local;            // --local: the chart's instant in local time too
     // The equipment: each a name of the file's tables or an ad-hoc value (settings/equipment.h).
     std::optional<std::string> telescope;  // --telescope, default_telescope
     std::optional<std::string> eyepiece;   // --eyepiece, default_eyepiece
@@ -96,7 +97,7 @@ struct SettingRow {
 };
 
 // Every setting, in the order the written file has them.
-extern const std::array<SettingRow, 19> settingRows;
+extern const std::array<SettingRow, 20> settingRows;
 
 // The settings of `file` with every value that `commandLine` holds put in its place.
 Settings overlaid(const Settings& file, const Settings& commandLine);

@@ -328,7 +328,7 @@ const Reproducer reproducers[] = {
      [](const Outcome& run, const fs::path& dir) -> std::string {
          if (run.status != 0)
              return "status " + std::to_string(run.status) + ": " + run.err;
-         return expectIn(readAll(dir / "screen.txt"), "to magnitude 1e+308", "the screen");
+         return expectIn(readAll(dir / "screen.txt"), "to mag ", "the screen");
      }},
 };
 

@@ -15,19 +15,27 @@
 namespace uf {
 namespace {
 
+// How time runs: the step in hours, paused, following the clock (from another start than now),
+// and the instant's text.
+TimeRunning running(double stepHours, bool paused, bool following, bool fromStart = false,
+                    std::string instant = "") {
+    return TimeRunning{stepHours, paused, following, fromStart, std::move(instant)};
+}
+
 TEST(ObserverPanel, TheStepItsDirectionThePauseAndTheClock) {
     const struct {
         TimeRunning time;
         const char* text;
     } cases[] = {
-        {{1, false, false}, "STEP +1 H"},
-        {{-0.25, false, false}, "STEP -0.25 H"},
-        {{2, true, false}, "STEP +2 H, PAUSED"},
-        {{0.0625, false, false}, "STEP +0.0625 H"},
-        {{-1 / 4096.0, false, false}, "STEP -0.88 S"},
-        {{0, true, false}, "STEP 0 H, PAUSED"},
-        {{1, false, true}, "FOLLOWING THE CLOCK"},
-        {{NAN, false, false}, "STEP --"},
+        {running(1, false, false), "STEP +1 H"},
+        {running(-0.25, false, false), "STEP -0.25 H"},
+        {running(2, true, false), "STEP +2 H, PAUSED"},
+        {running(0.0625, false, false), "STEP +0.0625 H"},
+        {running(-1 / 4096.0, false, false), "STEP -0.88 S"},
+        {running(0, true, false), "STEP 0 H, PAUSED"},
+        {running(1, false, true), "FOLLOWING THE CLOCK"},
+        {running(1, false, true, true), "AT THE CLOCK'S RATE"},
+        {running(NAN, false, false), "STEP --"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(timeRunningText(c.time), c.text);
@@ -72,22 +80,28 @@ TEST_F(PanelFixture, WrittenOnRows23And26To30WithoutScrolling) {
         view.satellites[i] = onSky(i + 1, 0);
     console.locate(1, 1);
     console.writeText("TOP", false);
-    drawObserverPanel(console, view, data, {-0.5, true, false});
+    drawObserverPanel(
+        console, view, data,
+        running(-0.5, true, false, false, "2026-12-22 21:00:03 UT   2026-12-22 22:00:03 CET"));
     EXPECT_EQ(screenRow(console.raster(), 1).substr(0, 3), "TOP");
+    EXPECT_EQ(screenRow(console.raster(), 5),
+              "2026-12-22 21:00:03 UT   2026-12-22 22:00:03 CET" + std::string(32, ' '));
     EXPECT_EQ(screenRow(console.raster(), 23).substr(0, 22), "STEP -0.5 H, PAUSED   ");
     EXPECT_EQ(screenRow(console.raster(), 26).substr(0, 22), "Ariel     1.0\" PA  90 ");
     EXPECT_EQ(screenRow(console.raster(), 30).substr(0, 22), "Miranda   5.0\" PA  90 ");
     // Written again only when it reads otherwise, or after being forgotten.
     console.clearScreen();
-    drawObserverPanel(console, view, data, {-0.5, true, false});
+    drawObserverPanel(
+        console, view, data,
+        running(-0.5, true, false, false, "2026-12-22 21:00:03 UT   2026-12-22 22:00:03 CET"));
     EXPECT_EQ(screenRow(console.raster(), 23).substr(0, 22), std::string(22, ' '));
-    drawObserverPanel(console, view, data, {-0.5, false, false});
+    drawObserverPanel(console, view, data, running(-0.5, false, false));
     EXPECT_EQ(screenRow(console.raster(), 23).substr(0, 22), "STEP -0.5 H           ");
     // Without labels: nothing.
     console.clearScreen();
     forgetStarCount(view);
     view.labelsShown = false;
-    drawObserverPanel(console, view, data, {1, false, true});
+    drawObserverPanel(console, view, data, running(1, false, true));
     EXPECT_EQ(screenRow(console.raster(), 23), std::string(80, ' '));
 }
 
@@ -104,10 +118,11 @@ TEST_F(PanelFixture, TheStarsDepthAsLoadedNotAsAskedFor) {
     view.starsFaintestNear = -INFINITY;
     drawStarCount(console, view);
     EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "no stars near         ");
-    // Without labels, the limit asked for, as always.
+    // Without labels, the same: the depth as loaded, not the limit asked for.
     view.labelsShown = false;
+    view.starsFaintestNear = 11.96;
     drawStarCount(console, view);
-    EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to magnitude 17.0     ");
+    EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to mag 12.0, your file");
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(StarFixture, TheSidePanelCountsTheStarsShown) {
     pass();
     drawStarCount(console, view);
     EXPECT_EQ(screenRow(console.raster(), 24).substr(0, 22), "Stars shown: 1        ");
-    EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to magnitude 15.5     ");
+    EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "no stars near         ");
     // The same lines are not written again, unless they are forgotten (after a redraw).
     console.clearScreen();
     drawStarCount(console, view);
@@ -233,14 +233,13 @@ TEST_F(StarFixture, TheSidePanelCountsTheStarsShown) {
     forgetStarCount(view);
     drawStarCount(console, view);
     EXPECT_EQ(screenRow(console.raster(), 24).substr(0, 22), "Stars shown: 1        ");
-    // A limit too long for the panel in a power of ten.
-    for (const auto& [limit, text] :
-         {std::pair{1e308, "to magnitude 1e+308   "}, std::pair{-1.5e307, "to magnitude -1.5e+307"},
-          std::pair{12345678.0, "to magnitude 1.2e+07  "},
-          std::pair{1234567.0, "to magnitude 1234567.0"}}) {
+    // The depth of the stars loaded near the planet, however far the limit asked for reaches.
+    view.starsFaintestNear = 12.04;
+    for (const double limit : {15.5, 1e308, -1.5e307, 12345678.0}) {
         view.starLimit = limit;
+        forgetStarCount(view);
         drawStarCount(console, view);
-        EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), text) << limit;
+        EXPECT_EQ(screenRow(console.raster(), 25).substr(0, 22), "to mag 12.0, built-in ") << limit;
     }
 }
 

@@ -348,6 +348,40 @@ TEST_F(ConsoleDrawing, ClippedLinesHaveTheSamePixelsAsTheWholeLine) {
     EXPECT_EQ(console.getPixel(2, 1), 9);
 }
 
+// Within a clip box a line sets exactly the pixels of the whole line that lie in the box.
+TEST_F(ConsoleDrawing, LinesClippedToABoxKeepTheirPixelsInsideIt) {
+    const int lines[][4] = {
+        {0, 0, 639, 479},          {639, 0, 0, 479},          {-30000, 240, 30000, 241},
+        {416, -30000, 417, 30000}, {-30000, 100, 30000, 100}, {300, 300, 300, 300},
+        {100, 50, 180, 60},        {191, 80, 639, 400},       {20000, -20000, -20000, 20000},
+    };
+    const int boxes[][4] = {{191, 80, 639, 400}, {300, 300, 300, 300}, {-50, -50, 700, 700}};
+    for (const auto& b : boxes) {
+        for (const auto& c : lines) {
+            console.clearScreen();
+            console.clipLines(b[0], b[1], b[2], b[3]);
+            console.drawLine(static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+                             static_cast<std::int16_t>(c[2]), static_cast<std::int16_t>(c[3]), 15);
+            std::set<std::pair<int, int>> expected;
+            for (const auto& [x, y] : referenceLine(c[0], c[1], c[2], c[3]))
+                if (x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3])
+                    expected.emplace(x, y);
+            EXPECT_EQ(litPixels(console.raster()), expected)
+                << c[0] << "," << c[1] << " " << c[2] << "," << c[3] << " in " << b[0] << ","
+                << b[1];
+        }
+    }
+    // Cleared, lines reach the whole screen again; pixels and circles were never clipped.
+    console.clearScreen();
+    console.clipLines(191, 80, 639, 400);
+    console.setPixel(5, 5, 15);
+    console.clearLineClip();
+    console.drawLine(0, 0, 639, 479, 15);
+    std::set<std::pair<int, int>> expected = referenceLine(0, 0, 639, 479);
+    expected.emplace(5, 5);
+    EXPECT_EQ(litPixels(console.raster()), expected);
+}
+
 TEST_F(ConsoleDrawing, PixelsOffTheScreenAreIgnoredAndReadAsZero) {
     console.setPixel(-1, 0, 15);
     console.setPixel(640, 10, 15);

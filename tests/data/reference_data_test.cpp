@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/constants.h"
+#include "ephemeris/satellite_theory.h"
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {
@@ -76,6 +78,8 @@ TEST(ReferenceData, GridAndEyepieces) {
 TEST(Constants, SinglePrecisionValuesWidenedExactly) {
     EXPECT_EQ(defaultScale, 0.18000000715255737);
     EXPECT_EQ(planetRecomputeThreshold, 0.0024999999441206455);
+    EXPECT_EQ(theoryPoleRADeg, 256.606689453125);
+    EXPECT_EQ(theoryPoleDecDeg, -15.03219985961914);
     EXPECT_EQ(theoryPoleRA, 256.606689453125 * (3.14159265 / 180));
     EXPECT_EQ(theoryPoleDec, -15.03219985961914 * (3.14159265 / 180));
     EXPECT_EQ(twoPi, 6.2831853);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "data/constants.h"
+#include "geometry/angles.h"
 #include "geometry/rotations.h"
 #include "geometry/vectors.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/constants.h"
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {

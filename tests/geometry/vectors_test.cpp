@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/constants.h"
+#include "geometry/angles.h"
 
 namespace uf {
 namespace {

@@ -3,8 +3,10 @@
 the program (tools/make_identify_images.py: PyEphem, ERFA, astropy).
 
     /usr/bin/python3 tests/identify_command/identify_floors.py PROGRAM FOLDER [--count 60]
+        [--jobs N]
 
-makes the images into FOLDER (the build tree), runs the program on each and checks:
+makes the images into FOLDER (the build tree; kept there while the seed and the generator's
+source are the same), runs the program on them in N processes at once and checks:
 - detection: >= 98 % of the satellites of SNR >= 50 found, >= 90 % of those of SNR 20 to 50;
 - with a WCS: every image identified, no satellite misnamed;
 - without one: >= 50 of 60 identified (scaled to the count), none misnamed, and each image left
@@ -22,7 +24,9 @@ makes the images into FOLDER (the build tree), runs the program on each and chec
 Prints the figures; exits 1 when a floor is not met.
 """
 import argparse
+import concurrent.futures
 import datetime
+import hashlib
 import json
 import math
 import os
@@ -36,6 +40,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import make_identify_images as images  # noqa: E402
 
 MATCH_PX = 2.0
+# The images kept in the folder are remade when the generator's source changes.
+with open(images.__file__, "rb") as _source:
+    GENERATOR = hashlib.sha256(_source.read()).hexdigest()
 
 
 def run(program, args):
@@ -85,12 +92,58 @@ def named(result):
     return {s["name"]: s for s in result["sources"] if s["name"] not in (None, "star")}
 
 
+def truth_of(seed, k, folder):
+    """Image k's truth, the image made anew unless the folder holds it from this seed and this
+    generator."""
+    truth_path = os.path.join(folder, f"truth-{k}.json")
+    if os.path.exists(truth_path):
+        with open(truth_path) as f:
+            truth = json.load(f)
+        if truth.get("seed") == seed and truth.get("generator") == GENERATOR:
+            return truth
+    truth = images.make_image(seed, k, folder)
+    truth["generator"] = GENERATOR
+    with open(truth_path, "w") as out:
+        json.dump(truth, out, indent=1)
+    return truth
+
+
+def runs_of_image(program, folder, seed, k):
+    """Image k made (or taken from the folder) and the program's answers on it: the truth and a
+    dict of the runs' JSON by name. One process's work; the figures are taken from it in order."""
+    truth = truth_of(seed, k, folder)
+    runs = {
+        "wcs": run(program, [os.path.join(folder, f"wcs-{k}.fits")]),
+        "plain": run(program, [os.path.join(folder, f"plain-{k}.fits")]),
+        "png": run(program, [os.path.join(folder, f"png8-{k}.png"), "--time", start_text(truth),
+                             "--exposure", str(truth["exposure"])]),
+    }
+    if k < 20:
+        for kind in ("wcs", "plain"):
+            runs["stars-" + kind] = run(program, [os.path.join(folder, f"{kind}-{k}.fits"),
+                                                  "--stars",
+                                                  os.path.join(folder, f"stars-{k}.csv")])
+        runs["later"] = run(program, [os.path.join(folder, f"wcs-{k}.fits"), "--time",
+                                      start_text(truth, 10), "--exposure",
+                                      str(truth["exposure"])])
+    return truth, runs
+
+
+def all_runs(program, folder, seed, count, jobs):
+    """Each image's truth and runs, in the images' order, made by jobs processes at once."""
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
+        futures = [pool.submit(runs_of_image, program, folder, seed, k) for k in range(count)]
+        return [f.result() for f in futures]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("folder")
     parser.add_argument("--count", type=int, default=60)
     parser.add_argument("--seed", type=int, default=25)
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1),
+                        help="images run at once (default: 4, or fewer cores)")
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     n = args.count
@@ -112,17 +165,11 @@ def main():
     turns = []
     shift_errors, motions = [], []
     stars_named = stars_bright = stars_wrong = 0
-    for k in range(n):
-        truth_path = os.path.join(args.folder, f"truth-{k}.json")
-        if not os.path.exists(truth_path):
-            images.make_image(args.seed, k, args.folder)
-        with open(truth_path) as f:
-            truth = json.load(f)
-        if truth["seed"] != args.seed or "stars" not in truth:
-            truth = images.make_image(args.seed, k, args.folder)
+    for k, (truth, runs) in enumerate(all_runs(args.program, args.folder, args.seed, n,
+                                               max(1, args.jobs))):
         turns.append(abs(truth["turn_deg"]))
 
-        with_wcs = run(args.program, [os.path.join(args.folder, f"wcs-{k}.fits")])
+        with_wcs = runs["wcs"]
         for m in truth["moons"]:
             if not m["inside"] or m["snr"] < 10:
                 continue
@@ -148,7 +195,7 @@ def main():
             cross_theory += m["north"] * pe - m["east"] * pn
             dot_theory += m["east"] * pe + m["north"] * pn
 
-        plain = run(args.program, [os.path.join(args.folder, f"plain-{k}.fits")])
+        plain = runs["plain"]
         geometry += geometry_wrong(plain, truth)
         plain_answered += plain["identified"]
         plain_wrong += check_names(plain, truth)
@@ -160,16 +207,14 @@ def main():
             unanswered_bright.append(sum(1 for m in truth["moons"]
                                          if m["inside"] and m["snr"] >= 20))
 
-        png = run(args.program, [os.path.join(args.folder, f"png8-{k}.png"), "--time",
-                                 start_text(truth), "--exposure", str(truth["exposure"])])
+        png = runs["png"]
         png_answered += png["identified"]
         png_wrong += check_names(png, truth)
 
         if k < 20:
             # Field stars from a catalogue: named where they are, the satellites still right.
             for kind in ("wcs", "plain"):
-                result = run(args.program, [os.path.join(args.folder, f"{kind}-{k}.fits"),
-                                            "--stars", os.path.join(args.folder, f"stars-{k}.csv")])
+                result = runs["stars-" + kind]
                 if not result["identified"]:
                     continue
                 stars_wrong += check_names(result, truth)
@@ -184,9 +229,7 @@ def main():
                         stars_bright += 1
                         stars_named += any(math.hypot(s["x"] - t["x"], s["y"] - t["y"]) <= MATCH_PX
                                            for s in named_stars)
-            later = run(args.program, [os.path.join(args.folder, f"wcs-{k}.fits"), "--time",
-                                       start_text(truth, 10), "--exposure",
-                                       str(truth["exposure"])])
+            later = runs["later"]
             now = images.sky_at(truth["jd_mid_ut"])["moons"]
             then = images.sky_at(truth["jd_mid_ut"] + 10 / 1440)["moons"]
             before, after = named(with_wcs), named(later)

@@ -253,7 +253,7 @@ TEST_F(HeadlessRun, StarsOnTheChartAndInTheState) {
     EXPECT_LT(star["y"].get<int>(), 400);
     const std::string text = readFile(dir_ / "chart.txt");
     EXPECT_NE(text.find("Stars shown: 1 "), std::string::npos) << text;
-    EXPECT_NE(text.find("to magnitude 17.0 "), std::string::npos) << text;
+    EXPECT_NE(text.find("to mag 15.5, your file"), std::string::npos) << text;
     const std::string zoomed = readFile(dir_ / "zoomed.txt");
     EXPECT_NE(zoomed.find("Stars shown: 1 "), std::string::npos) << zoomed;
     // Without --stars the state has no stars array.

@@ -72,6 +72,88 @@ TEST_F(LabelsRun, FollowingTheClockOfTheScriptOnePassASecond) {
     EXPECT_NEAR(secondsAfter21h("d.json"), 0.75, 1e-4);
 }
 
+// Any other start than now, without a step: from WHEN at the clock's rate, each pass advancing by
+// the time the clock has run; the panel shows the instant to the second, in UT and with --local
+// (or the settings' local) in the zone of TZ too.
+TEST_F(LabelsRun, AStartAtTheClocksRateFromWhen) {
+    writeScript(
+        "clock 2030-05-01T03:17:41.5\n"
+        "text a.txt\n"
+        "state a.json\n"
+        "idle 3\n"
+        "state b.json\n"
+        "text b.txt\n");
+    RunResult run = runProgram(dir_, "--headless script.txt --labels --start 2026-12-26T21:00");
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_NEAR(secondsAfter21h("a.json"), 0, 1e-4);
+    // Three seconds of passes later (one a second), the instant is WHEN + 3 s.
+    EXPECT_NEAR(secondsAfter21h("b.json"), 3, 1e-4);
+    std::string text = readFile(dir_ / "b.txt");
+    EXPECT_NE(text.find("\n2026-12-26 21:00:03 UT        "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nAT THE CLOCK'S RATE   "), std::string::npos) << text;
+    EXPECT_NE(readFile(dir_ / "a.txt").find("\nCHART THEORY,"), std::string::npos);
+    // At ten passes a second the same three seconds take thirty passes.
+    writeScript("clock 2030-05-01T03:17:41.5\nidle 30\nstate c.json\n");
+    ASSERT_EQ(runProgram(dir_, "--headless script.txt --start 2026-12-26T21:00 --rate 10").status,
+              0);
+    EXPECT_NEAR(secondsAfter21h("c.json"), 3, 1e-4);
+    // The zone's local time and name, from the command line or the settings file.
+    writeScript("clock 2030-05-01T03:17:41.5\nidle 3\ntext d.txt\n");
+    const std::string zone = "TZ=CET-1CEST,M3.5.0,M10.5.0/3";
+    run = runProgram(dir_, "--headless script.txt --labels --local --start 2026-12-26T21:00", zone);
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    text = readFile(dir_ / "d.txt");
+    EXPECT_NE(text.find("\n2026-12-26 21:00:03 UT   2026-12-26 22:00:03 CET "), std::string::npos)
+        << text;
+    fs::create_directories(dir_ / "config" / "uranus-finder");
+    std::ofstream(dir_ / "config" / "uranus-finder" / "config.toml") << "local = true\n";
+    run = runProgram(dir_, "--headless script.txt --labels --start 2026-07-01T12:00:00.25",
+                     zone + " XDG_CONFIG_HOME='" + (dir_ / "config").string() + "'");
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    text = readFile(dir_ / "d.txt");
+    EXPECT_NE(text.find("\n2026-07-01 12:00:03 UT   2026-07-01 14:00:03 CEST "), std::string::npos)
+        << text;
+}
+
+// Zoomed in far, the disc and the ring of a labelled chart stay inside the box: outside it only
+// the status line (its grid size) and the top left pixel (where satellites off the chart are
+// parked) change. Without labels the chart is drawn as it always was, over the texts.
+TEST_F(LabelsRun, ZoomedInTheDiscAndRingStayInTheBox) {
+    std::string keys;
+    for (int i = 0; i < 8; ++i)
+        keys += "key Z\n";
+    for (const bool night : {false, true}) {
+        writeScript("idle 1\nshot a.png\n" + keys + "key G\nidle 1\nshot b.png\n");
+        const Palette& palette = night ? nightPalette : standardPalette;
+        for (const char* labels : {"--labels", ""}) {
+            const RunResult run =
+                runProgram(dir_, std::string("--headless script.txt --start 2026-12-22T21:00 "
+                                             "--step-hours 0 ") +
+                                     labels + (night ? " --night" : ""));
+            ASSERT_EQ(run.status, 0) << run.stderrText;
+            Raster before{}, after{};
+            std::string error;
+            ASSERT_TRUE(readPng((dir_ / "a.png").string(), before, error, palette)) << error;
+            ASSERT_TRUE(readPng((dir_ / "b.png").string(), after, error, palette)) << error;
+            int changed = 0, inBox = 0;
+            for (int y = 0; y < screenHeight; ++y) {
+                for (int x = 0; x < screenWidth; ++x) {
+                    const bool box = x >= 191 && x <= 639 && y >= 80 && y <= 400;
+                    const bool statusLine = y >= 16 && y < 32;
+                    const bool differs = before[y * screenWidth + x] != after[y * screenWidth + x];
+                    inBox += box && differs;
+                    changed += !box && !statusLine && (x != 0 || y != 0) && differs;
+                }
+            }
+            EXPECT_GT(inBox, 10000) << labels << night;  // the disc fills the box
+            if (std::string(labels).empty() && !night)
+                EXPECT_GT(changed, 1000);  // the disc over the side panel, as it always was
+            else
+                EXPECT_EQ(changed, 0) << labels << night;
+        }
+    }
+}
+
 TEST_F(LabelsRun, BFAndSLeaveTheClockWithStepsOfMinusOnePlusTwoAndAHalfHour) {
     const struct {
         const char* key;

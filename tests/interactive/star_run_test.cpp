@@ -98,16 +98,18 @@ TEST(StarRun, AStarAtASatellitesPlaceLandsOnItsPixel) {
                 }
                 if (marker.currentX == 0 && marker.currentY == 0)
                     continue;  // off the chart at this zoom
-                ASSERT_NE(star, nullptr) << instants[n] << " moon " << i;
+                ASSERT_NE(star, nullptr) << instants[n] << " satellite " << i;
                 if (!star->drawn)
                     continue;  // behind the disc, as the satellite may be
                 ++onChart;
                 // One pixel is some 0.3" at the default scale: the two theories' difference.
                 const int within = static_cast<int>(zoom);
                 EXPECT_LE(std::abs(star->pixelX - marker.currentX), within)
-                    << instants[n] << " moon " << i << " zoom " << zoom << " turn " << v.rotation;
+                    << instants[n] << " satellite " << i << " zoom " << zoom << " turn "
+                    << v.rotation;
                 EXPECT_LE(std::abs(star->pixelY - marker.currentY), within)
-                    << instants[n] << " moon " << i << " zoom " << zoom << " turn " << v.rotation;
+                    << instants[n] << " satellite " << i << " zoom " << zoom << " turn "
+                    << v.rotation;
             }
             EXPECT_GE(onChart, 2) << instants[n];
         }

@@ -57,7 +57,7 @@ TEST_F(StartOption, TinyNumbersAreNumbers) {
         double step;       // stepCenturies
     };
     const Case cases[] = {
-        {"--start 1e-320", (0 - 2451545.0) / 36525 + 1 / 876600.0, 1 / 876600.0},
+        {"--start 1e-320 --step-hours 1", (0 - 2451545.0) / 36525 + 1 / 876600.0, 1 / 876600.0},
         {"--start 2451545 --step-hours 1e-320", 0, 1e-320 / 876600},
     };
     for (const Case& c : cases) {

@@ -6,17 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command_capture.h"
+#include "test_csv.h"
 
 namespace uf {
 namespace {
@@ -205,8 +208,8 @@ TEST(TonightCommand, AMidNorthernWinterNight) {
     EXPECT_EQ(rows.find("face_on")->second[1], "Ariel");
     EXPECT_EQ(rows.find("face_on")->second[9],
               "seen nearly face on: 13.5 to 14.2 arcsec all night");
-    // The Moon: 2026 December 24 it rises at 15:44 UT, 99 % lit (PyEphem: 15:44:54, 0.986 at
-    // midnight), up through most of the window.
+    // The Moon: 2026 December 24 it rises at 15:45 UT to the nearest minute, 99 % lit (PyEphem:
+    // 15:44:54, 0.986 at midnight), up through most of the window.
     EXPECT_NEAR(jdOf(rows, "moon_rise"), 2461399.156180, 2.0 / 1440);
     const std::vector<std::string>& moon = rows.find("moon")->second;
     EXPECT_NEAR(std::stod(moon[12]), 0.986, 0.01);
@@ -218,28 +221,28 @@ TEST(TonightCommand, AMidNorthernWinterNight) {
     EXPECT_NE(table.out.find("Sun sets                     2026-12-24 15:34\n"), std::string::npos)
         << table.out;
     EXPECT_NE(table.out.find("altitude 58.5 deg"), std::string::npos);
-    EXPECT_NE(table.out.find("Uranus rises                 2026-12-24 13:32  azimuth 54 deg\n"),
+    EXPECT_NE(table.out.find("Uranus rises                 2026-12-24 13:33  azimuth 54 deg\n"),
               std::string::npos);
-    EXPECT_NE(table.out.find("Observing window             2026-12-24 16:58 to "),
+    EXPECT_NE(table.out.find("Observing window             2026-12-24 16:59 to "),
               std::string::npos)
         << table.out;
     EXPECT_NE(table.out.find("\nMiranda    2026-12-2"), std::string::npos);
     EXPECT_NE(table.out.find("\nAriel      seen nearly face on: 13.5\" to 14.2\" all night\n"),
               std::string::npos)
         << table.out;
-    EXPECT_NE(table.out.find("\nMoon rises                   2026-12-24 15:44  azimuth "),
+    EXPECT_NE(table.out.find("\nMoon rises                   2026-12-24 15:45  azimuth "),
               std::string::npos);
     EXPECT_NE(table.out.find("\nMoon                         99 % lit, "), std::string::npos);
 }
 
 // The height is the site's above sea level and moves only the parallax: at 1190 m the Sun sets
-// when it does at sea level (PyEphem: 15:42:54 UT on 2026 December 26 at 47.05 N, 8.3 E);
+// when it does at sea level (PyEphem: 15:42:54 UT on 2026 December 26 at 47.05 N, 8.3 E: 15:43);
 // --horizon-dip lowers the horizon by 1.01 degrees, which sets it 8 minutes later, and says so.
 TEST(TonightCommand, TheHorizonIsTheSeaLevelOneUnlessTheDipIsAsked) {
     const std::vector<std::string> site = {"--site", "47.05,8.3,1190", "--date", "2026-12-26"};
     const CommandRun r = run(site);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Sun sets                     2026-12-26 15:42\n"), std::string::npos)
+    EXPECT_NE(r.out.find("Sun sets                     2026-12-26 15:43\n"), std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("Horizon lowered"), std::string::npos);
     std::vector<std::string> dipped = site;
@@ -333,6 +336,13 @@ TEST(TonightCommand, LocalTimesFollowTheTimeZone) {
     const CommandRun utc = run({"--site", "52,4.5", "--date", "2026-12-24", "--csv"});
     const CommandRun local = run({"--site", "52,4.5", "--date", "2026-12-24", "--csv", "--local"});
     const CommandRun table = run({"--site", "52,4.5", "--date", "2026-12-24", "--local"});
+    const CommandRun nights =
+        run({"--site", "52,4.5", "--date", "2026-12-24", "--local", "--nights", "3"});
+    // Across the change to summer time, both names.
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    const CommandRun spring =
+        run({"--site", "52,4.5", "--date", "2027-03-27", "--local", "--nights", "2"});
     if (old != nullptr)
         setenv("TZ", saved.c_str(), 1);
     else
@@ -353,6 +363,11 @@ TEST(TonightCommand, LocalTimesFollowTheTimeZone) {
               std::string::npos)
         << table.out;
     EXPECT_EQ(table.out.find("(times UT)"), std::string::npos);
+    // A list of nights names the zone in its heading.
+    EXPECT_NE(nights.out.find(": 3 nights from 2026-12-24 (times CET)\n"), std::string::npos)
+        << nights.out;
+    EXPECT_NE(spring.out.find(": 2 nights from 2027-03-27 (times CET/CEST)\n"), std::string::npos)
+        << spring.out;
 }
 
 }  // namespace
@@ -464,6 +479,91 @@ TEST(TonightCommand, TheHorizonDipFromTheSettingsFile) {
     EXPECT_EQ(without.out.find("Horizon lowered"), std::string::npos);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("horizon_dip must be true or false"), std::string::npos) << bad.err;
+}
+
+// The Julian Day of 0 h UT on the date YYYY-MM-DD.
+double midnightJulianDay(const std::string& date) {
+    std::tm parts{};
+    EXPECT_EQ(std::sscanf(date.c_str(), "%d-%d-%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday),
+              3);
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return 2440587.5 + static_cast<double>(timegm(&parts)) / 86400;
+}
+
+// The table's times are PyEphem's rounded to the nearest minute, as the almanacs round them, at
+// the nine sites of tests/data/tonight-pyephem.csv; and its events come in the order they happen.
+TEST(TonightCommand, TimesArePyEphemsToTheNearestMinuteInTimeOrder) {
+    struct Night {
+        std::string site;  // LAT,LON,HEIGHT
+        double longitudeDeg = 0;
+        std::map<std::string, double> events;  // the fixture's events that happen, Julian Day UT
+    };
+    std::map<std::string, Night> nights;  // by site name and date
+    for (const std::string& line : test::csvDataLines("tonight-pyephem.csv")) {
+        const std::vector<std::string> f = splitText(line, ',');
+        ASSERT_GE(f.size(), 7u) << line;
+        Night& night = nights[f[0] + " " + f[4]];
+        night.site = f[1] + "," + f[2] + "," + f[3];
+        night.longitudeDeg = std::stod(f[2]);
+        if (!f[6].empty())
+            night.events[f[5]] = std::stod(f[6]);
+    }
+    ASSERT_EQ(nights.size(), 26u);
+    const std::map<std::string, std::string> labels = {
+        {"Sun sets", "sunset"},
+        {"Sun rises", "sunrise"},
+        {"Nautical twilight ends", "nautical_end"},
+        {"Nautical twilight begins", "nautical_start"},
+        {"Uranus rises", "uranus_rise"},
+        {"Uranus transits", "uranus_transit"},
+        {"Uranus sets", "uranus_set"},
+        {"Moon rises", "moon_rise"},
+        {"Moon sets", "moon_set"},
+    };
+    int compared = 0, halfMinutes = 0;
+    for (const auto& [name, night] : nights) {
+        const std::string date = name.substr(name.find(' ') + 1);
+        const CommandRun r = run({"--site", night.site, "--date", date});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        // The night runs from noon to noon; PyEphem's Moon events are its first after noon,
+        // which may fall after the next.
+        const double nextNoon = midnightJulianDay(date) + 1.5 - night.longitudeDeg / 360;
+        std::string last;
+        for (const std::string& text : splitText(r.out, '\n')) {
+            const std::string label = text.substr(0, text.find_last_not_of(' ', 28) + 1);
+            const auto known = labels.find(label);
+            if (known == labels.end() || text.size() < 45 || text[29] == '-')
+                continue;
+            const std::string shown = text.substr(29, 16);  // YYYY-MM-DD HH:MM
+            EXPECT_GE(shown, last) << name << ": " << text << " before " << last;
+            last = shown;
+            const auto event = night.events.find(known->second);
+            if (event == night.events.end() || event->second > nextNoon)
+                continue;
+            // The minute nearest PyEphem's instant; either neighbour within 2 s of a half minute
+            // (the times agree within 1.2 s).
+            const double seconds = (event->second - 2440587.5) * 86400;
+            const double offHalf = std::fabs(std::fmod(seconds, 60.0) - 30);
+            std::set<std::string> expected;
+            for (const double shift :
+                 offHalf < 2 ? std::vector<double>{-2, 2} : std::vector<double>{0}) {
+                char buffer[32];
+                const std::time_t minute =
+                    static_cast<std::time_t>(std::llround((seconds + shift) / 60)) * 60;
+                std::tm parts{};
+                gmtime_r(&minute, &parts);
+                std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &parts);
+                expected.insert(buffer);
+            }
+            halfMinutes += offHalf < 2;
+            EXPECT_EQ(expected.count(shown), 1u)
+                << name << ": " << text << ", PyEphem " << std::fmod(seconds, 86400) / 3600 << " h";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 150);
+    EXPECT_LT(halfMinutes, compared / 8) << compared;  // most are a single minute
 }
 
 }  // namespace

@@ -61,7 +61,10 @@ if (typeof _tzset_impl === 'function') {
   const args = command ? [command] : [];
   let universalTime = false;
   for (const [name, value] of command ? params.slice(1) : params) {
-    if (name === 'night') document.body.classList.add('night');
+    if (name === 'night') {
+      document.body.classList.add('night');
+      if (command) continue;  // the tables have no colours: the page's reds are its own
+    }
     if (command === 'tonight' && name === 'ut') {
       universalTime = true;
       continue;
@@ -78,6 +81,22 @@ if (typeof _tzset_impl === 'function') {
     messages.textContent += text + '\n';
     messages.hidden = false;
   };
+  // The program's messages in the page's terms: its options are the address's parameters
+  // (--site LAT,LON is &site=LAT,LON, --start: 'x' is &start=x), and a site may come from the
+  // device.
+  let siteWanted = false;  // the chart refused to start for want of the observer's site
+  const pageTerms = (text) => {
+    let words = text.replace(/^uranus-finder: /, '').replace(/ \(see uranus-finder --help\)$/, '')
+      .replace(/ \(--no-config ignores the file\)$/, ' (&no-config in the address ignores it)')
+      .replace(/--([a-z][a-z-]*): '([^']*)'/g, '&$1=$2')
+      .replace(/--([a-z][a-z-]*)( (?=[A-Z]))?/g, (match, name, value) => '&' + name + (value ? '=' : ''));
+    if (/needs the observer's site/.test(words)) {
+      siteWanted = true;
+      words += '; or "Where I am" under "Tonight & more" for the device\'s place';
+    }
+    return words;
+  };
+  const sayProblem = (text) => say(pageTerms(text));
   const tableText = document.getElementById('tonight-text');
   // Each line of a table a block of its own, so that a line wrapped on a narrow screen goes on
   // indented under itself (shell.html); the panel's text is still the program's, line by line.
@@ -87,7 +106,7 @@ if (typeof _tzset_impl === 'function') {
     tableText.append(line);
   };
   Module.print = command ? tableLine : say;
-  Module.printErr = say;
+  Module.printErr = sayProblem;
 
   // The settings file lives in the browser's storage: written into the program's file system
   // before it starts, and kept again when the run has changed it (?write-config).
@@ -111,6 +130,10 @@ if (typeof _tzset_impl === 'function') {
     }
   };
   const keptSettings = () => kept(settingsKey);
+  // Night kept in the settings turns the page's own controls red as well as the chart.
+  if (!given('no-config') && /^\s*night\s*=\s*true\b/m.test(keptSettings() || '')) {
+    document.body.classList.add('night');
+  }
   const forget = document.getElementById('forget');
   forget.hidden = keptSettings() === null && kept(starKey) === null;
   Module.preRun = [].concat(Module.preRun || [], () => {
@@ -145,11 +168,16 @@ if (typeof _tzset_impl === 'function') {
     keepSettings();
     window.uranusFinder.ended = status;  // for scripts: the run is over, with this status
     if (command) {
-      if (status !== 0) say(`The ${command} table has ended (status ${status}).`);
+      if (status === 2) say(`The ${command} table did not start: change what is said above.`);
+      else if (status !== 0) say(`The ${command} table has ended (status ${status}).`);
       return;
     }
-    say(status === 0 ? 'The chart has ended. Reload the page to start again.'
-                     : 'The chart has ended (status ' + status + '). Reload the page to start again.');
+    if (status === 2) {
+      say('The chart did not start: change the address as said above and open it again.');
+    } else {
+      say(status === 0 ? 'The chart has ended. Reload the page to start again.'
+                       : 'The chart has ended (status ' + status + '). Reload the page to start again.');
+    }
   };
 
   // The queue: { code } for a key press (a character's code 0-255, or 256 + the identifying
@@ -264,17 +292,105 @@ if (typeof _tzset_impl === 'function') {
       colours[i] = (255 << 24 | palette[3 * i + 2] << 16 | palette[3 * i + 1] << 8 |
                     palette[3 * i]) >>> 0;
     }
+    shownPalette.set(palette);
     for (let row = y; row < y + height; ++row) {
       for (let i = row * 640 + x, end = i + width; i < end; ++i) {
         pixels[i] = colours[indices[i] & 15];
+        shownIndices[i] = indices[i] & 15;
       }
     }
     context.putImageData(image, 0, 0, x, y, width, height);
     drawViews(x, y, width, height);
+    textsLater();
+  };
+
+  // The texts written large (screen_text.js): the status line, legend and instant above the
+  // chart, the side panel's rows (the observer's panel, the eyepiece's lines, the prompts) below
+  // or beside it, the dialog's rows while it is open, and the labels over the chart, each at the
+  // device's resolution, wherever the picture's own are too small to read.
+  const shownIndices = new Uint8Array(640 * 480);
+  const shownPalette = new Uint8Array(48);
+  const topText = document.getElementById('top-text');
+  const panelText = document.getElementById('panel-text');
+  const labelView = document.getElementById('label-view');
+  let chartShown = false;  // the picture shows the chart (its box's four corners), not the dialog
+  let textsShown = false;  // the texts are written large (the picture's are under 16 CSS px)
+  let labelPart = null;    // the part of the picture the label overlay covers, and its view
+  let labelViewOf = null;
+  let textsPending = false;
+  Module.ufFonts = (consoleFont, labelFont) => {
+    uranusScreenText.setFonts(consoleFont, labelFont);
+    fit();
+  };
+  const boxCorners = [[191, 80], [639, 80], [191, 400], [639, 400]];
+  const writeTexts = () => {
+    textsPending = false;
+    if (!uranusScreenText.ready()) return;
+    const chart = boxCorners.every((corner) => shownIndices[corner[1] * 640 + corner[0]] !== 0);
+    if (chart !== chartShown) {
+      chartShown = chart;
+      fit();
+      return;  // fit writes the texts again
+    }
+    let changed = false;
+    if (textsShown) {
+      const range = (first, last) => Array.from({ length: last - first + 1 }, (_, k) => first + k);
+      if (chartShown) {
+        changed = uranusScreenText.writeRows(topText, shownIndices, shownPalette, range(2, 5)) ||
+                  changed;
+        // The side panel: the eyepiece's lines and the observer's panel below the key help, or
+        // the menu's prompt and the row of its focal-length prompt while the menu is open (its
+        // letters are keys of their own).
+        // Rows 7 to 26 stop at the box; the rows below it may run on (a prompt and its line).
+        const rows = menuShown ? [7, 8, 9] : range(18, 26);
+        changed = uranusScreenText.writeRows(panelText, shownIndices, shownPalette, rows, 1, 23,
+                                             menuShown ? range(30, 30) : range(27, 30)) ||
+                  changed;
+      } else {
+        changed = uranusScreenText.writeRows(topText, shownIndices, shownPalette, range(1, 30)) ||
+                  changed;
+        topText.scrollTop = topText.scrollHeight;  // the latest prompt in view
+      }
+    }
+    // Labels only on a labelled chart, which writes the instant on row 5 (the search is the
+    // costly part, done up to ten times a second while the chart animates).
+    const labelled = chartShown && uranusScreenText.cellAt(shownIndices, 5, 1).text !== ' ';
+    if (labelViewOf !== null && !labelled && shownLabels.length > 0) {
+      labelView.getContext('2d').clearRect(0, 0, labelView.width, labelView.height);
+      shownLabels = [];
+    }
+    if (labelViewOf !== null && labelled) {
+      const ratio = window.devicePixelRatio || 1;
+      // Capitals whose ink is at least 12 CSS px high (a font's capitals are about 0.7 of it).
+      const size = Math.round(Math.max(18, 9 * labelViewOf.view.width / labelPart.width / ratio) *
+                              ratio);
+      shownLabels = uranusScreenText.drawLabels(labelView, shownIndices, shownPalette, labelPart,
+                                                size);
+    }
+    if (changed && (topText.offsetHeight !== textHeights[0] ||
+                    panelText.offsetHeight !== textHeights[1])) {
+      fit();
+    }
+  };
+  let shownLabels = [];
+  const textHeights = [0, 0];
+  // At most ten times a second, and once more after the last change.
+  let textsWritten = 0;
+  const textsLater = () => {
+    if (textsPending) return;
+    textsPending = true;
+    setTimeout(() => requestAnimationFrame(() => {
+      textsWritten = performance.now();
+      writeTexts();
+    }), Math.max(0, textsWritten + 100 - performance.now()));
   };
 
   // Square pixels as large as the page allows: a whole number of device pixels each when there
-  // are at least two, otherwise the exact fit.
+  // are at least two, otherwise the exact fit. On a phone in portrait the chart box fills the
+  // screen's width, with the status line and legend above it and the side panel's rows below
+  // (while the dialog is open: the whole picture, its rows written large below it); wherever the
+  // picture's text rows come out under 16 CSS px, the texts are written large beside it.
+  const columnWidth = 230;  // CSS px of the texts' column beside the picture
   const fit = () => {
     const keys = document.getElementById('keys');
     const menu = document.getElementById('menu-keys');
@@ -284,37 +400,100 @@ if (typeof _tzset_impl === 'function') {
     const portrait = window.innerHeight > window.innerWidth && width < 640;
     document.body.classList.toggle('portrait', portrait);
     const scales = new Map();  // CSS pixels per picture pixel of each view shown
-    if (portrait) {
-      const topScale = width / 640;
-      scales.set(topRows, topScale);
+    let column = 0;            // CSS px of the texts' column left of the picture
+    let wholeScale = Math.max(Math.min(width / 640, height / 480), 0.25);
+    textsShown = uranusScreenText.ready() && (portrait || wholeScale < 1);
+    topText.hidden = !textsShown;
+    panelText.hidden = !textsShown || !chartShown;
+    if (textsShown && !portrait) {
+      column = Math.min(columnWidth, Math.max(0, width - 320));
+      wholeScale = Math.max(Math.min((width - column) / 640, height / 480), 0.25);
+    }
+    for (const text of [topText, panelText]) {
+      text.style.left = '0px';
+      text.style.width = (portrait ? width : column) + 'px';
+      text.style.maxHeight = '';
+    }
+    if (textsShown) writeTexts();
+    const topHeight = textsShown ? topText.offsetHeight : 0;
+    const panelHeight = textsShown && chartShown ? panelText.offsetHeight : 0;
+    textHeights[0] = topText.offsetHeight;
+    textHeights[1] = panelText.offsetHeight;
+    if (portrait && chartShown) {
       scales.set(chartBox, Math.max(Math.min(width / chartBox.width,
-                                             (height - 64 * topScale) / chartBox.height), 0.25));
+                                             (height - topHeight - panelHeight) / chartBox.height),
+                                    0.25));
+      if (!textsShown) scales.set(topRows, width / 640);
+    } else if (portrait) {
+      scales.set(whole, width / 640);
     } else {
-      let scale = Math.max(Math.min(width / 640, height / 480), 0.25);
+      let scale = wholeScale;
       const device = Math.floor(scale * ratio);
       if (device >= 2) scale = device / ratio;
       scales.set(whole, scale);
     }
     shownViews = views.filter((entry) => scales.has(entry.part));
     for (const entry of views) entry.view.hidden = !scales.has(entry.part);
-    // The views one below the other, centred, each at whole device pixels.
-    let free = Math.floor(height * ratio);
     for (const entry of shownViews) {
       const scale = scales.get(entry.part);
       entry.view.width = Math.max(1, Math.floor(entry.part.width * scale * ratio + 1e-6));
       entry.view.height = Math.max(1, Math.floor(entry.part.height * scale * ratio + 1e-6));
-      free -= entry.view.height;
     }
-    let top = Math.max(0, Math.floor(free / 2));
-    for (const entry of shownViews) {
-      const left = Math.max(0, Math.floor((Math.floor(width * ratio) - entry.view.width) / 2));
+    // Portrait: the texts and views one below the other from the top; otherwise the views
+    // centred in the room right of the texts' column, the texts from the top of the column.
+    const place = (entry, left, top) => {
       entry.view.style.width = entry.view.width + 'px';
       entry.view.style.height = entry.view.height + 'px';
       entry.view.style.transform =
         `translate(${left / ratio}px, ${top / ratio}px) scale(${1 / ratio})`;
-      top += entry.view.height;
+    };
+    if (portrait) {
+      let top = Math.ceil(topHeight * ratio);
+      if (!textsShown) top = 0;
+      if (!chartShown) {
+        top = 0;
+        topText.style.top = shownViews.reduce((sum, entry) => sum + entry.view.height, 0) / ratio +
+                            'px';
+        topText.style.maxHeight = Math.max(0, height - parseFloat(topText.style.top)) + 'px';
+      } else {
+        topText.style.top = '0px';
+      }
+      for (const entry of shownViews) {
+        place(entry, Math.max(0, Math.floor((Math.floor(width * ratio) - entry.view.width) / 2)),
+              top);
+        top += entry.view.height;
+      }
+      panelText.style.top = top / ratio + 'px';
+    } else {
+      let free = Math.floor(height * ratio);
+      for (const entry of shownViews) free -= entry.view.height;
+      let top = Math.max(0, Math.floor(free / 2));
+      for (const entry of shownViews) {
+        const room = Math.floor((width - column) * ratio);
+        place(entry, Math.floor(column * ratio) + Math.max(0, Math.floor((room - entry.view.width) / 2)),
+              top);
+        top += entry.view.height;
+      }
+      topText.style.top = '0px';
+      topText.style.maxHeight = height + 'px';
+      panelText.style.top = topHeight + 'px';
+      panelText.style.maxHeight = Math.max(0, height - topHeight) + 'px';
+    }
+    // The labels' overlay over the view that shows the chart box.
+    const chartView = shownViews.find((entry) => entry.part === chartBox) ||
+                      shownViews.find((entry) => entry.part === whole);
+    labelViewOf = chartShown && chartView ? chartView : null;
+    labelPart = labelViewOf ? labelViewOf.part : null;
+    labelView.hidden = labelViewOf === null;
+    if (labelViewOf !== null) {
+      labelView.width = labelViewOf.view.width;
+      labelView.height = labelViewOf.view.height;
+      labelView.style.width = labelView.width + 'px';
+      labelView.style.height = labelView.height + 'px';
+      labelView.style.transform = labelViewOf.view.style.transform;
     }
     drawViews();
+    writeTexts();
   };
   window.addEventListener('resize', fit);
   window.addEventListener('load', fit);
@@ -476,7 +655,21 @@ if (typeof _tzset_impl === 'function') {
   if (site) panelSite.value = site[1];
   const date = given('date');
   if (date) panelDate.value = date[1].slice(0, 10);
+  // The chart's own address, kept for the way back while a table is shown.
+  const chartQueryKey = 'uranus-finder/chart-query';
+  const session = (() => {
+    try {
+      return window.sessionStorage;
+    } catch {
+      return null;
+    }
+  })();
   const openCommand = (name) => {
+    if (!command && session) {
+      try {
+        session.setItem(chartQueryKey, window.location.search);
+      } catch {}
+    }
     const query = new URLSearchParams();
     query.append(name, '');
     if (panelSite.value.trim() !== '') query.append('site', panelSite.value.trim());
@@ -493,7 +686,13 @@ if (typeof _tzset_impl === 'function') {
     'tonight-toggle': () => document.body.classList.add('tonight-shown'),
     'tonight-close': () => {
       if (command) {
-        window.location.search = document.body.classList.contains('night') ? '?night' : '';
+        let back = null;
+        try {
+          back = session ? session.getItem(chartQueryKey) : null;
+        } catch {}
+        if (back === null) back = document.body.classList.contains('night') ? '?night' : '';
+        // A chart that had no parameters opens with the dialog, as the bare page does.
+        window.location.search = back;
       } else {
         document.body.classList.remove('tonight-shown');
       }
@@ -510,6 +709,13 @@ if (typeof _tzset_impl === 'function') {
         panelSite.value = latitude.toFixed(4) + ',' + longitude.toFixed(4) +
                           (altitude !== null && Number.isFinite(altitude)
                             ? ',' + Math.round(altitude) : '');
+        if (siteWanted) {
+          // The chart that asked for a site, opened again with the device's.
+          const query = new URLSearchParams(window.location.search);
+          query.set('site', panelSite.value);
+          window.location.search = query.toString().replace(/=(&|$)/g, '$1');
+          return;
+        }
         openCommand('tonight');
       }, (error) => {
         tableText.textContent = 'No location from the device: ' + error.message + '\n';
@@ -542,6 +748,13 @@ if (typeof _tzset_impl === 'function') {
 
   window.uranusFinder = {
     passes: () => passes,
+    // The texts written large as they stand now: the rows above (or of the dialog) and of the
+    // panel, and the labels drawn ({ letter, x, y, size } in device pixels of the overlay).
+    texts: () => {
+      writeTexts();
+      return { top: topText.hidden ? null : topText.innerText,
+               panel: panelText.hidden ? null : panelText.innerText, labels: shownLabels };
+    },
     idle: (polls) => {
       if (polls > 0) push({ idle: polls });
     },

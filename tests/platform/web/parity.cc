@@ -109,7 +109,7 @@ class PassPrinter : public ConsoleBackend {
             hash = (hash ^ pixel) * 0x100000001b3u;
         std::printf("screen %d %d %016llx\n", run_, pass_, static_cast<unsigned long long>(hash));
         for (const ChartOffset& satellite : state_.view.satellites) {
-            std::printf("moon %d %d %016llx %016llx %016llx\n", run_, pass_,
+            std::printf("satellite %d %d %016llx %016llx %016llx\n", run_, pass_,
                         static_cast<unsigned long long>(bitsOf(satellite.x)),
                         static_cast<unsigned long long>(bitsOf(satellite.y)),
                         static_cast<unsigned long long>(bitsOf(satellite.depth)));

@@ -87,7 +87,7 @@ function parityLines(mode) {
     if (a[0] === 'screen') {
       ++screens;
       if (a[3] !== b[3]) ++differingScreens;
-    } else if (a[0] === 'moon') {
+    } else if (a[0] === 'satellite') {
       for (let k = 3; k < 6; ++k) {
         ++offsets;
         if (a[k] !== b[k]) {
@@ -895,10 +895,11 @@ try {
     }
   }
 
-  // The end of the run, and a parameter the command line rejects, shown on the page.
+  // The end of the run, and a parameter the command line rejects, shown on the page in its own
+  // terms (the address's parameters).
   const ends = [
     ['', 'Q', 'The chart has ended. Reload'],
-    ['?start=tomorrow', '', "--start: 'tomorrow' is not now"],
+    ['?start=tomorrow', '', "&start=tomorrow is not now"],
   ];
   for (const [query, keys, expected] of ends) {
     page = await openPage(query);
