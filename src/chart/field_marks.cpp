@@ -107,7 +107,9 @@ void drawFieldMarks(Console& console, const ChartView& chart) {
 }
 
 void writeFieldPanel(Console& console, const ChartView& chart) {
-    const std::size_t rows = std::min(chart.field.panelLines.size(), panelRows);
+    // Rows 18 to 21, or to 20 when the chart's theory is named on rows 21 and 22.
+    const std::size_t free = chart.labelsShown && chart.precise != 1 ? panelRows - 1 : panelRows;
+    const std::size_t rows = std::min(chart.field.panelLines.size(), free);
     for (std::size_t k = 0; k < rows; ++k) {
         std::string line = chart.field.panelLines[k].substr(0, sidePanelWidth);
         line.resize(sidePanelWidth, ' ');

@@ -21,7 +21,8 @@ std::array<ChartPlace, 4> frameCornerPlaces(const ChartView& chart);
 // Draws the circle and the frame in the field colour, clipped to the chart box.
 void drawFieldMarks(Console& console, const ChartView& chart);
 
-// Writes the panel lines on rows 18 on, each padded to the side panel's 22 columns.
+// Writes the panel lines on rows 18 to 21 (to 20 on a labelled chart of the chart's theory, which
+// names itself on row 21), each padded to the side panel's 22 columns.
 void writeFieldPanel(Console& console, const ChartView& chart);
 
 }  // namespace uf

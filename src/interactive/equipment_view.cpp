@@ -10,6 +10,7 @@ namespace uf {
 namespace {
 
 constexpr double fieldPixels = 300;  // the field spans this many pixels when the chart opens
+constexpr std::size_t panelWidth = 22;
 
 std::string format(const char* pattern, double a, double b = 0) {
     char text[64];
@@ -21,12 +22,6 @@ std::string telescopeLimits(const EquipmentChoice& e) {
     const double aperture = e.telescope->apertureMm;
     return format("LIM %.1f  DAWES %.2f\"", limitingMagnitude(aperture, e.seeingArcsec),
                   dawesLimitArcsec(aperture));
-}
-
-std::string eyepieceName(const EquipmentChoice& e) {
-    if (!e.barlow)
-        return e.eyepiece->name;
-    return e.eyepiece->name + " + " + e.barlow->name;
 }
 
 std::string cameraLine(const EquipmentChoice& e) {
@@ -65,39 +60,32 @@ std::vector<std::string> equipmentPanelLines(const EquipmentChoice& e) {
         return lines;
     const bool aperture = e.telescopeChosen && e.telescope->apertureMm > 0;
     if (e.eyepiece) {
+        // The name with the power, shortened to leave room for it.
         const Barlow barlow = e.barlowOrNone();
-        const double power = magnification(*e.telescope, *e.eyepiece, barlow);
-        const std::string field =
-            arcMinutesAndSeconds(trueFieldArcsec(*e.telescope, *e.eyepiece, barlow));
-        const std::string pupil = format("%.1f MM", exitPupilMm(*e.telescope, *e.eyepiece, barlow));
-        if (e.camera) {
-            lines.push_back(eyepieceName(e) + format(" %.0fx", power));
-            lines.push_back(
-                "FOV " + field +
-                (aperture
-                     ? " PUPIL " + format("%.1fMM", exitPupilMm(*e.telescope, *e.eyepiece, barlow))
-                     : ""));
-        } else {
-            lines.push_back(eyepieceName(e));
-            lines.push_back(format("%.0fx  FOV ", power) + field);
-            if (aperture)
-                lines.push_back("EXIT PUPIL " + pupil);
-        }
+        const std::string power =
+            format(" %.0fx", magnification(*e.telescope, *e.eyepiece, barlow));
+        const std::string suffix = (e.barlow ? " + " + e.barlow->name : "") + power;
+        const std::size_t room = suffix.size() < panelWidth ? panelWidth - suffix.size() : 0;
+        std::string name = e.eyepiece->name.substr(0, room);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        lines.push_back(name + suffix);
+        std::string field =
+            "FOV " + arcMinutesAndSeconds(trueFieldArcsec(*e.telescope, *e.eyepiece, barlow));
         if (aperture)
-            lines.push_back(telescopeLimits(e));
+            field += format(" PUPIL %.1fMM", exitPupilMm(*e.telescope, *e.eyepiece, barlow));
+        lines.push_back(field);
         if (e.camera)
             lines.push_back(cameraLine(e));
+        if (aperture)
+            lines.push_back(telescopeLimits(e));
         return lines;
     }
     if (e.camera) {
-        const double perPixel = arcsecPerPixel(*e.telescope, e.barlowOrNone(), *e.camera);
-        const SensorFrame frame = sensorFrame(*e.telescope, e.barlowOrNone(), *e.camera);
-        lines.push_back(e.camera->name);
         lines.push_back(e.camera->binning > 1
-                            ? format("%.2f\"/PX BIN %.0f", perPixel, e.camera->binning)
-                            : format("%.2f\"/PX", perPixel));
-        lines.push_back(
-            format("FRAME %.1f' x %.1f'", frame.widthArcsec / 60, frame.heightArcsec / 60));
+                            ? e.camera->name + format(" BIN %.0f", e.camera->binning)
+                            : e.camera->name);
+        lines.push_back(cameraLine(e));
         if (aperture)
             lines.push_back(telescopeLimits(e));
         return lines;

@@ -14,9 +14,10 @@ namespace uf {
 // either.
 double openingFieldArcsec(const EquipmentChoice& equipment);
 
-// The side panel's lines (at most four of 22 characters): the eyepiece's name, power and true
-// field, its exit pupil, the telescope's limiting magnitude and Dawes's limit; the camera's arc
-// seconds per pixel and its frame in arc minutes; a telescope alone, its name, limit and Dawes's.
+// The side panel's lines (at most four of 22 characters, the last left out on a labelled chart of
+// the chart's theory, whose note takes row 21): the eyepiece's name and power, its true field and
+// exit pupil, the camera's arc seconds per pixel and its frame in arc minutes, the telescope's
+// limiting magnitude and Dawes's limit; a telescope alone, its name and those limits.
 std::vector<std::string> equipmentPanelLines(const EquipmentChoice& equipment);
 
 // The true field as the panel writes it: arc minutes and seconds, 38'28"; under a minute 45".
