@@ -12,7 +12,15 @@ one run: each pair is timed as two processes, alternated, and the median of the 
   search to a second) and the greatest elongations over the week about the night (sampled every
   20 minutes, then the same search).
 
-Run: /usr/bin/python3 bench/pyephem_speed.py [build/uranus-finder] [runs]
+- steps (with --steps): `ephemeris --csv` and `ephemeris --csv --precise`, each without and with
+  --site, over 10,000 instants an hour, a day, ten days, a hundred days and a year apart
+  (centred on the start instant, so that the yearly ones stay within the years of a site),
+  against PyEphem computing the five satellites and the planet's place at the same instants (with
+  the site: the planet's altitude and azimuth there too). PyEphem is given twice: as a process,
+  timed as the program is, and in process, its loop alone timed inside it (the interpreter's
+  start and the import left out).
+
+Run: /usr/bin/python3 bench/pyephem_speed.py [build/uranus-finder] [runs] [--steps]
 The PyEphem halves alone: /usr/bin/python3 bench/pyephem_speed.py --pyephem precise|tonight
 """
 import math
@@ -44,6 +52,44 @@ def pyephem_precise():
             satellite.compute(when)
             total += satellite.x + satellite.y + satellite.z
     print(total)
+
+
+STEP_INSTANTS = 10000
+STEP_HOURS = [1, 24, 240, 2400, 8766]
+
+
+def step_start_jd(hours):
+    """The first instant of a run of STEP_INSTANTS at the step: the run centred on START_JD."""
+    return START_JD - STEP_INSTANTS / 2 * hours / 24.0
+
+
+def pyephem_steps(hours, with_site):
+    """The satellites and the planet's place (and with the site its altitude and azimuth) at
+    STEP_INSTANTS instants `hours` apart; prints the seconds the loop took."""
+    import ephem
+    moons = [getattr(ephem, name)() for name in MOONS]
+    uranus = ephem.Uranus()
+    site = None
+    if with_site:
+        site = ephem.Observer()
+        site.lat, site.lon, site.elevation, site.pressure = str(SITE[0]), str(SITE[1]), SITE[2], 0
+    start = step_start_jd(hours)
+    begin = time.perf_counter()
+    total = 0.0
+    for k in range(STEP_INSTANTS):
+        when = start + k * hours / 24.0 - DJD
+        if site is not None:
+            site.date = when
+            uranus.compute(site)
+            total += uranus.alt + uranus.az
+        else:
+            uranus.compute(when)
+        total += uranus.a_ra + uranus.a_dec
+        for moon in moons:
+            moon.compute(when)
+            total += moon.x + moon.y + moon.z
+    print(time.perf_counter() - begin)
+    print(total, file=sys.stderr)
 
 
 def golden_maximum(f, a, b, tolerance=1.0 / 86400):
@@ -131,12 +177,54 @@ def timed(command):
     return time.perf_counter() - begin
 
 
+def in_process(command):
+    """Runs a PyEphem half of the steps; returns its wall time and the time of its loop alone."""
+    begin = time.perf_counter()
+    out = subprocess.run(command, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True).stdout
+    return time.perf_counter() - begin, float(out.split()[0])
+
+
+def steps_table(program, runs):
+    """The table of steps: each row alternates the program's two readings and PyEphem."""
+    print("%-22s %9s %9s %9s %9s   %s" % ("ephemeris --csv", "default", "precise", "PyEphem",
+                                         "in proc", "ratios default, precise: to the process "
+                                         "/ to the loop"))
+    for with_site in (False, True):
+        for hours in STEP_HOURS:
+            table = [program, "ephemeris", "--jd", repr(step_start_jd(hours)), "--count",
+                     str(STEP_INSTANTS), "--step-hours", str(hours), "--csv", "--no-config"]
+            if with_site:
+                table += ["--site", "%g,%g,%g" % SITE]
+            theirs = [sys.executable, __file__, "--pyephem-steps", str(hours),
+                      "site" if with_site else "nosite"]
+            plain, precise, process, loop = [], [], [], []
+            for _ in range(runs):
+                plain.append(timed(table))
+                whole, alone = in_process(theirs)
+                process.append(whole)
+                loop.append(alone)
+                precise.append(timed(table + ["--precise"]))
+            a, b = statistics.median(plain), statistics.median(precise)
+            c, d = statistics.median(process), statistics.median(loop)
+            title = "%g h%s" % (hours, ", --site" if with_site else "")
+            print("%-22s %8.3fs %8.3fs %8.3fs %8.3fs   %.2f %.2f / %.2f %.2f" %
+                  (title, a, b, c, d, a / c, b / c, a / d, b / d))
+
+
 def main():
     if len(sys.argv) > 2 and sys.argv[1] == "--pyephem":
         {"precise": pyephem_precise, "tonight": pyephem_tonight}[sys.argv[2]]()
         return
-    program = sys.argv[1] if len(sys.argv) > 1 else "build/uranus-finder"
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    if len(sys.argv) > 3 and sys.argv[1] == "--pyephem-steps":
+        pyephem_steps(float(sys.argv[2]), sys.argv[3] == "site")
+        return
+    arguments = [a for a in sys.argv[1:] if a != "--steps"]
+    program = arguments[0] if arguments else "build/uranus-finder"
+    runs = int(arguments[1]) if len(arguments) > 1 else 3
+    if "--steps" in sys.argv:
+        steps_table(program, runs)
+        return
     me = [sys.executable, __file__, "--pyephem"]
     table = [program, "ephemeris", "--jd", repr(START_JD), "--count", str(INSTANTS), "--csv"]
     site = "%g,%g,%g" % SITE

@@ -42,6 +42,11 @@ if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
     COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/phone_test.mjs
             ${URANUS_WEB_PAGE})
   set_tests_properties(WebPage.OnAPhone PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # The page's Save chart and Print keys.
+  add_test(NAME WebPage.SaveChartAndPrint
+    COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/print_test.mjs
+            ${URANUS_WEB_PAGE})
+  set_tests_properties(WebPage.SaveChartAndPrint PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 
 # Each folder of src/ includes only the layers its rules allow (tools/include_rules.sh).

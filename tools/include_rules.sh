@@ -23,16 +23,18 @@ allowed() {
         sky) echo "$core sky" ;;
         console) echo "$core sky console" ;;
         chart) echo "$core sky console chart" ;;
-        platform) echo "$core sky console platform" ;;
+        print) echo "$core sky console chart print" ;;
+        platform) echo "$core sky console platform print/page_items.h" ;;
         cli) echo "$core sky cli" ;;
         settings) echo "$core sky cli settings platform/atomic_file.h platform/file_lock.h
                          platform/input_file.h platform/star_file_input.h" ;;
         interactive) echo "$core sky console chart platform cli settings interactive" ;;
-        reports) echo "$core sky cli settings reports platform/time_zone.h" ;;
+        reports) echo "$core sky chart print cli settings reports platform/time_zone.h
+                        platform/star_file_input.h" ;;
         detection) echo "detection" ;;
         identify) echo "identify" ;;
         identify_command) echo "$core sky cli console platform detection identify identify_command" ;;
-        app) echo "$core sky console chart platform cli settings interactive reports identify_command app" ;;
+        app) echo "$core sky console chart print platform cli settings interactive reports identify_command app" ;;
     esac
 }
 

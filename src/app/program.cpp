@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/photo_commands.h"
+#include "app/print_commands.h"
 #include "interactive/chart_program.h"
 #include "reports/ephemeris_command.h"
 #include "reports/tonight_command.h"
@@ -20,7 +21,7 @@ int runProgram(int argc, char** argv) {
                                  std::time(nullptr));
     }
     int status = 0;
-    if (runPhotoCommand(argc, argv, status)) {
+    if (runPhotoCommand(argc, argv, status) || runPrintCommand(argc, argv, status)) {
         return status;
     }
     return runChartProgram(argc, argv);

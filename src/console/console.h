@@ -71,6 +71,10 @@ class Console {
     void setGraphicsMode();
     // All pixels colour 0; cursor at row 1, column 1.
     void clearScreen();
+    // Takes the screen drawn again since the last present (clearScreen and all) for pixels that
+    // may have changed rather than a whole new picture: the backend then presents only those
+    // that differ from what it shows. For a redraw that changes a part of the picture.
+    void presentOnlyChanges() { damage_.keepAsMarks(); }
     // Moves the text cursor; rows 1-30, columns 1-80.
     void locate(std::int16_t row, std::int16_t col);
     // Writes s at the cursor as one item (a line break first when it does not fit the row and

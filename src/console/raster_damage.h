@@ -27,6 +27,10 @@ class RasterDamage {
     void markRect(int xFirst, int yFirst, int xLast, int yLast);
     // Marks every pixel, as a whole new picture.
     void markAll();
+    // Keeps the marks but no longer as a whole new picture: every marked pixel is then compared
+    // with what is shown, and only those that differ are handed over (a picture drawn again
+    // that differs from the last in a small part).
+    void keepAsMarks() { whole_ = false; }
     // Adds the marks of other.
     void add(const RasterDamage& other);
     // No pixel marked.

@@ -29,9 +29,10 @@ namespace uf {
 namespace {
 
 // A zenith-up chart is drawn afresh when the rotation it needs has moved this far from the one
-// drawn (degrees): a tenth of a degree moves a point 280 pixels from the centre, the box's far
-// corner, by half a pixel.
-constexpr double zenithRedrawDegrees = 0.1;
+// drawn (degrees): a pixel at the box's far corner, 276 pixels from the planet's centre (416,
+// 240) at (191, 80) or (191, 400), so that no point of the field stands more than a pixel from
+// where the turn puts it.
+constexpr double zenithRedrawDegrees = 180 / std::numbers::pi / 276.1;
 
 // The rotation that puts the zenith up at the state's instant: the parallactic angle of the
 // planet's place at the site, plus the rotation asked for, in [0, 360); NaN when it is not a
@@ -130,7 +131,8 @@ Stage animationPass(ChartRun& run) {
     s.utText = std::move(calendar.utText);
     if (s.view.zenithUp) {
         // The chart turns with the zenith; once it has turned visibly, it is drawn afresh (the
-        // ring and the disc's frame with it; trails start again).
+        // ring and the disc's frame with it; trails start again). Only the pixels the turn
+        // changed are presented: the texts and the frame stay as they were.
         const double rotation = zenithRotation(s);
         if (std::isfinite(rotation) &&
             std::fabs(std::remainder(rotation - s.view.rotation, 360.0)) > zenithRedrawDegrees) {
@@ -138,6 +140,7 @@ Stage animationPass(ChartRun& run) {
             resetSatellitePlots(s.view);
             forgetStarCount(s.view);
             zoomRedraw(run);
+            run.console.presentOnlyChanges();
         }
     }
     computePassSatellites(s, run.data);

@@ -54,7 +54,8 @@ int readChartCommandLine(int argc, char** argv, ChartCommandLine& line) {
         "uranus-finder: a finder chart for the five major satellites of Uranus.\n"
         "Also: uranus-finder ephemeris --help, a table of the satellites' offsets;\n"
         "uranus-finder tonight --help, the night at a site and the satellites in it;\n"
-        "uranus-finder identify --help, which dot in a photograph is which satellite.",
+        "uranus-finder identify --help, which dot in a photograph is which satellite;\n"
+        "uranus-finder chart --help, a finder chart to print or share (PDF, SVG, PNG).",
         "uranus-finder"};
     app.add_flag("--fullscreen", line.window.fullscreen, "Show the chart full screen");
     CLI::Option* headlessOption =

@@ -212,7 +212,8 @@ const std::vector<std::string> csvColumns = {"jd",
 // of instants less than a few node spacings apart: the interpolated planet track (within 0.005"
 // of VSOP87 evaluated directly, a small part of its cost once the nodes are filled), and above
 // the site the same for instants at most a day apart (ERFA's apparent-place context from nodes a
-// day apart too); otherwise VSOP87 and ERFA evaluated afresh at each instant.
+// day apart too); otherwise VSOP87 evaluated afresh at each instant. Above the site, the place of
+// the row carried to the horizon by ERFA's context of the instant, made once for it.
 struct EphemerisSky {
     std::optional<PlanetTrack> track;
     std::optional<SiteSky> site;
@@ -225,13 +226,14 @@ constexpr double trackStepDays = 64;
 constexpr double siteSkyStepDays = 1;
 
 // Without --precise every number of the chart's theory stays as the instant alone gives it; the
-// planet's place on the sky, VSOP87's in both modes, comes from the track over a run.
+// planet's place on the sky and above the site, VSOP87's in both modes, come from the tracks over
+// a run.
 void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
     const double stepDays = std::fabs(request.stepCenturies * daysPerCentury);
     if (request.count < trackFromCount || !(stepDays <= trackStepDays))
         return;
     sky.track.emplace();
-    if (request.precise && request.site && stepDays <= siteSkyStepDays)
+    if (request.site && stepDays <= siteSkyStepDays)
         sky.site.emplace(*request.site);
 }
 
@@ -272,21 +274,23 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
     // mean elements' place is 43' to 60' from it, and the place is for pointing and for a
     // catalogue's cone.
     SatellitesAtInstant satellites;
+    const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
+    instant.planetSky = {planet.geometry.raDeg, planet.geometry.decDeg};
     if (request.precise) {
-        const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
         instant.planet = planet.geometry;
-        instant.planetSky = {planet.geometry.raDeg, planet.geometry.decDeg};
         satellites = preciseSatellitesAt(data, planet, request.southUp, SatelliteNumbers::all);
     } else {
         instant.planet = computePlanetGeometry(data, T);
         satellites = chartTheorySatellitesAt(data, instant.planet, T, request.southUp,
                                              SatelliteNumbers::all);
-        const PlanetGeometry place = (sky.track ? sky.track->at(T) : precisePlanetAt(T)).geometry;
-        instant.planetSky = {place.raDeg, place.decDeg};
     }
     if (request.site) {
-        instant.planetPlace = sky.site ? sky.site->place(SkyBody::uranus, julianDay)
-                                       : horizontalPlace(SkyBody::uranus, *request.site, julianDay);
+        // The row's own place (of T, which the Julian Day gives back to within a rounding):
+        // one evaluation of VSOP87 at most a row.
+        instant.planetPlace =
+            sky.site ? sky.site->place(SkyBody::uranus, julianDay)
+                     : horizontalPlaceOfPlanet(planet.geometry.raDeg, planet.geometry.decDeg,
+                                               planet.geometry.distance, *request.site, julianDay);
     }
     for (int i = 0; i < satelliteCount; ++i) {
         SatelliteRow& row = instant.satellites[i];

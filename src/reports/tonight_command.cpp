@@ -229,7 +229,11 @@ std::array<NightEvent, nightEventCount> nightEvents(SiteSky& sky, const Night& n
     return events;
 }
 
-TonightReport computeReport(const ReferenceData& data, const TonightRequest& request) {
+// Given the tables, the request and the sky above its site; returns the report. One planet
+// track serves the night, its events, the satellites and their elongations: a night's and a
+// week's instants take the same few nodes.
+TonightReport computeReport(const ReferenceData& data, const TonightRequest& request,
+                            SiteSky& above) {
     TonightReport report;
     report.site = request.site;
     report.date = request.date;
@@ -244,13 +248,13 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
     question.minAltitudeDeg = request.minAltitudeDeg;
     question.horizonDip = request.horizonDip;
     report.horizonDipDeg = horizonDipOf(question);
-    SatelliteSky sky(data);
+    SatelliteSky sky(data, above.track());
     if (request.nights > 0) {
         for (int k = 0; k < request.nights; ++k) {
             question.localNoon = request.localNoon + k;
             NightLine line;
             line.date = dateOfNoon(request, question.localNoon);
-            line.night = computeNight(question);
+            line.night = computeNight(question, above);
             line.moon = moonOfNight(question, line.night);
             if (!line.night.windows.empty())
                 line.farthest = farthestInWindows(sky, line.night.windows);
@@ -258,13 +262,12 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
         }
         return report;
     }
-    report.night = computeNight(question);
+    report.night = computeNight(question, above);
     report.moon = moonOfNight(question, report.night);
     report.sunRisingAltitudeDeg =
         risingAltitudeDeg(SkyBody::sun, report.night.sunMidnight, report.horizonDipDeg);
     report.uranusRisingAltitudeDeg =
         risingAltitudeDeg(SkyBody::uranus, report.night.uranusTransit, report.horizonDipDeg);
-    SiteSky above(request.site);
     report.events = nightEvents(above, report.night, report.moon);
     if (!report.night.windows.empty()) {
         report.farthest = farthestInWindows(sky, report.night.windows);
@@ -312,7 +315,8 @@ int runTonightCommand(const std::vector<std::string>& args, std::time_t now) {
         return *status;
     }
     const ReferenceData data = loadReferenceData();
-    const TonightReport report = computeReport(data, request);
+    SiteSky above(request.site);
+    const TonightReport report = computeReport(data, request, above);
     if (request.nights > 0) {
         if (request.csv) {
             writeNightsCsv(std::cout, data, report);

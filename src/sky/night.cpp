@@ -124,10 +124,14 @@ SkyState skyStateAt(const NightQuestion& question, SiteSky& sky, double julianDa
 }
 
 Night computeNight(const NightQuestion& question) {
-    Night night;
     // The night's searches ask for hundreds of instants within two days: one track and one
-    // apparent-place context per minute serve them all.
+    // apparent-place context a day serve them all.
     SiteSky sky(question.site);
+    return computeNight(question, sky);
+}
+
+Night computeNight(const NightQuestion& question, SiteSky& sky) {
+    Night night;
     const std::optional<TimeSpan> dark = sunPart(question, sky, night);
     uranusPart(question, sky, dark, night);
     return night;

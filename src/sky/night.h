@@ -78,4 +78,8 @@ SkyState skyStateAt(const NightQuestion& question, SiteSky& sky, double julianDa
 // between its transits, and Uranus's between its own, as they do away from the poles.
 Night computeNight(const NightQuestion& question);
 
+// The same, with the places taken from the sky above the question's site given (its track and
+// contexts kept for the searches that follow: the satellites', the report's).
+Night computeNight(const NightQuestion& question, SiteSky& sky);
+
 }  // namespace uf

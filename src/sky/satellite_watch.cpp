@@ -29,8 +29,19 @@ Samples sample(SatelliteSky& sky, double from, double to, double step) {
     return s;
 }
 
+// One satellite's separation at the same instants as sample() takes, each given to `use`.
+template <typename Use>
+void sampleSeparations(SatelliteSky& sky, int satellite, double from, double to, double step,
+                       Use use) {
+    const long count = std::max(1L, static_cast<long>(std::ceil((to - from) / step)));
+    for (long k = 0; k <= count; ++k) {
+        const double t = k == count ? to : from + (to - from) * k / count;
+        use(separationArcsec(sky.at(t, satellite)));
+    }
+}
+
 SatelliteMoment momentOf(SatelliteSky& sky, int satellite, double julianDay) {
-    return {julianDay, sky.at(julianDay)[satellite]};
+    return {julianDay, sky.at(julianDay, satellite)};
 }
 
 }  // namespace
@@ -51,7 +62,7 @@ std::array<SatelliteMoment, satelliteCount> farthestInWindows(
                     top = k;
             }
             const auto separation = [&](double t) {
-                return separationArcsec(sky.at(t)[satellite]);
+                return separationArcsec(sky.at(t, satellite));
             };
             const double from = s.times[top == 0 ? 0 : top - 1];
             const double to = s.times[std::min(top + 1, last)];
@@ -106,7 +117,7 @@ std::array<BestMoment, satelliteCount> bestInWindows(
         for (int satellite = 0; satellite < satelliteCount; ++satellite) {
             const double threshold = separationArcsec(farthest[satellite].place) - bestMarginArcsec;
             const auto within = [&](double t) {
-                return separationArcsec(sky.at(t)[satellite]) - threshold;
+                return separationArcsec(sky.at(t, satellite)) - threshold;
             };
             const auto consider = [&](const TimeSpan& span) {
                 const auto [t, alt] = highestIn(span);
@@ -161,11 +172,11 @@ Elongations greatestElongations(SatelliteSky& sky, const ReferenceData& data,
             greatest = std::max(greatest, separationArcsec(places[satellite]));
         }
         if (period > span.to - span.from) {
-            const Samples orbit = sample(sky, middle - period / 2, middle + period / 2, step);
-            for (const SatellitesOnSky& places : orbit.places) {
-                least = std::min(least, separationArcsec(places[satellite]));
-                greatest = std::max(greatest, separationArcsec(places[satellite]));
-            }
+            sampleSeparations(sky, satellite, middle - period / 2, middle + period / 2, step,
+                              [&](double separation) {
+                                  least = std::min(least, separation);
+                                  greatest = std::max(greatest, separation);
+                              });
         }
         if (greatest - least < faceOnVariation * greatest) {
             found.faceOn.push_back({satellite, least, greatest});
@@ -177,7 +188,7 @@ Elongations greatestElongations(SatelliteSky& sky, const ReferenceData& data,
                   here >= separationArcsec(s.places[k + 1][satellite])))
                 continue;
             const auto separation = [&](double t) {
-                return separationArcsec(sky.at(t)[satellite]);
+                return separationArcsec(sky.at(t, satellite));
             };
             const double t =
                 goldenSectionMaximum(separation, s.times[k - 1], s.times[k + 1], secondDays);

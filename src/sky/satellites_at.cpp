@@ -65,7 +65,7 @@ SatellitesOnSky SatelliteSky::at(double julianDayUt) {
 }
 
 SatellitesOnSky SatelliteSky::at(double julianDayUt, PrecisePlanet& planet) {
-    planet = track_.at((julianDayUt - julianDayJ2000) / daysPerCentury);
+    planet = track_->at((julianDayUt - julianDayJ2000) / daysPerCentury);
     const SatellitesAtInstant satellites =
         preciseSatellitesAt(data_, planet, 0, SatelliteNumbers::all);
     SatellitesOnSky result{};
@@ -75,6 +75,14 @@ SatellitesOnSky SatelliteSky::at(double julianDayUt, PrecisePlanet& planet) {
         result[i].magnitude = satellites[i].magnitude;
     }
     return result;
+}
+
+SatelliteOnSky SatelliteSky::at(double julianDayUt, int satellite) {
+    const PrecisePlanet planet = track_->at((julianDayUt - julianDayJ2000) / daysPerCentury);
+    const SatelliteRecord& record = data_.satellites[satellite];
+    const ProjectedSatellite onSky =
+        projectSatellite(preciseSatelliteVector(record, planet.satelliteDays), planet);
+    return {onSky.offset.east, onSky.offset.north, satelliteMagnitude(record, planet.geometry)};
 }
 
 double separationArcsec(const SatelliteOnSky& satellite) {

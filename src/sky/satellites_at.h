@@ -5,6 +5,8 @@
 // night's questions all take them from here, each with its own source of the planet record.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "data/reference_data.h"
 #include "ephemeris/planet_geometry.h"
@@ -63,16 +65,24 @@ using SatellitesOnSky = std::array<SatelliteOnSky, satelliteCount>;
 // evaluation) and the corrected satellite theory. Keeps the track's nodes between calls.
 class SatelliteSky {
   public:
-    explicit SatelliteSky(const ReferenceData& data) : data_(data) {}
+    explicit SatelliteSky(const ReferenceData& data)
+        : data_(data), track_(std::make_shared<PlanetTrack>()) {}
+    // The same, on a track shared with other users of it (the site's sky of the same night).
+    SatelliteSky(const ReferenceData& data, std::shared_ptr<PlanetTrack> track)
+        : data_(data), track_(std::move(track)) {}
 
     // Given a Julian Day (UT); returns the five satellites in satellite order.
     SatellitesOnSky at(double julianDayUt);
     // The same, and the planet's record at that instant (its sky basis, for places on the sky).
     SatellitesOnSky at(double julianDayUt, PrecisePlanet& planet);
+    // Given a Julian Day (UT) and a satellite index; returns that satellite alone, the same
+    // numbers as its entry of at(julianDayUt) at a fifth of the satellites' cost (a search
+    // follows one satellite).
+    SatelliteOnSky at(double julianDayUt, int satellite);
 
   private:
     const ReferenceData& data_;
-    PlanetTrack track_;
+    std::shared_ptr<PlanetTrack> track_;
 };
 
 // The separation from the planet's centre, arc seconds, of offsets east and north.

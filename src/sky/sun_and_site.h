@@ -4,6 +4,8 @@
 // apparent place of date and to the site's horizon with the IAU 2006/2000A frames of ERFA.
 #include <memory>
 
+#include "sky/planet_track.h"
+
 namespace uf {
 
 // A place on the Earth.
@@ -32,6 +34,13 @@ double terrestrialJulianDay(double julianDayUt);
 // parallax of the body for an observer on the Earth's surface.
 HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDayUt);
 
+// Given Uranus's astrometric place (right ascension and declination, degrees, mean equator and
+// equinox of J2000.0, light time applied) and distance (AU) at a Julian Day (UT), and a site;
+// returns its altitude and azimuth there: what horizontalPlace gives for Uranus from the same
+// place, for a caller that has the place already.
+HorizontalPlace horizontalPlaceOfPlanet(double raDeg, double decDeg, double distanceAu,
+                                        const Site& site, double julianDayUt);
+
 // Given a body, a site and a Julian Day (UT); returns its local hour angle of date, degrees, in
 // [-180, 180): negative before it crosses the meridian, positive after.
 double hourAngleDeg(SkyBody body, const Site& site, double julianDayUt);
@@ -53,6 +62,9 @@ double parallacticAngleDeg(double raDeg, double decDeg, const Site& site, double
 class SiteSky {
   public:
     explicit SiteSky(const Site& site);
+    // The same, taking Earth and Uranus from a track shared with other users of it (the
+    // satellites' sky of the same night): each node is evaluated once for all of them.
+    SiteSky(const Site& site, std::shared_ptr<PlanetTrack> track);
     ~SiteSky();
     SiteSky(const SiteSky&) = delete;
     SiteSky& operator=(const SiteSky&) = delete;
@@ -65,6 +77,9 @@ class SiteSky {
 
     // Given a body and a Julian Day (UT); returns what hourAngleDeg returns for them at the site.
     double hourAngleDeg(SkyBody body, double julianDayUt);
+
+    // The planet track the places come from.
+    const std::shared_ptr<PlanetTrack>& track() const;
 
   private:
     struct Cache;  // the track and the minute's context

@@ -67,4 +67,11 @@ inline RunResult runProgram(const std::filesystem::path& dir, const std::string&
     return runProgramWith(dir, arguments, environment, "", "");
 }
 
+// The environment of a program run that draws text with cairo: LeakSanitizer (in the sanitizer
+// build) told of the font cache that fontconfig keeps until the process ends.
+inline std::string cairoEnvironment() {
+    return std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + URANUS_TEST_DATA_DIR +
+           "/../platform/cairo_lsan.supp";
+}
+
 }  // namespace program_run

@@ -8,13 +8,6 @@
 #include <random>
 #include <vector>
 
-// LeakSanitizer: SEP 1.2.1 (libsep0) loses a few blocks of 12 bytes allocated inside
-// sep_extract that sep_catalog_free does not free, on the photographs with spikes here (some
-// 200 bytes a photograph); the leak is the library's, not the detection's.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libsep.so\n";
-}
-
 namespace uf {
 namespace {
 

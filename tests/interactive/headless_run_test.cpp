@@ -167,10 +167,11 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
     const std::string manPage =
         readFile(fs::path(URANUS_TEST_DATA_DIR) / ".." / ".." / "packaging" / "uranus-finder.1.in");
     ASSERT_FALSE(manPage.empty());
-    // The man page documents the chart's options and those of the ephemeris, tonight and identify
-    // commands, and no others.
+    // The man page documents the chart's options and those of the ephemeris, tonight, identify
+    // and chart commands, and no others.
     std::set<std::string> inHelp = longOptions(help.stdoutText);
-    for (const char* command : {"ephemeris --help", "tonight --help", "identify --help"}) {
+    for (const char* command :
+         {"ephemeris --help", "tonight --help", "identify --help", "chart --help"}) {
         const RunResult own = runProgram(dir_, command);
         EXPECT_EQ(own.status, 0) << command;
         const std::set<std::string> options = longOptions(own.stdoutText);
@@ -180,8 +181,8 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
     EXPECT_EQ(inHelp, longOptions(manPage));
 
     // Each synopsis line (the blocks between .br) names exactly its command's options: those of
-    // `ephemeris --help`, `tonight --help` and `identify --help` on their lines, the chart's on
-    // the others.
+    // `ephemeris --help`, `tonight --help`, `identify --help` and `chart --help` on their lines,
+    // the chart program's on the others.
     const std::size_t from = manPage.find(".SH SYNOPSIS");
     const std::size_t to = manPage.find(".SH DESCRIPTION");
     ASSERT_NE(from, std::string::npos);
@@ -194,7 +195,7 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
             end = text.size();
         const std::string block = text.substr(start, end - start);
         std::string command;
-        for (const char* name : {"ephemeris", "tonight", "identify"}) {
+        for (const char* name : {"ephemeris", "tonight", "identify", "chart"}) {
             if (block.find(std::string(".B uranus-finder ") + name + "\n") != std::string::npos)
                 command = name;
         }
@@ -202,7 +203,7 @@ TEST_F(HeadlessRun, HelpAndManPageNameTheSameOptions) {
         synopsis[command].insert(options.begin(), options.end());
         start = end + 1;
     }
-    for (const char* command : {"", "ephemeris", "tonight", "identify"}) {
+    for (const char* command : {"", "ephemeris", "tonight", "identify", "chart"}) {
         const RunResult own =
             runProgram(dir_, std::string(command) + (*command ? " " : "") + "--help");
         std::set<std::string> options = longOptions(own.stdoutText);

@@ -76,16 +76,26 @@ TEST(PreciseEphemeris, SatellitesAndPlanetWhereTheIndependentEphemerisPutsThem) 
 
 TEST(PreciseEphemeris, ARunOfInstantsAgreesWithEachInstantAlone) {
     // A run takes Earth and Uranus from the interpolated track and the planet's place above the
-    // site from the site's own sky; an instant alone evaluates VSOP87 and ERFA directly. Runs at
-    // a minute, an hour and two weeks, forwards and backwards, across node boundaries.
+    // site from the site's own sky, or from the row's place and ERFA's context of the instant;
+    // an instant alone evaluates VSOP87 and ERFA directly. Runs at a minute, an hour, a day, ten
+    // days, two weeks, a hundred days and a year, forwards and backwards, across node
+    // boundaries, in both readings.
     struct Run {
         const char* start;
         const char* stepHours;
         int count;
+        bool precise;
     };
-    for (const Run run : {Run{"2461397.375", "1", 60}, Run{"2461440.1", "-0.0166667", 40},
-                          Run{"2453000.5", "359.6", 40}, Run{"2469000.25", "-11", 40}}) {
-        const std::vector<std::string> common = {"--csv", "--precise", "--site", "52,4.5,10"};
+    for (const Run run :
+         {Run{"2461397.375", "1", 60, true}, Run{"2461440.1", "-0.0166667", 40, true},
+          Run{"2453000.5", "359.6", 40, true}, Run{"2469000.25", "-11", 40, true},
+          Run{"2461397.375", "24", 40, true}, Run{"2461397.375", "24", 40, false},
+          Run{"2452000.75", "240", 40, true}, Run{"2468000.3", "-240", 40, false},
+          Run{"2451600.5", "2400", 40, true}, Run{"2451600.5", "2400", 40, false},
+          Run{"2469800.5", "-8766", 40, true}, Run{"2451545", "8766", 40, false}}) {
+        std::vector<std::string> common = {"--csv", "--site", "52,4.5,10", "--no-config"};
+        if (run.precise)
+            common.push_back("--precise");
         std::vector<std::string> args = {"--jd",        run.start, "--step-hours",
                                          run.stepHours, "--count", std::to_string(run.count)};
         args.insert(args.end(), common.begin(), common.end());

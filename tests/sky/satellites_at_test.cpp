@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "data/constants.h"
 #include "sky/planet_place.h"
@@ -79,6 +80,25 @@ TEST(SatellitesAt, TheReadingsDifferByAtMostTwoArcSeconds) {
     for (int i = 0; i < satelliteCount; ++i) {
         EXPECT_NEAR(a.northUp[i].sky.east, b.northUp[i].sky.east, 2.0) << data.satellites[i].name;
         EXPECT_NEAR(a.northUp[i].sky.north, b.northUp[i].sky.north, 2.0) << data.satellites[i].name;
+    }
+}
+
+// One satellite alone, as a search follows it, is the same to the bit as its entry among the
+// five, whichever instants the shared track has seen before.
+TEST(SatellitesAt, OneSatelliteAloneIsItsEntryAmongTheFive) {
+    const ReferenceData data = loadReferenceData();
+    SatelliteSky five(data);
+    auto track = std::make_shared<PlanetTrack>();
+    SatelliteSky one(data, track);
+    track->at(T + 0.01);  // nodes far from the instants below
+    for (const double jd : {2461397.375, 2461397.375 + 1.0 / 86400, 2461398.9, 2452000.25}) {
+        const SatellitesOnSky all = five.at(jd);
+        for (int i = 0; i < satelliteCount; ++i) {
+            const SatelliteOnSky alone = one.at(jd, i);
+            EXPECT_EQ(alone.eastArcsec, all[i].eastArcsec) << jd << " " << i;
+            EXPECT_EQ(alone.northArcsec, all[i].northArcsec) << jd << " " << i;
+            EXPECT_EQ(alone.magnitude, all[i].magnitude) << jd << " " << i;
+        }
     }
 }
 

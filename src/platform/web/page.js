@@ -262,23 +262,34 @@ if (typeof _tzset_impl === 'function') {
       return { view, part, viewContext: view.getContext('2d', { alpha: false }) };
     });
   let shownViews = [];
-  // Draws the views again where they show the rectangle (x, y, width, height) of the picture,
-  // or all of them: each whole view is scaled in one piece, clipped to the device pixels that
-  // show the rectangle (and one more around), so that every pixel lands where it always does.
-  const drawViews = (x = 0, y = 0, width = 640, height = 480) => {
+  // Draws the views again where they show the rectangles [x, y, width, height, ...] of the
+  // picture, or all of them: each whole view is scaled in one piece, clipped to the device pixels
+  // that show the rectangles (and one more around), so that every pixel lands where it always
+  // does; one drawing a view, however many the rectangles.
+  const drawViews = (rects = [0, 0, 640, 480]) => {
     for (const shown of shownViews) {  // (no destructuring in for-of: emscripten's minifier)
       const part = shown.part;
       const across = shown.view.width / part.width;
       const down = shown.view.height / part.height;
-      const left = Math.max(0, Math.floor((x - part.x) * across) - 1);
-      const right = Math.min(shown.view.width, Math.ceil((x + width - part.x) * across) + 1);
-      const top = Math.max(0, Math.floor((y - part.y) * down) - 1);
-      const bottom = Math.min(shown.view.height, Math.ceil((y + height - part.y) * down) + 1);
-      if (left >= right || top >= bottom) continue;
       const drawing = shown.viewContext;
       drawing.save();
       drawing.beginPath();
-      drawing.rect(left, top, right - left, bottom - top);
+      let clipped = false;
+      for (let k = 0; k + 3 < rects.length; k += 4) {
+        const left = Math.max(0, Math.floor((rects[k] - part.x) * across) - 1);
+        const right = Math.min(shown.view.width,
+                               Math.ceil((rects[k] + rects[k + 2] - part.x) * across) + 1);
+        const top = Math.max(0, Math.floor((rects[k + 1] - part.y) * down) - 1);
+        const bottom = Math.min(shown.view.height,
+                                Math.ceil((rects[k + 1] + rects[k + 3] - part.y) * down) + 1);
+        if (left >= right || top >= bottom) continue;
+        drawing.rect(left, top, right - left, bottom - top);
+        clipped = true;
+      }
+      if (!clipped) {
+        drawing.restore();
+        continue;
+      }
       drawing.clip();
       drawing.imageSmoothingEnabled = false;
       drawing.drawImage(canvas, part.x, part.y, part.width, part.height, 0, 0, shown.view.width,
@@ -286,21 +297,24 @@ if (typeof _tzset_impl === 'function') {
       drawing.restore();
     }
   };
-  // Draws the rectangle (x, y, width, height) of the 640x480 indices.
-  Module.ufPresent = (indices, palette, x, y, width, height) => {
+  // Draws the rectangles [x, y, width, height, ...] of the 640x480 indices.
+  Module.ufPresent = (indices, palette, rects) => {
     for (let i = 0; i < 16; ++i) {  // RGBA bytes in memory order, as ImageData holds them
       colours[i] = (255 << 24 | palette[3 * i + 2] << 16 | palette[3 * i + 1] << 8 |
                     palette[3 * i]) >>> 0;
     }
     shownPalette.set(palette);
-    for (let row = y; row < y + height; ++row) {
-      for (let i = row * 640 + x, end = i + width; i < end; ++i) {
-        pixels[i] = colours[indices[i] & 15];
-        shownIndices[i] = indices[i] & 15;
+    for (let k = 0; k + 3 < rects.length; k += 4) {
+      const x = rects[k], y = rects[k + 1], width = rects[k + 2], height = rects[k + 3];
+      for (let row = y; row < y + height; ++row) {
+        for (let i = row * 640 + x, end = i + width; i < end; ++i) {
+          pixels[i] = colours[indices[i] & 15];
+          shownIndices[i] = indices[i] & 15;
+        }
       }
+      context.putImageData(image, 0, 0, x, y, width, height);
     }
-    context.putImageData(image, 0, 0, x, y, width, height);
-    drawViews(x, y, width, height);
+    drawViews(rects);
     textsLater();
   };
 

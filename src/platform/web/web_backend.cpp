@@ -12,14 +12,13 @@
 // number: a character's code 0-255, 256 + the identifying character of a key without one, or -1
 // for a poll that finds no key.
 
-// Draws the rectangle (x, y, width, height) of the 640x480 colour indices into the canvas with
-// the palette (48 bytes: red, green, blue of 0-15).
+// Draws the rectangles (count of them, each x, y, width, height) of the 640x480 colour indices
+// into the canvas with the palette (48 bytes: red, green, blue of 0-15).
 EM_JS(void, uf_web_present,
-      (const std::uint8_t* raster, const std::uint8_t* palette, int x, int y, int width,
-       int height),
-      {
+      (const std::uint8_t* raster, const std::uint8_t* palette, const int* rects, int count), {
           Module.ufPresent(HEAPU8.subarray(raster, raster + 640 * 480),
-                           HEAPU8.subarray(palette, palette + 48), x, y, width, height);
+                           HEAPU8.subarray(palette, palette + 48),
+                           HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
       });
 
 // Waits for the next key press (idle entries of the page's scripting interface are skipped).
@@ -50,30 +49,30 @@ WebBackend::WebBackend(int rate, const Palette& palette)
     }
 }
 
-// Draws what changed since the last present: the box around the pixels the console marked, or
-// the whole picture the first time and without a record (when it differs from the last).
+// Draws what changed since the last present, as the window does: of the pixels the console
+// marked, those that differ from the canvas's, in rectangles (the status line's clock, the
+// markers); the whole picture the first time, after a whole new picture and without a record
+// (when it differs from the last).
 void WebBackend::present(const Raster& screen) {
     if (drawn_ && damage_ == nullptr &&
         std::memcmp(screen.data(), shown_.data(), screen.size()) == 0) {
         return;
     }
     if (!drawn_ || damage_ == nullptr || damage_->wholeScreen()) {
-        uf_web_present(screen.data(), palette_.data(), 0, 0, screenWidth, screenHeight);
+        const int whole[4] = {0, 0, screenWidth, screenHeight};
+        uf_web_present(screen.data(), palette_.data(), whole, 1);
+        shown_ = screen;
     } else if (!damage_->empty()) {
-        int first = screenWidth, end = 0;
-        for (int y = damage_->top(); y < damage_->bottom(); ++y) {
-            first = std::min(first, damage_->spanFirst(y));
-            end = std::max(end, damage_->spanEnd(y));
-        }
-        if (first < end) {
-            uf_web_present(screen.data(), palette_.data(), first, damage_->top(), end - first,
-                           damage_->bottom() - damage_->top());
+        rects_.clear();
+        for (const RasterRect& rect : damageRectangles(takeChanges(screen, shown_, *damage_)))
+            rects_.insert(rects_.end(), {rect.x, rect.y, rect.width, rect.height});
+        if (!rects_.empty()) {
+            uf_web_present(screen.data(), palette_.data(), rects_.data(),
+                           static_cast<int>(rects_.size() / 4));
         }
     }
     if (damage_ != nullptr)
         damage_->clear();
-    else
-        shown_ = screen;
     drawn_ = true;
 }
 

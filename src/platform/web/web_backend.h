@@ -5,6 +5,7 @@
 // time slot has passed, so a waiting page uses no CPU.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/palette.h"
@@ -37,6 +38,7 @@ class WebBackend : public ConsoleBackend {
     Raster shown_{};                          // the picture last drawn into the canvas
     bool drawn_ = false;                      // shown_ is in the canvas
     RasterDamage* damage_ = nullptr;          // the console's record, if it keeps one
+    std::vector<int> rects_;                  // x, y, width, height of each rectangle drawn
 };
 
 }  // namespace uf

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "data/constants.h"
 #include "ephemeris/planet_geometry.h"
@@ -51,16 +52,21 @@ void apparentOf(const EquatorialPlace& astrometric, eraASTROM& astrom, double& r
               &ra, &dec);
 }
 
-// The apparent place of date (CIRS right ascension and declination, radians) of the body at the
-// Julian Day (UT); returns its distance, AU.
-double apparentPlace(SkyBody body, double julianDayUt, double& ra, double& dec) {
-    const BodyPlace found = placeAt(body, julianDayUt);
+// The apparent place of date (CIRS right ascension and declination, radians) of a body found at
+// the Julian Day (UT); returns its distance, AU.
+double apparentPlaceOf(const BodyPlace& found, double julianDayUt, double& ra, double& dec) {
     eraASTROM astrom{};
     double equationOfOrigins = 0;
     // TDB differs from TT by under 2 ms, far below what matters here.
     eraApci13(terrestrialJulianDay(julianDayUt), 0, &astrom, &equationOfOrigins);
     apparentOf(found.place, astrom, ra, dec);
     return found.distanceAu;
+}
+
+// The apparent place of date (CIRS right ascension and declination, radians) of the body at the
+// Julian Day (UT); returns its distance, AU.
+double apparentPlace(SkyBody body, double julianDayUt, double& ra, double& dec) {
+    return apparentPlaceOf(placeAt(body, julianDayUt), julianDayUt, ra, dec);
 }
 
 // The local hour angle (radians) of a CIRS right ascension: the Earth rotation angle (UT1 taken
@@ -100,6 +106,14 @@ HorizontalPlace horizontalPlace(SkyBody body, const Site& site, double julianDay
     double ra = 0;
     double dec = 0;
     const double distance = apparentPlace(body, julianDayUt, ra, dec);
+    return horizontalOf(ra, dec, distance, site, julianDayUt);
+}
+
+HorizontalPlace horizontalPlaceOfPlanet(double raDeg, double decDeg, double distanceAu,
+                                        const Site& site, double julianDayUt) {
+    double ra = 0;
+    double dec = 0;
+    const double distance = apparentPlaceOf({{raDeg, decDeg}, distanceAu}, julianDayUt, ra, dec);
     return horizontalOf(ra, dec, distance, site, julianDayUt);
 }
 
@@ -188,7 +202,7 @@ class ContextTrack {
 
 // The planet track and the apparent-place contexts.
 struct SiteSky::Cache {
-    PlanetTrack track;
+    std::shared_ptr<PlanetTrack> track;
     ContextTrack contexts;
 
     // The body's apparent place of date (radians) at the Julian Day (UT); returns its distance.
@@ -196,10 +210,10 @@ struct SiteSky::Cache {
         const double julianDayTT = terrestrialJulianDay(julianDayUt);
         BodyPlace found;
         if (body == SkyBody::uranus) {
-            const PrecisePlanet planet = track.at((julianDayUt - julianDayJ2000) / daysPerCentury);
+            const PrecisePlanet planet = track->at((julianDayUt - julianDayJ2000) / daysPerCentury);
             found = {{planet.geometry.raDeg, planet.geometry.decDeg}, planet.geometry.distance};
         } else {
-            const Vec3 earth = track.earthAt(julianDayTT);
+            const Vec3 earth = track->earthAt(julianDayTT);
             found = {equatorialPlaceOf({-earth.x, -earth.y, -earth.z}),
                      std::sqrt((earth.x * earth.x + earth.y * earth.y) + earth.z * earth.z)};
         }
@@ -209,7 +223,16 @@ struct SiteSky::Cache {
     }
 };
 
-SiteSky::SiteSky(const Site& site) : site_(site), cache_(std::make_unique<Cache>()) {}
+SiteSky::SiteSky(const Site& site) : SiteSky(site, std::make_shared<PlanetTrack>()) {}
+
+SiteSky::SiteSky(const Site& site, std::shared_ptr<PlanetTrack> track)
+    : site_(site), cache_(std::make_unique<Cache>()) {
+    cache_->track = std::move(track);
+}
+
+const std::shared_ptr<PlanetTrack>& SiteSky::track() const {
+    return cache_->track;
+}
 
 SiteSky::~SiteSky() = default;
 

@@ -1,6 +1,7 @@
 // The CPU the page takes while its chart animates: headless Chromium (software drawing) opens
 // the page at ?start=now&rate=N and the user and system time of all its processes is read from
-// /proc over the seconds given, as a share of one core.
+// /proc over the seconds given, as a share of one core; beside it a bare canvas page of the same
+// size and rate, and an empty page.
 //
 //   node tests/platform/web/measure_cpu.mjs PAGE [SECONDS] [RATES] [WIDTHxHEIGHTxRATIO]
 //   e.g. node tests/platform/web/measure_cpu.mjs build-web/uranus-finder.html 10 60,1 412x860x2.625
@@ -61,6 +62,28 @@ for (const rate of rates.split(',')) {
   const used = (cpuTicks(root) - before) / ticks / Number(seconds);
   console.log(`rate ${rate} passes a second, ${width}x${height} at ${ratio} device px per CSS ` +
               `px: ${(100 * used).toFixed(1)} % of one core (${seconds} s)`);
+  await tab.close();
+}
+// The least a page animating at the rate costs: a bare canvas as large as the window, a few of
+// its pixels (a text cell, as the clock's digit) drawn anew at every pass.
+for (const rate of rates.split(',')) {
+  const tab = await browser.newPage();
+  await tab.setViewport({ width, height, deviceScaleFactor: ratio });
+  await tab.setContent(`<body style="margin:0;background:#000"><canvas id="c"></canvas><script>
+    const c = document.getElementById('c');
+    c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
+    c.style.width = innerWidth + 'px'; c.style.height = innerHeight + 'px';
+    const g = c.getContext('2d', { alpha: false });
+    let n = 0;
+    setInterval(() => { g.fillStyle = n++ % 2 ? '#aaa' : '#555'; g.fillRect(8, 8, 16, 32); },
+                1000 / ${Number(rate)});
+  </script></body>`);
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const before = cpuTicks(root);
+  await new Promise((resolve) => setTimeout(resolve, 1000 * Number(seconds)));
+  const used = (cpuTicks(root) - before) / ticks / Number(seconds);
+  console.log(`a bare canvas at rate ${rate}, the same screen: ${(100 * used).toFixed(1)} % of ` +
+              `one core (${seconds} s)`);
   await tab.close();
 }
 {
