@@ -32,7 +32,7 @@ allowed() {
         reports) echo "$core sky chart print cli settings reports platform/time_zone.h
                         platform/star_file_input.h" ;;
         detection) echo "detection" ;;
-        identify) echo "identify" ;;
+        identify) echo "$core identify" ;;
         identify_command) echo "$core sky cli console platform detection identify identify_command" ;;
         app) echo "$core sky console chart print platform cli settings interactive reports identify_command app" ;;
     esac

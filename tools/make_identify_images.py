@@ -175,19 +175,68 @@ def write_png(path, grey):
         out.write(chunk(b"IEND", b""))
 
 
-def make_image(seed, k, folder):
-    rng = np.random.default_rng([seed, k])
+# The kinds of photograph beyond the standard one, as imagers take them; each changes the
+# standard image's draw as its entry says (see make_image).
+KINDS = {
+    "bright-star": "a star as bright as the planet in the frame, 150 px or more from it",
+    "v69-star": "a saturated star of V 6.9 in the frame",
+    "large": "4096 x 3072 pixels",
+    "close": "the satellite nearest the planet (beyond 4\") at 43 px from it, SNR about 39",
+    "equinox": "an instant of 2007 September to 2008 March, the orbits seen edge-on",
+    "stretched": "the 8-bit PNG stretched hard: the sky near 11, the planet 255, the sky clipped",
+    "fine": "0.2\"/px",
+    "coarse": "2 to 3\"/px",
+    "hot": "2000 hot pixels",
+    "few": "2 or 3 satellites in a small frame at 0.1 to 0.2\"/px",
+    "seeing": "6\" seeing (FWHM)",
+}
+
+
+def make_image(seed, k, folder, kind="standard"):
+    """Writes image k of the kind into folder (file names prefixed "KIND-" beyond the standard
+    kind) and returns its truth."""
+    prefix = "" if kind == "standard" else kind + "-"
+    rng = np.random.default_rng([seed, k] if kind == "standard" else
+                                [seed, k, 1 + sorted(KINDS).index(kind)])
     jd_mid = rng.uniform(2460310.5, 2464330.5)  # 2024 January to 2034 December
+    if kind == "equinox":
+        jd_mid = rng.uniform(2454344.5, 2454526.5)
     exposure = float(rng.choice([5.0, 30.0, 60.0, 120.0, 300.0]))
     sky = sky_at(jd_mid)
     w, h = [(640, 480), (800, 600), (1024, 768)][int(rng.integers(3))]
+    if kind == "large":
+        w, h = 4096, 3072
     scale = rng.uniform(0.25, 1.0)
+    if kind == "fine":
+        scale = 0.2
+    elif kind == "coarse":
+        scale = rng.uniform(2.0, 3.0)
     rotation = rng.uniform(0, 360)
     mirrored = bool(rng.integers(2))
     fwhm = rng.uniform(2.0, 4.0)
-    sigma = fwhm / 2.3548200450309493
+    if kind == "seeing":
+        fwhm = 6.0 / scale
     px = rng.uniform(0.4, 0.6) * w
     py = rng.uniform(0.4, 0.6) * h
+    separations = [math.hypot(m["east"], m["north"]) for m in sky["moons"]]
+    if kind == "close":
+        nearest = min(d for d in separations if d > 4)
+        scale = nearest / 43
+        fwhm = rng.uniform(2.0, 3.0)
+    if kind == "few":
+        # The scale at which 2 or 3 of the satellites are in the frame, the planet at its centre.
+        keep = int(rng.integers(2, 4))
+        scale = rng.uniform(0.1, 0.2)  # a long focal length on a small sensor
+        t = math.radians(rotation)
+        turn = np.array([[math.cos(t), -math.sin(t)], [math.sin(t), math.cos(t)]]) @ \
+            np.diag([1.0 if mirrored else -1.0, 1.0])
+        offsets = [np.linalg.solve(turn, [m["east"], m["north"]]) for m in sky["moons"]]
+        # A square frame whose half side falls between the keep-th and the next satellite.
+        reach = sorted(max(abs(o[0]), abs(o[1])) / scale for o in offsets)
+        half = int(min(1024, max(100, 0.5 * (reach[keep - 1] + reach[keep]))))
+        w = h = 2 * half
+        px, py = half + 0.3, half - 0.2
+    sigma = fwhm / 2.3548200450309493
 
     # The world coordinates: north up and east left at rotation 0; mirrored flips east.
     t = math.radians(rotation)
@@ -208,6 +257,8 @@ def make_image(seed, k, folder):
     snr14 = math.exp(rng.uniform(math.log(20), math.log(1500)))
     sky_sigma = math.sqrt(SKY / GAIN + READ_NOISE ** 2)
     flux14 = snr14 * sky_sigma * math.sqrt(4 * math.pi) * sigma
+    if kind == "coarse" or kind == "seeing":
+        flux14 *= 4  # bright enough that the satellites stand out of the planet's wide glare
 
     def flux_of(mag):
         return flux14 * 10 ** (-0.4 * (mag - 14))
@@ -215,8 +266,23 @@ def make_image(seed, k, folder):
     disc_px = sky["radius_arcsec"] / scale
     halo_alpha = rng.uniform(3, 8) * fwhm / 2.5
     spikes = bool(rng.integers(2))
+    spike_angle = rng.uniform(0, math.pi)
+    if kind == "close":
+        # The zero point that gives the nearest satellite an SNR of 39 on the planet's light.
+        near = min((i for i in range(5) if separations[i] > 4), key=lambda i: separations[i])
+        m = sky["moons"][near]
+        x, y = pixel(m["ra"], m["dec"])
+        unit_light = planet_light((h, w), px, py, 1.0, sigma, disc_px, halo_alpha, spikes,
+                                  spike_angle)[int(round(y)), int(round(x))]
+        lo, hi = 1e-3, 1e9
+        for _ in range(200):
+            flux14 = math.sqrt(lo * hi)
+            f = flux_of(m["mag"])
+            variance = (SKY + unit_light * flux_of(URANUS_MAG)) / GAIN + READ_NOISE ** 2
+            snr = f / math.sqrt(4 * math.pi * sigma * sigma * variance)
+            lo, hi = (flux14, hi) if snr < 39 else (lo, flux14)
     planet = planet_light((h, w), px, py, flux_of(URANUS_MAG), sigma, disc_px, halo_alpha,
-                          spikes, rng.uniform(0, math.pi))
+                          spikes, spike_angle)
     image = np.full((h, w), SKY) + planet
     moons = []
     for m in sky["moons"]:
@@ -243,8 +309,20 @@ def make_image(seed, k, folder):
                                        ((SKY + local) / GAIN + READ_NOISE ** 2))
         stars.append({"x": x, "y": y, "ra": float(ra), "dec": float(dec), "mag": mag,
                       "snr": snr})
+    if kind in ("bright-star", "v69-star"):
+        # The star: as bright as the planet, or of V 6.9, at least 150 px from the planet.
+        mag = URANUS_MAG if kind == "bright-star" else 6.9
+        while True:
+            x, y = rng.uniform(40, w - 40), rng.uniform(40, h - 40)
+            if math.hypot(x - px, y - py) >= 150 and all(
+                    math.hypot(x - m["x"], y - m["y"]) > 40 for m in moons):
+                break
+        gaussian_stamp(image, x, y, flux_of(mag), sigma)
+        ra, dec = wcs.all_pix2world([[x, y]], 0)[0]
+        stars.append({"x": x, "y": y, "ra": float(ra), "dec": float(dec), "mag": mag,
+                      "snr": math.inf})
     noisy = rng.poisson(np.clip(image, 0, None) * GAIN) / GAIN + rng.normal(0, READ_NOISE, (h, w))
-    for _ in range(20):  # hot pixels
+    for _ in range(2000 if kind == "hot" else 20):  # hot pixels
         noisy[int(rng.integers(h)), int(rng.integers(w))] += rng.uniform(3000, 60000)
     for _ in range(5):  # cosmic rays: short streaks
         x, y = rng.uniform(5, w - 5), rng.uniform(5, h - 5)
@@ -261,27 +339,41 @@ def make_image(seed, k, folder):
     floating = bool(rng.integers(4) == 0)
     data = noisy.astype(np.float32) if floating else np.round(noisy).astype(np.uint16)
     plain = fits.PrimaryHDU(data=data, header=header.copy())
-    plain.writeto(os.path.join(folder, f"plain-{k}.fits"), overwrite=True)
+    plain.writeto(os.path.join(folder, f"{prefix}plain-{k}.fits"), overwrite=True)
     with_wcs = header.copy()
     with_wcs.update(wcs.to_header())
-    fits.PrimaryHDU(data=data, header=with_wcs).writeto(os.path.join(folder, f"wcs-{k}.fits"),
-                                                        overwrite=True)
-    # 8 bits: an asinh stretch of the sky's noise.
-    soft = 3 * sky_sigma
-    stretched = np.arcsinh(np.clip(noisy - SKY, 0, None) / soft) / math.asinh((FULL - SKY) / soft)
-    write_png(os.path.join(folder, f"png8-{k}.png"),
+    fits.PrimaryHDU(data=data, header=with_wcs).writeto(
+        os.path.join(folder, f"{prefix}wcs-{k}.fits"), overwrite=True)
+    if kind == "stretched":
+        # A camera's strong stretch: black 2 sigma below the sky (what is darker clipped to 0),
+        # an asinh that puts the sky near 11 and clips everything 2000 sigma above the black
+        # (the planet and its inner glare) to 255.
+        black = SKY - 2 * sky_sigma
+        lo, hi = 1e-3, 10.0
+        for _ in range(100):  # sigma / soft such that the sky's level is 11 / 255
+            u = math.sqrt(lo * hi)
+            lo, hi = (u, hi) if math.asinh(2 * u) / math.asinh(2000 * u) < 11 / 255 else (lo, u)
+        soft = sky_sigma / u
+        stretched = np.arcsinh(np.clip(noisy - black, 0, None) / soft) / \
+            math.asinh(2000 * sky_sigma / soft)
+    else:
+        # 8 bits: an asinh stretch of the sky's noise.
+        soft = 3 * sky_sigma
+        stretched = np.arcsinh(np.clip(noisy - SKY, 0, None) / soft) / math.asinh((FULL - SKY) /
+                                                                                  soft)
+    write_png(os.path.join(folder, f"{prefix}png8-{k}.png"),
               np.round(np.clip(stretched, 0, 1) * 255).astype(np.uint8))
     # The field stars as an observer's catalogue (ICRS, no proper motion).
-    with open(os.path.join(folder, f"stars-{k}.csv"), "w") as out:
+    with open(os.path.join(folder, f"{prefix}stars-{k}.csv"), "w") as out:
         out.write("ra,dec,mag\n")
         for star in stars:
             out.write(f"{star['ra']:.8f},{star['dec']:.8f},{star['mag']:.3f}\n")
-    truth = {"seed": seed, "index": k, "jd_mid_ut": jd_mid, "date_obs": iso(start),
+    truth = {"seed": seed, "index": k, "kind": kind, "jd_mid_ut": jd_mid, "date_obs": iso(start),
              "exposure": exposure, "width": w, "height": h, "scale": scale,
              "rotation_deg": rotation, "mirrored": mirrored, "fwhm": fwhm,
              "planet": {"x": px, "y": py, "ra": sky["ra"], "dec": sky["dec"]},
              "turn_deg": sky["turn_deg"], "moons": moons, "stars": stars}
-    with open(os.path.join(folder, f"truth-{k}.json"), "w") as out:
+    with open(os.path.join(folder, f"{prefix}truth-{k}.json"), "w") as out:
         json.dump(truth, out, indent=1)
     return truth
 

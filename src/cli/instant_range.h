@@ -20,3 +20,20 @@ inline constexpr const char* acceptedRangeText =
     "the years -99999 to 99999 (JD -34803576.5 to 38245309.5)";
 
 }  // namespace uf
+
+namespace uf {
+
+// The instants of a photograph that `identify` takes: after 1900 January 1, 0h UT and before 2100
+// January 1, 0h UT, the years of the satellites' precise theory and its planet track.
+inline constexpr double firstPhotoJulianDay = 2415020.5;
+inline constexpr double endOfPhotoJulianDays = 2488069.5;
+
+// True when the Julian Day (UT) lies strictly between the two; false for NaN.
+inline bool isPhotoJulianDay(double julianDay) {
+    return julianDay > firstPhotoJulianDay && julianDay < endOfPhotoJulianDays;
+}
+
+// The range in words, for error messages.
+inline constexpr const char* photoRangeText = "the years 1900 to 2100";
+
+}  // namespace uf

@@ -67,14 +67,25 @@ void skyLevel(const Frame& f, double& level, double& spread) {
 // The planet: the 8x8 block of the largest sum, the brightest pixel near it, the pixels above
 // half its height joined to it, and the centre that makes the ring around the core most
 // symmetric under a turn of 180 degrees.
-bool findPlanet(const Frame& f, double sky, PlanetInImage& planet, double& peak) {
+bool findPlanet(const Frame& f, double sky, const std::optional<PlanetSeed>& seed,
+                PlanetInImage& planet, double& peak) {
     const int bw = (f.w + 7) / 8, bh = (f.h + 7) / 8;
     std::vector<double> blocks(static_cast<std::size_t>(bw) * bh, 0.0);
     for (int y = 0; y < f.h; ++y)
         for (int x = 0; x < f.w; ++x)
             blocks[static_cast<std::size_t>(y / 8) * bw + x / 8] += f.at(x, y) - sky;
+    if (seed) {
+        // Only the blocks that reach within the seed's radius of it.
+        for (int by = 0; by < bh; ++by)
+            for (int bx = 0; bx < bw; ++bx)
+                if (std::hypot(bx * 8 + 3.5 - seed->x, by * 8 + 3.5 - seed->y) > seed->radius + 6)
+                    blocks[static_cast<std::size_t>(by) * bw + bx] =
+                        -std::numeric_limits<double>::infinity();
+    }
     const std::size_t best =
         static_cast<std::size_t>(std::max_element(blocks.begin(), blocks.end()) - blocks.begin());
+    if (!std::isfinite(blocks[best]))
+        return false;
     const int bx = static_cast<int>(best % bw) * 8, by = static_cast<int>(best / bw) * 8;
     int px = bx, py = by;
     peak = -std::numeric_limits<double>::infinity();
@@ -159,6 +170,15 @@ bool findPlanet(const Frame& f, double sky, PlanetInImage& planet, double& peak)
     }
     planet.x = cx;
     planet.y = cy;
+    // Its light: the sum above the sky out to twice the core's radius and 4 pixels more.
+    const double apertureRadius = 2 * planet.coreRadius + 4;
+    planet.flux = 0;
+    for (int y = std::max(0, static_cast<int>(cy - apertureRadius));
+         y <= std::min(f.h - 1, static_cast<int>(cy + apertureRadius)); ++y)
+        for (int x = std::max(0, static_cast<int>(cx - apertureRadius));
+             x <= std::min(f.w - 1, static_cast<int>(cx + apertureRadius)); ++x)
+            if (std::hypot(x - cx, y - cy) <= apertureRadius)
+                planet.flux += f.at(x, y) - sky;
 
     // The glare: out to where the median of rings falls below the sky's spread.
     double sigma = 0, level = 0;
@@ -348,13 +368,16 @@ int tileSize(int side) {
 
 }  // namespace
 
-Detection detectSources(const GreyImage& image) {
-    Detection result;
+namespace {
+
+// The image as detection reads it, or the reason it cannot: its gaps marked and filled with the
+// sky's level (a median of a sample), so that no stage sees a NaN.
+bool prepareFrame(const GreyImage& image, Frame& f, double& sky, double& spread,
+                  std::string& problem) {
     if (image.width < 16 || image.height < 16) {
-        result.problem = "the image is smaller than 16 x 16 pixels";
-        return result;
+        problem = "the image is smaller than 16 x 16 pixels";
+        return false;
     }
-    Frame f;
     f.w = image.width;
     f.h = image.height;
     f.values.assign(image.pixels.begin(), image.pixels.end());
@@ -367,75 +390,84 @@ Detection detectSources(const GreyImage& image) {
             ++gaps;
         }
     if (gaps * 2 > f.values.size()) {
-        result.problem = "more than half of the image has no value";
-        return result;
+        problem = "more than half of the image has no value";
+        return false;
     }
-    double sky = 0, spread = 0;
     skyLevel(f, sky, spread);
     for (std::size_t i = 0; i < f.values.size(); ++i)
         if (f.gap[i])
             f.values[i] = static_cast<float>(sky);
-    double peak = 0;
-    if (!findPlanet(f, sky, result.planet, peak) || !(peak - sky > 20 * spread)) {
-        result.problem = "no planet: nothing in the image stands out from the sky";
-        return result;
-    }
-    PlanetInImage& planet = result.planet;
-    const double cx = planet.x, cy = planet.y, glare = planet.glareRadius;
+    return true;
+}
 
-    // The sky by SEP, the planet's glare and the gaps masked.
+// The pixels of a box about the planet, clipped to the frame.
+struct Box {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    Box(const Frame& f, double cx, double cy, double reach)
+        : x0(std::max(0, static_cast<int>(cx - reach))),
+          x1(std::min(f.w - 1, static_cast<int>(cx + reach))),
+          y0(std::max(0, static_cast<int>(cy - reach))),
+          y1(std::min(f.h - 1, static_cast<int>(cy + reach))) {}
+};
+
+// The sky by SEP, the planet's glare and the gaps masked: the image less the sky in `work`, the
+// sky's noise in `noise`. False when SEP cannot measure it.
+bool measureSky(const Frame& f, const PlanetInImage& planet, Background& background,
+                std::vector<float>& work, std::vector<float>& noise) {
     std::vector<std::uint8_t> mask(f.gap);
-    auto inGlare = [&](int x, int y) { return std::hypot(x - cx, y - cy) < glare; };
-    const int x0 = std::max(0, static_cast<int>(cx - glare)),
-              x1 = std::min(f.w - 1, static_cast<int>(cx + glare));
-    const int y0 = std::max(0, static_cast<int>(cy - glare)),
-              y1 = std::min(f.h - 1, static_cast<int>(cy + glare));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (inGlare(x, y))
+    const double glare = planet.glareRadius;
+    const Box box(f, planet.x, planet.y, glare);
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x = box.x0; x <= box.x1; ++x)
+            if (std::hypot(x - planet.x, y - planet.y) < glare)
                 mask[static_cast<std::size_t>(y) * f.w + x] = 1;
-    sep_image sepImage{
-        f.values.data(), nullptr, mask.data(), nullptr, SEP_TFLOAT, 0, SEP_TBYTE, 0, f.w, f.h, 0.0,
-        SEP_NOISE_NONE,  1.0,     0.0};
-    Background background;
-    if (sep_background(&sepImage, tileSize(f.w), tileSize(f.h), 3, 3, 0.0, &background.b) != 0) {
-        result.problem = "the sky's background cannot be measured";
-        return result;
-    }
-    result.backgroundRms = sep_bkg_globalrms(background.b);
-    std::vector<float> work(f.values);
-    std::vector<float> noise(f.values.size());
+    sep_image sepImage{const_cast<float*>(f.values.data()),
+                       nullptr,
+                       mask.data(),
+                       nullptr,
+                       SEP_TFLOAT,
+                       0,
+                       SEP_TBYTE,
+                       0,
+                       f.w,
+                       f.h,
+                       0.0,
+                       SEP_NOISE_NONE,
+                       1.0,
+                       0.0};
+    if (sep_background(&sepImage, tileSize(f.w), tileSize(f.h), 3, 3, 0.0, &background.b) != 0)
+        return false;
+    work = f.values;
+    noise.resize(f.values.size());
     sep_bkg_subarray(background.b, work.data(), SEP_TFLOAT);
     sep_bkg_rmsarray(background.b, noise.data(), SEP_TFLOAT);
+    return true;
+}
 
-    // Within the glare: the image less itself turned 180 degrees about the planet, and the
-    // noise of that difference measured in cells of rings and sectors. Where the turned place
-    // leaves the image or falls in a gap, the planet's azimuthal median profile is taken off
-    // instead; there diffraction spikes are not cancelled, so narrow wedges along them are
-    // masked, and so are they beyond the glare.
+// Whether (x, y) lies on one of the spikes: within a narrow wedge along it, out to its length.
+bool onSpike(const std::vector<Spike>& spikes, double cx, double cy, int x, int y) {
+    const double dx = x - cx, dy = y - cy, r = std::hypot(dx, dy);
+    for (const Spike& spike : spikes) {
+        const double along = dx * std::cos(spike.angle) + dy * std::sin(spike.angle);
+        const double across = -dx * std::sin(spike.angle) + dy * std::cos(spike.angle);
+        if (along > 0 && along < spike.length && std::fabs(across) < 4.5 + 0.01 * r)
+            return true;
+    }
+    return false;
+}
+
+// Within the glare: the image less itself turned 180 degrees about the planet in `work`, and the
+// noise of that difference measured in cells of rings and sectors raising `noise`. Where the
+// turned place leaves the image or falls in a gap, the planet's azimuthal median profile is taken
+// off instead; there diffraction spikes are not cancelled, so narrow wedges along them are masked
+// (1 in `mask`). Returns the number of pixels that took the profile.
+std::size_t subtractPlanetLight(const Frame& f, const PlanetInImage& planet, double peak,
+                                const Profile& profile, const std::vector<Spike>& spikes,
+                                std::vector<float>& work, std::vector<float>& noise,
+                                std::vector<std::uint8_t>& mask) {
+    const double cx = planet.x, cy = planet.y, glare = planet.glareRadius;
     const double core = planet.coreRadius + 3;
-    std::fill(mask.begin(), mask.end(), 0);
-    for (std::size_t i = 0; i < mask.size(); ++i)
-        mask[i] = f.gap[i];
-    std::vector<std::uint8_t> unmeasured(f.gap);
-    if (planet.saturated)
-        for (std::size_t i = 0; i < unmeasured.size(); ++i)
-            if (f.values[i] >= 0.95 * peak)
-                unmeasured[i] = 1;
-    const double reach = std::min(2 * glare, std::hypot(f.w, f.h));
-    const Profile profile = planetProfile(f, cx, cy, reach, unmeasured);
-    const std::vector<Spike> spikes =
-        findSpikes(f, cx, cy, profile, core, glare, reach, unmeasured);
-    auto onSpike = [&](int x, int y) {
-        const double dx = x - cx, dy = y - cy, r = std::hypot(dx, dy);
-        for (const Spike& spike : spikes) {
-            const double along = dx * std::cos(spike.angle) + dy * std::sin(spike.angle);
-            const double across = -dx * std::sin(spike.angle) + dy * std::cos(spike.angle);
-            if (along > 0 && along < spike.length && std::fabs(across) < 4.5 + 0.01 * r)
-                return true;
-        }
-        return false;
-    };
+    const Box box(f, cx, cy, glare);
     std::size_t fallbackPixels = 0;
     // Cells of rings 6 pixels wide and sectors some 24 pixels long; a cell's noise is the median
     // of its own spread and its two neighbours' in the ring, so that a bright source filling
@@ -451,9 +483,16 @@ Detection detectSources(const GreyImage& image) {
     // The cells of the profile's residuals follow those of the half-turn's.
     const int profileCells = firstCell[rings];
     std::vector<std::vector<double>> cells(static_cast<std::size_t>(2 * profileCells));
-    std::vector<int> cellOf(f.values.size(), -1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
+    // The cell of each pixel of the box about the glare, -1 outside the cells.
+    const int boxWidth = box.x1 - box.x0 + 1;
+    std::vector<int> cellOf(static_cast<std::size_t>(std::max(0, boxWidth)) *
+                                static_cast<std::size_t>(std::max(0, box.y1 - box.y0 + 1)),
+                            -1);
+    auto boxIndex = [&](int x, int y) {
+        return static_cast<std::size_t>(y - box.y0) * boxWidth + (x - box.x0);
+    };
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x = box.x0; x <= box.x1; ++x) {
             const double r = std::hypot(x - cx, y - cy);
             if (r >= glare)
                 continue;
@@ -463,7 +502,7 @@ Detection detectSources(const GreyImage& image) {
             const bool turnedAway = !sample(f, 2 * cx - x, 2 * cy - y, turned);
             if (r < core || clipped || f.gap[i] ||
                 (!turnedAway && planet.saturated && turned >= 0.95 * peak) ||
-                (turnedAway && onSpike(x, y))) {
+                (turnedAway && onSpike(spikes, cx, cy, x, y))) {
                 mask[i] = 1;
                 work[i] = 0;
                 continue;
@@ -475,8 +514,9 @@ Detection detectSources(const GreyImage& image) {
             const int sectors = sectorsOf(ring);
             double angle = std::atan2(y - cy, x - cx) / (2 * pi) + 0.5;
             const int sector = std::min(sectors - 1, static_cast<int>(angle * sectors));
-            cellOf[i] = firstCell[ring] + sector + (turnedAway ? profileCells : 0);
-            cells[static_cast<std::size_t>(cellOf[i])].push_back(work[i]);
+            const int cell = firstCell[ring] + sector + (turnedAway ? profileCells : 0);
+            cellOf[boxIndex(x, y)] = cell;
+            cells[static_cast<std::size_t>(cell)].push_back(work[i]);
         }
     std::vector<float> cellNoise(cells.size(), 0.0f);
     for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -501,21 +541,30 @@ Detection detectSources(const GreyImage& image) {
                 smoothNoise[static_cast<std::size_t>(kind + firstCell[ring] + sector)] = three[1];
             }
         }
-    for (std::size_t i = 0; i < cellOf.size(); ++i)
-        if (cellOf[i] >= 0)
-            noise[i] = std::max(noise[i], smoothNoise[static_cast<std::size_t>(cellOf[i])]);
-    // The spikes beyond the glare: cancelled by the half-turn too where the turned place is in
-    // the image (the noise of a difference of two pixels), masked where it is not.
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x = box.x0; x <= box.x1; ++x) {
+            const int cell = cellOf[boxIndex(x, y)];
+            if (cell >= 0) {
+                float& n = noise[static_cast<std::size_t>(y) * f.w + x];
+                n = std::max(n, smoothNoise[static_cast<std::size_t>(cell)]);
+            }
+        }
+    return fallbackPixels;
+}
+
+// The spikes beyond the glare: cancelled by the half-turn too where the turned place is in the
+// image (the noise of a difference of two pixels), masked where it is not.
+void cancelSpikesBeyondGlare(const Frame& f, const PlanetInImage& planet,
+                             const std::vector<Spike>& spikes, std::vector<float>& work,
+                             std::vector<float>& noise, std::vector<std::uint8_t>& mask) {
+    const double cx = planet.x, cy = planet.y, glare = planet.glareRadius;
     for (const Spike& spike : spikes) {
         if (spike.length <= glare)
             continue;
-        const int sx0 = std::max(0, static_cast<int>(cx - spike.length)),
-                  sx1 = std::min(f.w - 1, static_cast<int>(cx + spike.length));
-        const int sy0 = std::max(0, static_cast<int>(cy - spike.length)),
-                  sy1 = std::min(f.h - 1, static_cast<int>(cy + spike.length));
-        for (int y = sy0; y <= sy1; ++y)
-            for (int x = sx0; x <= sx1; ++x)
-                if (!inGlare(x, y) && onSpike(x, y)) {
+        const Box box(f, cx, cy, spike.length);
+        for (int y = box.y0; y <= box.y1; ++y)
+            for (int x = box.x0; x <= box.x1; ++x)
+                if (!(std::hypot(x - cx, y - cy) < glare) && onSpike(spikes, cx, cy, x, y)) {
                     const std::size_t i = static_cast<std::size_t>(y) * f.w + x;
                     double turned = 0;
                     if (f.gap[i] || !sample(f, 2 * cx - x, 2 * cy - y, turned)) {
@@ -526,33 +575,28 @@ Detection detectSources(const GreyImage& image) {
                     noise[i] *= static_cast<float>(std::sqrt(2.0));
                 }
     }
-    result.spikeAngles.reserve(spikes.size());
-    for (const Spike& spike : spikes)
-        result.spikeAngles.push_back(spike.angle);
-    result.profileUsed = fallbackPixels > 0;
-    // A masked pixel's noise is never zero (SEP divides by it).
-    for (std::size_t i = 0; i < noise.size(); ++i)
-        if (!(noise[i] > 0))
-            noise[i] = static_cast<float>(result.backgroundRms > 0 ? result.backgroundRms : 1);
+}
 
-    sep_image measured{work.data(), noise.data(),     mask.data(), nullptr, SEP_TFLOAT,
-                       SEP_TFLOAT,  SEP_TBYTE,        0,           f.w,     f.h,
-                       0.0,         SEP_NOISE_STDDEV, 1.0,         0.0};
-    sep_set_extract_pixstack(std::max<std::size_t>(300000, f.values.size() / 4));
+// SEP's extraction on the image with the planet's light taken off, then each source's windowed
+// centroid, its flux and SNR in an aperture of 1.5 FWHM, and its flags. The point spread comes
+// from the well measured sources away from the planet. False when SEP cannot extract.
+bool extractSources(sep_image& measured, const PlanetInImage& planet, double peakAboveSky,
+                    Detection& result) {
+    const double cx = planet.x, cy = planet.y, glare = planet.glareRadius;
+    const double core = planet.coreRadius + 3;
+    sep_set_extract_pixstack(
+        std::max<std::size_t>(300000, static_cast<std::size_t>(measured.w) * measured.h / 4));
     sep_set_sub_object_limit(4096);
     Catalog catalog;
     if (sep_extract(&measured, 2.0f, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV, 32,
-                    0.005, 1, 1.0, &catalog.c) != 0) {
-        result.problem = "the sources cannot be extracted (too many)";
-        return result;
-    }
+                    0.005, 1, 1.0, &catalog.c) != 0)
+        return false;
     const sep_catalog& c = *catalog.c;
 
-    // The point spread from the well measured sources away from the planet.
     std::vector<double> sigmas;
     for (int k = 0; k < c.nobj; ++k) {
         const double r = std::hypot(c.x[k] - cx, c.y[k] - cy);
-        if (c.flag[k] == 0 && r > glare && c.npix[k] >= 9 && c.peak[k] < 0.9 * (peak - sky))
+        if (c.flag[k] == 0 && r > glare && c.npix[k] >= 9 && c.peak[k] < 0.9 * peakAboveSky)
             sigmas.push_back(std::sqrt((c.x2[k] + c.y2[k]) / 2));
     }
     const double psfSigma = sigmas.size() >= 3 ? median(sigmas) : 1.3;
@@ -600,6 +644,65 @@ Detection detectSources(const GreyImage& image) {
     }
     std::sort(result.sources.begin(), result.sources.end(),
               [](const DetectedSource& a, const DetectedSource& b) { return a.flux > b.flux; });
+    return true;
+}
+
+}  // namespace
+
+Detection detectSources(const GreyImage& image, const std::optional<PlanetSeed>& seed) {
+    Detection result;
+    Frame f;
+    double sky = 0, spread = 0;
+    if (!prepareFrame(image, f, sky, spread, result.problem))
+        return result;
+    double peak = 0;
+    if (!findPlanet(f, sky, seed, result.planet, peak) || !(peak - sky > 20 * spread)) {
+        result.problem = seed
+                             ? "no planet where it is sought: nothing there stands out from the sky"
+                             : "no planet: nothing in the image stands out from the sky";
+        return result;
+    }
+    const PlanetInImage& planet = result.planet;
+    Background background;
+    std::vector<float> work, noise;
+    if (!measureSky(f, planet, background, work, noise)) {
+        result.problem = "the sky's background cannot be measured";
+        return result;
+    }
+    result.backgroundRms = sep_bkg_globalrms(background.b);
+
+    // The planet's profile and spikes, measured without its clipped pixels.
+    std::vector<std::uint8_t> mask(f.gap);
+    std::vector<std::uint8_t> unmeasured(f.gap);
+    if (planet.saturated)
+        for (std::size_t i = 0; i < unmeasured.size(); ++i)
+            if (f.values[i] >= 0.95 * peak)
+                unmeasured[i] = 1;
+    const double glare = planet.glareRadius, core = planet.coreRadius + 3;
+    const double reach = std::min(2 * glare, std::hypot(f.w, f.h));
+    const Profile profile = planetProfile(f, planet.x, planet.y, reach, unmeasured);
+    const std::vector<Spike> spikes =
+        findSpikes(f, planet.x, planet.y, profile, core, glare, reach, unmeasured);
+    unmeasured = {};
+    const std::size_t fallbackPixels =
+        subtractPlanetLight(f, planet, peak, profile, spikes, work, noise, mask);
+    cancelSpikesBeyondGlare(f, planet, spikes, work, noise, mask);
+    result.spikeAngles.reserve(spikes.size());
+    for (const Spike& spike : spikes)
+        result.spikeAngles.push_back(spike.angle);
+    result.profileUsed = fallbackPixels > 0;
+    // A masked pixel's noise is never zero (SEP divides by it).
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        if (!(noise[i] > 0))
+            noise[i] = static_cast<float>(result.backgroundRms > 0 ? result.backgroundRms : 1);
+
+    sep_image measured{work.data(), noise.data(),     mask.data(), nullptr, SEP_TFLOAT,
+                       SEP_TFLOAT,  SEP_TBYTE,        0,           f.w,     f.h,
+                       0.0,         SEP_NOISE_STDDEV, 1.0,         0.0};
+    if (!extractSources(measured, planet, peak - sky, result)) {
+        result.problem = "the sources cannot be extracted (too many)";
+        return result;
+    }
     result.found = true;
     return result;
 }

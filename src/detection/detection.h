@@ -4,6 +4,7 @@
 // where the turned image leaves the frame), diffraction spikes masked where they are not
 // cancelled, then background, extraction and windowed centroids by SEP, with flags for hot
 // pixels, blends and sources in the glare.
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,16 @@ struct PlanetInImage {
     double coreRadius = 0;   // radius of the bright (saturated) core, pixels
     double glareRadius = 0;  // radius out to which its light was taken off, pixels
     bool saturated = false;
+    // Its light above the sky within twice the core's radius and 4 pixels more (of a saturated
+    // planet, less than it had).
+    double flux = 0;
+};
+
+// Where the planet is sought: within radius pixels of (x, y), pixels along the stored axes.
+struct PlanetSeed {
+    double x = 0;
+    double y = 0;
+    double radius = 0;
 };
 
 struct Detection {
@@ -56,9 +67,9 @@ struct Detection {
 };
 
 // Given a grey image with the planet in it; returns the planet and the other sources. The
-// planet is the brightest thing in the image (sums of 8x8 pixels). Sources within the planet's
-// core are not sought.
-Detection detectSources(const GreyImage& image);
+// planet is the brightest thing in the image (sums of 8x8 pixels), or near the seed when one is
+// given. Sources within the planet's core are not sought.
+Detection detectSources(const GreyImage& image, const std::optional<PlanetSeed>& seed = {});
 
 // SEP's background and extraction alone over the whole image, as detectSources has them, for
 // measuring what the rest costs; returns the number of sources.

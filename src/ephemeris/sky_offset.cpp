@@ -53,6 +53,22 @@ SkyOffset skyOffsetOfDirection(const SkyBasis& sky, const Vec3& s) {
             dot(s, sky.north) / along * arcsecPerRadian};
 }
 
+// Given the sky basis and an offset in arc seconds; returns toward + east x e + north x n, e and n
+// in radians: its projection onto the tangent plane is the offset itself.
+Vec3 directionOfSkyOffset(const SkyBasis& sky, const SkyOffset& offset) {
+    const double e = offset.east / arcsecPerRadian, n = offset.north / arcsecPerRadian;
+    return Vec3{sky.toward.x + e * sky.east.x + n * sky.north.x,
+                sky.toward.y + e * sky.east.y + n * sky.north.y,
+                sky.toward.z + e * sky.east.z + n * sky.north.z};
+}
+
+SkyOffset raDecOffsetOf(double originRaDeg, double originDecDeg, double raDeg, double decDeg) {
+    double ra = raDeg - originRaDeg;
+    ra -= 360 * std::round(ra / 360);
+    const double meanDec = 0.5 * (decDeg + originDecDeg);
+    return {ra * std::cos(meanDec * radPerDeg) * 3600, (decDeg - originDecDeg) * 3600};
+}
+
 // Given the offset (arc seconds), the distance (AU) and southUp; returns x = -east and y = north
 // in chart units at the planet's distance over the planet's radius, both negated for south up.
 ChartOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int16_t southUp) {

@@ -39,6 +39,18 @@ SkyOffset skyOffsetOfPlace(const SkyBasis& sky, double raDeg, double decDeg);
 // The same for a direction on the sky given as a vector (J2000.0 equatorial, of any length).
 SkyOffset skyOffsetOfDirection(const SkyBasis& sky, const Vec3& direction);
 
+// The other way: given the sky basis and an offset on the tangent plane (arc seconds); returns a
+// direction (J2000.0 equatorial, not of unit length) whose gnomonic offset it is, so that
+// skyOffsetOfDirection gives the offset back. equatorialPlaceOf (ephemeris/planet_geometry.h)
+// turns it into right ascension and declination.
+Vec3 directionOfSkyOffset(const SkyBasis& sky, const SkyOffset& offset);
+
+// The offset of `place` from `origin` as an astrometrist writes it, arc seconds: X the difference
+// of right ascension times the cosine of the mean of the two declinations, toward the east, Y the
+// difference of declination (both places in degrees, in one frame). The difference of right
+// ascension is taken the short way round.
+SkyOffset raDecOffsetOf(double originRaDeg, double originDecDeg, double raDeg, double decDeg);
+
 // Given an offset on the sky (arc seconds, north toward the mean pole of date), the distance of
 // the planet (AU) and southUp (1: south up); returns the chart's offset record: x across and y up
 // the chart in planet equatorial radii (35.02 arc seconds at 1 AU), as ChartOffset has them (x

@@ -6,6 +6,8 @@
 #include <limits>
 #include <numbers>
 
+#include "geometry/angles.h"
+
 namespace uf {
 namespace {
 
@@ -141,6 +143,22 @@ class Fit {
         }
     }
 
+    // The largest distance, pixels, between a matched source and its body's place under the
+    // hypothesis's map.
+    double largestMiss(const Hypothesis& h) const {
+        double largest = 0;
+        for (std::size_t k = 0; k < bodies_.size(); ++k) {
+            if (h.sourceOfBody[k] < 0)
+                continue;
+            Complex q = Complex(bodies_[k].east, bodies_[k].north) / h.a;
+            if (h.mirrored)
+                q = std::conj(q);
+            const SourcePoint& s = sources_[static_cast<std::size_t>(h.sourceOfBody[k])];
+            largest = std::max(largest, std::hypot(s.x - h.x0 - q.real(), s.y - h.y0 - q.imag()));
+        }
+        return largest;
+    }
+
     // Sources per square pixel at a distance r from the planet (at least one source counted).
     double density(double r) const {
         const double lo = r / 1.5, hi = r * 1.5;
@@ -197,6 +215,18 @@ class Fit {
     std::vector<double> radii_;
 };
 
+// Whether the hypothesis's orientation is the hint's: the same mirror, and the up direction
+// within `tolerance` degrees.
+bool agreesWith(const OrientationHint& hint, const Hypothesis& h, double toleranceDeg) {
+    const PixelSkyMap map{h.x0, h.y0, h.a.real(), h.a.imag(), h.mirrored};
+    if (hint.mirrored && shownMirrored(map, hint.firstRowAtTop) != *hint.mirrored)
+        return false;
+    if (!hint.upDeg)
+        return true;
+    const double turn = upPositionAngleDeg(map, hint.firstRowAtTop) - *hint.upDeg;
+    return std::fabs(std::remainder(turn, 360.0)) <= toleranceDeg;
+}
+
 bool sameMap(const Hypothesis& a, const Hypothesis& b) {
     return a.mirrored == b.mirrored && std::abs(a.a / b.a - 1.0) < 0.02;
 }
@@ -224,9 +254,34 @@ double mapScale(const PixelSkyMap& map) {
     return std::hypot(map.aRe, map.aIm);
 }
 
+std::optional<PixelSkyMap> linearisedMap(double x0, double y0, const SkyOffset& atPixel,
+                                         const SkyOffset& alongX, const SkyOffset& alongY) {
+    // east + i north = a d (or a conj d): columns (ex, nx) and (ey, ny).
+    const double ex = alongX.east - atPixel.east, nx = alongX.north - atPixel.north;
+    const double ey = alongY.east - atPixel.east, ny = alongY.north - atPixel.north;
+    const double det = ex * ny - ey * nx;
+    if (!std::isfinite(det))
+        return std::nullopt;
+    return PixelSkyMap{x0, y0, ex, nx, det < 0};
+}
+
+double upPositionAngleDeg(const PixelSkyMap& map, bool firstRowAtTop) {
+    double east = 0, north = 0;
+    skyOffsetOfPixel(map, map.x0, map.y0 + (firstRowAtTop ? -1 : 1), east, north);
+    double angle = std::atan2(east, north) * degPerRad;
+    if (angle < 0)
+        angle += 360;
+    return angle;
+}
+
+bool shownMirrored(const PixelSkyMap& map, bool firstRowAtTop) {
+    return map.mirrored == firstRowAtTop;
+}
+
 Identification identifyBySimilarity(std::span<const SourcePoint> sources,
                                     std::span<const PredictedBody> bodies,
-                                    const ImageExtent& extent, const ScaleHint& hint) {
+                                    const ImageExtent& extent, const ScaleHint& hint,
+                                    const OrientationHint& orientation) {
     Identification result;
     result.bodyOfSource.assign(sources.size(), -1);
     Fit fit(sources, bodies, extent);
@@ -256,6 +311,8 @@ Identification identifyBySimilarity(std::span<const SourcePoint> sources,
                         ? std::fabs(scale / hint.arcsecPerPixel - 1) > hint.tolerance
                         : (scale < 0.02 || scale > 30))
                     continue;
+                if (!agreesWith(orientation, h, 2 * orientation.toleranceDeg))
+                    continue;
                 ++tried;
                 // The anchor's error grows with the distance from the planet.
                 std::vector<double> tolerance(bodies.size());
@@ -271,7 +328,7 @@ Identification identifyBySimilarity(std::span<const SourcePoint> sources,
                     fit.refine(h);
                     fit.match(h, tight);
                 }
-                if (h.matched >= 2)
+                if (h.matched >= 2 && agreesWith(orientation, h, orientation.toleranceDeg))
                     found.push_back(std::move(h));
             }
         }
@@ -296,6 +353,20 @@ Identification identifyBySimilarity(std::span<const SourcePoint> sources,
                       "among %d hypotheses",
                       best->matched, best->falseMatches, tried);
         result.reason = text;
+        return result;
+    }
+    // The same sources read in the other mirror: a pattern nearly on one line through the
+    // planet (or two satellites alone) fits both, and then the dots cannot tell the mirror.
+    Hypothesis twin = *best;
+    twin.mirrored = !best->mirrored;
+    fit.refine(twin);
+    if (fit.largestMiss(twin) <= matchPixels &&
+        agreesWith(orientation, twin, orientation.toleranceDeg)) {
+        result.reason =
+            "the mirrored and the direct fit explain the dots equally well (the "
+            "satellites nearly on one line through the planet): give --mirrored or "
+            "--rotation";
+        result.ambiguousMirror = true;
         return result;
     }
     for (const Hypothesis& h : found)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ephemeris/sky_offset.h"
+
 namespace uf {
 
 // A body whose place is predicted: its offset from the planet's centre on the sky, arc seconds
@@ -42,10 +44,36 @@ void pixelOfSkyOffset(const PixelSkyMap& map, double east, double north, double&
 // Arc seconds per pixel.
 double mapScale(const PixelSkyMap& map);
 
+// The map that a world coordinate system gives about the pixel (x0, y0), taken as linear there:
+// from the sky offsets (of date, about the planet) of that pixel and of its neighbours one pixel
+// further along x and along y. The turn and scale come from the step along x, the mirror from
+// the sign of the two steps' determinant. Nullopt when an offset is not finite.
+std::optional<PixelSkyMap> linearisedMap(double x0, double y0, const SkyOffset& atPixel,
+                                         const SkyOffset& alongX, const SkyOffset& alongY);
+
+// The position angle (degrees from north through east, in [0, 360)) of the image's up as it is
+// shown: toward smaller y when the first row is shown at the top, toward larger y otherwise.
+double upPositionAngleDeg(const PixelSkyMap& map, bool firstRowAtTop);
+
+// Whether the image as shown is mirrored (east a quarter turn clockwise from north, as a
+// diagonal mirror or an odd number of reflections shows the sky). In stored axes with rows going
+// up, an unmirrored image is the mirrored form of the map (a conj d).
+bool shownMirrored(const PixelSkyMap& map, bool firstRowAtTop);
+
 // What is known of the scale before the fit.
 struct ScaleHint {
     double arcsecPerPixel = 0;  // 0: unknown
     double tolerance = 0.05;    // relative
+};
+
+// What is known of the orientation before the fit: the position angle of the image's up as
+// shown and whether it is mirrored, each when known (for a map, as upPositionAngleDeg and
+// shownMirrored read it).
+struct OrientationHint {
+    std::optional<double> upDeg;
+    double toleranceDeg = 5;
+    std::optional<bool> mirrored;
+    bool firstRowAtTop = true;
 };
 
 // The image's extent, for which predicted places can be seen: inside the image and outside the
@@ -64,6 +92,7 @@ struct Identification {
     std::vector<int> bodyOfSource;  // per source: the index of its body, or -1
     double falseMatches = 0;        // expected number of chance matches as good (similarity fit)
     int hypotheses = 0;             // hypotheses tried
+    bool ambiguousMirror = false;   // refused: the mirrored fit explains the sources as well
 };
 
 // Without a world coordinate system: the similarity fit. sources are the detected sources (the
@@ -72,7 +101,8 @@ struct Identification {
 // chance by a wide margin, or when two disagreeing hypotheses both are.
 Identification identifyBySimilarity(std::span<const SourcePoint> sources,
                                     std::span<const PredictedBody> bodies,
-                                    const ImageExtent& extent, const ScaleHint& hint);
+                                    const ImageExtent& extent, const ScaleHint& hint,
+                                    const OrientationHint& orientation = {});
 
 // With the predicted pixels of the bodies (from a world coordinate system; nullopt where a body
 // falls outside the image): each body takes the nearest usable source within tolerance pixels,

@@ -86,7 +86,7 @@ double centuriesOfStart(const std::string& text) {
 // The settings rows whose options the chart takes as the screen chart does.
 bool isChartSetting(std::string_view option) {
     return option == "--mirror" || option == "--south-up" || option == "--rotate" ||
-           option == "--stars" || option == "--star-limit" || option == "--site" ||
+           option == "--stars" || option == "--star-limit" || option == siteOptionName ||
            option == "--zenith-up";
 }
 

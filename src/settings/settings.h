@@ -33,7 +33,7 @@ struct Settings {
     std::optional<double> focalLength;    // --focal-length MM, the telescope of the eyepiece view
     std::optional<bool> labels;           // --labels (on with --night)
     std::optional<bool> zenithUp;         // --zenith-up (needs a site)
-    std::optional<bool> local;            // --local: the chart's instant in local time too
+    std::optional<bool> local;            // --local: times in the system's zone too
     // The equipment: each a name of the file's tables or an ad-hoc value (settings/equipment.h).
     std::optional<std::string> telescope;  // --telescope, default_telescope
     std::optional<std::string> eyepiece;   // --eyepiece, default_eyepiece

@@ -37,6 +37,22 @@ TEST(SkyOffset, BasisPointsEastAndNorth) {
     EXPECT_NEAR(std::hypot(n.x, n.y, n.z), 1, 1e-15);
 }
 
+TEST(SkyOffset, TheDirectionOfAnOffsetProjectsBackAndAstrometricOffsetsWrapRightAscension) {
+    const SkyBasis basis = skyBasisOf(direction(359.99, 23.5), {0.001, 0.002, 1});
+    for (const SkyOffset& offset :
+         {SkyOffset{0, 0}, SkyOffset{40.5, -12.25}, SkyOffset{-3600, 7}}) {
+        const SkyOffset back = skyOffsetOfDirection(basis, directionOfSkyOffset(basis, offset));
+        EXPECT_NEAR(back.east, offset.east, 1e-9);
+        EXPECT_NEAR(back.north, offset.north, 1e-9);
+    }
+    // 0.01 degree each side of 0h at declination 60: 72" of right ascension, 36" on the sky.
+    const SkyOffset across = raDecOffsetOf(359.99, 60, 0.01, 60);
+    EXPECT_NEAR(across.east, 36, 1e-9);
+    EXPECT_NEAR(across.north, 0, 1e-12);
+    const SkyOffset down = raDecOffsetOf(10, -30, 10, -30.01);
+    EXPECT_NEAR(down.north, -36, 1e-9);
+}
+
 TEST(SkyOffset, PlacesAroundThePlanet) {
     // The planet at RA 300, Dec -20 with the J2000 pole as north: a place 10" further in
     // declination is 10" north, one 10" / cos(dec) further in right ascension is 10" east.

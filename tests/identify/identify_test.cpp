@@ -102,6 +102,59 @@ TEST(Identify, SatellitesInALineAreRefusedForTheirMirror) {
     EXPECT_FALSE(found.identified);
 }
 
+TEST(Identify, ThreeSatellitesNearlyInALineAreRefusedUnlessAHintDecides) {
+    // Three satellites within a degree of one line through the planet (an equinox): the mirrored
+    // fit, turned about that line, places them as well as the direct one.
+    const std::vector<PredictedBody> nearLine = {
+        {-4.0, 1.1, 16.3}, {12.0, -3.1, 14.2}, {-20.0, 5.5, 14.9}, {250, 250, 25}, {-260, 240, 25}};
+    const PixelSkyMap map{300, 200, 0.3, 0.5, false};
+    std::vector<SourcePoint> sources;
+    for (int k = 0; k < 3; ++k) {
+        double x = 0, y = 0;
+        pixelOfSkyOffset(map, nearLine[k].east, nearLine[k].north, x, y);
+        sources.push_back(
+            {x, y, 1e5 * std::pow(10, -0.4 * (nearLine[k].magnitude - 14)), 50, true});
+    }
+    const Identification alone = identifyBySimilarity(sources, nearLine, extent, ScaleHint{});
+    EXPECT_FALSE(alone.identified);
+    EXPECT_NE(alone.reason.find("mirror"), std::string::npos) << alone.reason;
+    // The mirror given: the fit it allows is the photograph's.
+    OrientationHint mirror;
+    mirror.mirrored = shownMirrored(map, true);
+    const Identification told =
+        identifyBySimilarity(sources, nearLine, extent, ScaleHint{}, mirror);
+    ASSERT_TRUE(told.identified) << told.reason;
+    EXPECT_EQ(told.map.mirrored, map.mirrored);
+    EXPECT_NEAR(upPositionAngleDeg(told.map, true), upPositionAngleDeg(map, true), 0.5);
+    // The rotation given within 5 degrees decides as well; 40 degrees off, nothing fits.
+    OrientationHint up;
+    up.upDeg = upPositionAngleDeg(map, true) + 3;
+    const Identification turned = identifyBySimilarity(sources, nearLine, extent, ScaleHint{}, up);
+    ASSERT_TRUE(turned.identified) << turned.reason;
+    EXPECT_EQ(turned.map.mirrored, map.mirrored);
+    up.upDeg = upPositionAngleDeg(map, true) + 40;
+    EXPECT_FALSE(identifyBySimilarity(sources, nearLine, extent, ScaleHint{}, up).identified);
+}
+
+TEST(Identify, TheLinearisedMapAndTheOrientationAsShown) {
+    // One pixel to the right is 0.4" west (negative east); one down (larger y) 0.4" north.
+    const std::optional<PixelSkyMap> map = linearisedMap(10, 20, {0, 0}, {-0.4, 0.0}, {0.0, 0.4});
+    ASSERT_TRUE(map);
+    EXPECT_NEAR(mapScale(*map), 0.4, 1e-12);
+    double east = 0, north = 0;
+    skyOffsetOfPixel(*map, 10, 21, east, north);
+    EXPECT_NEAR(north, 0.4, 1e-12);
+    EXPECT_NEAR(east, 0, 1e-12);
+    // Shown with the first row at the top, up (smaller y) is south and east lies to the left
+    // with north down: the sky as seen turned half a turn would have east to the right, so it is
+    // mirrored. Shown with rows going up (FITS), north is up and east to the left: as seen.
+    EXPECT_NEAR(upPositionAngleDeg(*map, true), 180, 1e-9);
+    EXPECT_TRUE(shownMirrored(*map, true));
+    EXPECT_NEAR(upPositionAngleDeg(*map, false), 0, 1e-9);
+    EXPECT_FALSE(shownMirrored(*map, false));
+    EXPECT_FALSE(linearisedMap(0, 0, {NAN, 0}, {1, 0}, {0, 1}));
+}
+
 TEST(Identify, PixelsTakeTheNearestUsableSourceEachOnce) {
     const std::vector<SourcePoint> sources = {
         {100, 100, 10, 50, true}, {101, 100, 10, 50, false}, {200, 200, 5, 20, true}};

@@ -20,7 +20,12 @@ source are the same), runs the program on them in N processes at once and checks
 - --stars FILE (the generator's field stars as a catalogue): no name wrong, >= 90 % of the stars
   of SNR >= 20 named;
 - DATE-OBS 10 minutes later moves the residuals (with a WCS) back by the satellites' motion on
-  the sky in 10 minutes.
+  the sky in 10 minutes;
+- --mpc: the records' places within 0.05" of the measured ones; the offsets from Oberon the
+  differences of the offsets from the planet;
+- the photographs people take (CASES, the generator's kinds): per row the share named, refused
+  and wrong, and wrong 0 in every row; the real photographs of the reader fixtures refused, also
+  at random instants.
 Prints the figures; exits 1 when a floor is not met.
 """
 import argparse
@@ -75,7 +80,7 @@ def check_names(result, truth):
     return wrong
 
 
-def geometry_wrong(result, truth):
+def geometry_wrong(result, truth, scale_share=0.01, turn_deg=1.0):
     """Whether an identified result's scale, rotation or mirror is not the photograph's: the
     generator turns the sky by rotation_deg counter-clockwise, so the position angle of the
     image's up is 360 - rotation_deg (within the turn of date, 0.21 deg, and the error of a fit
@@ -84,7 +89,8 @@ def geometry_wrong(result, truth):
         return False
     pa = (360 - truth["rotation_deg"]) % 360
     turned = abs((result["rotation_deg"] - pa + 180) % 360 - 180)
-    return (abs(result["scale_arcsec_per_px"] / truth["scale"] - 1) > 0.01 or turned > 1.0 or
+    return (abs(result["scale_arcsec_per_px"] / truth["scale"] - 1) > scale_share or
+            turned > turn_deg or
             result["mirrored"] != truth["mirrored"])
 
 
@@ -92,20 +98,68 @@ def named(result):
     return {s["name"]: s for s in result["sources"] if s["name"] not in (None, "star")}
 
 
-def truth_of(seed, k, folder):
-    """Image k's truth, the image made anew unless the folder holds it from this seed and this
-    generator."""
-    truth_path = os.path.join(folder, f"truth-{k}.json")
+def truth_of(seed, k, folder, kind="standard"):
+    """Image k's truth, of the kind (make_identify_images.KINDS), the image made anew unless the
+    folder holds it from this seed and this generator."""
+    prefix = "" if kind == "standard" else kind + "-"
+    truth_path = os.path.join(folder, f"{prefix}truth-{k}.json")
     if os.path.exists(truth_path):
         with open(truth_path) as f:
             truth = json.load(f)
-        if truth.get("seed") == seed and truth.get("generator") == GENERATOR:
+        if truth.get("seed") == seed and truth.get("generator") == GENERATOR and \
+                truth.get("kind", "standard") == kind:
             return truth
-    truth = images.make_image(seed, k, folder)
+    truth = images.make_image(seed, k, folder, kind)
     truth["generator"] = GENERATOR
     with open(truth_path, "w") as out:
         json.dump(truth, out, indent=1)
     return truth
+
+
+def mpc_run(program, path):
+    """The program's --mpc records of a photograph, as text."""
+    return subprocess.run([program, "identify", path, "--mpc", "500"], capture_output=True,
+                          text=True, timeout=120).stdout
+
+
+def mpc_read_back(out, result):
+    """The distances, arc seconds, between each MPC record's place (its columns read back) and
+    the measured place of its satellite in the JSON; a record's satellite is columns 1-5."""
+    designations = {"U001S": "Ariel", "U002S": "Umbriel", "U003S": "Titania", "U004S": "Oberon",
+                    "U005S": "Miranda"}
+    measured = named(result)
+    errors = []
+    for line in out.splitlines():
+        if len(line) != 80 or line[14] != "C" or line[77:80] != "500":
+            errors.append(math.inf)
+            continue
+        s = measured[designations[line[0:5]]]
+        ra = 15 * (int(line[32:34]) + int(line[35:37]) / 60 + float(line[38:44]) / 3600)
+        dec = int(line[45:47]) + int(line[48:50]) / 60 + float(line[51:56]) / 3600
+        dec = -dec if line[44] == "-" else dec
+        d_ra = ((ra - s["ra_deg"] + 180) % 360 - 180) * math.cos(math.radians(dec)) * 3600
+        errors.append(math.hypot(d_ra, (dec - s["dec_deg"]) * 3600))
+    if len(errors) != len(measured):
+        errors.append(math.inf)
+    return errors
+
+
+def oberon_offsets(result):
+    """For each named satellite: how far its offset from Oberon is from the difference of its
+    offset from the planet and Oberon's (the cosines of declination differ by the arc's
+    curvature, some 0.003" at 40")."""
+    s = named(result)
+    if "Oberon" not in s:
+        return []
+    o = s["Oberon"]
+    errors = []
+    for m in s.values():
+        if m["oberon_x_arcsec"] is None:
+            return [math.inf]
+        errors.append(math.hypot(
+            m["oberon_x_arcsec"] - (m["planet_x_arcsec"] - o["planet_x_arcsec"]),
+            m["oberon_y_arcsec"] - (m["planet_y_arcsec"] - o["planet_y_arcsec"])))
+    return errors
 
 
 def runs_of_image(program, folder, seed, k):
@@ -126,6 +180,8 @@ def runs_of_image(program, folder, seed, k):
         runs["later"] = run(program, [os.path.join(folder, f"wcs-{k}.fits"), "--time",
                                       start_text(truth, 10), "--exposure",
                                       str(truth["exposure"])])
+    if k < 10:
+        runs["mpc"] = mpc_run(program, os.path.join(folder, f"wcs-{k}.fits"))
     return truth, runs
 
 
@@ -134,6 +190,105 @@ def all_runs(program, folder, seed, count, jobs):
     with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
         futures = [pool.submit(runs_of_image, program, folder, seed, k) for k in range(count)]
         return [f.result() for f in futures]
+
+
+# The photographs people take, a row each: the kind of image, the file run, the words added and
+# the number of images. Every row must name no satellite wrongly and claim no wrong orientation.
+CASES = [
+    ("a star as bright as the planet, with a WCS", "bright-star", "wcs", [], 6),
+    ("a saturated V 6.9 star, with a WCS", "v69-star", "wcs", [], 6),
+    ("a star as bright as the planet, no WCS", "bright-star", "plain", [], 6),
+    ("4096 x 3072, no WCS", "large", "plain", [], 2),
+    ("a 39 sigma satellite 43 px from the planet, with a WCS", "close", "wcs", [], 6),
+    ("near the 2007 equinox, no WCS", "equinox", "plain", [], 8),
+    ("--time 3 hours late, no WCS", "standard", "plain", ["late"], 8),
+    ("--time 3 hours late, with a WCS", "standard", "wcs", ["late"], 4),
+    ("8-bit PNG stretched hard (sky ~11, planet 255)", "stretched", "png8", [], 6),
+    ("0.2\"/px, no WCS", "fine", "plain", [], 6),
+    ("2-3\"/px, no WCS", "coarse", "plain", [], 6),
+    ("2000 hot pixels, no WCS", "hot", "plain", [], 6),
+    ("2-3 satellites, no WCS", "few", "plain", [], 6),
+    ("6\" seeing, no WCS", "seeing", "plain", [], 6),
+]
+
+
+def run_of_case(program, folder, seed, row, k):
+    """Image k of a row of CASES made (or taken from the folder) and the program's answer on it:
+    the truth and the run's JSON. One process's work."""
+    _, kind, file_kind, extra, _ = CASES[row]
+    index = 100 + k if kind == "standard" else k
+    truth = truth_of(seed, index, folder, kind)
+    prefix = "" if kind == "standard" else kind + "-"
+    suffix = ".png" if file_kind == "png8" else ".fits"
+    words = [os.path.join(folder, f"{prefix}{file_kind}-{index}{suffix}")]
+    if file_kind == "png8":
+        words += ["--time", start_text(truth), "--exposure", str(truth["exposure"])]
+    if "late" in extra:
+        words += ["--time", start_text(truth, 180), "--exposure", str(truth["exposure"])]
+    return truth, run(program, words)
+
+
+def real_photograph_runs(program, seed):
+    """The statuses of the program on the real photographs of the reader fixtures (from Debian's
+    packages; no Uranus in them), as they are and at three random instants each."""
+    photos = os.path.join(HERE, "..", "data", "photos", "debian")
+    rng = __import__("random").Random(seed)
+    statuses = []
+    for name in sorted(os.listdir(photos)):
+        for when in [None] + [rng.uniform(2010, 2035) for _ in range(3)]:
+            words = [os.path.join(photos, name)]
+            if when is not None:
+                year = int(when)
+                day = datetime.datetime(year, 1, 1) + datetime.timedelta(days=(when - year) * 365)
+                words += ["--time", day.strftime("%Y-%m-%dT%H:%M:%S")]
+            statuses.append(subprocess.run([program, "identify"] + words + ["--json"],
+                                           capture_output=True, text=True,
+                                           timeout=120).returncode)
+    return statuses
+
+
+def cases(args, floor):
+    """The rows of photographs as people take them: per row the share named, refused and wrong
+    (a satellite misnamed, or a scale, rotation or mirror claimed that is not the image's), the
+    images run by the pool."""
+    with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futures = {(row, k): pool.submit(run_of_case, args.program, args.folder, args.seed, row, k)
+                   for row, case in enumerate(CASES) for k in range(case[4])}
+        real = pool.submit(real_photograph_runs, args.program, args.seed)
+        for row, (text, kind, file_kind, extra, count) in enumerate(CASES):
+            named_runs = refused = wrong = 0
+            close_found = close_total = 0
+            for k in range(count):
+                truth, result = futures[(row, k)].result()
+                # The scale within 3 % and the turn within 2 degrees: a fit to two or three
+                # satellites within some 50 pixels of the planet, or in 6" seeing, is not held
+                # to the standard images' 1 % and 1 degree; the mirror must be right.
+                bad = check_names(result, truth) > 0 or (file_kind != "png8" and
+                                                         geometry_wrong(result, truth, 0.03, 2.0))
+                if "late" in extra and result["identified"] and file_kind == "plain":
+                    bad = True  # a fit to the wrong instant claims a turned orientation
+                wrong += bad
+                named_runs += result["identified"] and not bad
+                refused += not result["identified"]
+                if kind == "close":
+                    def apart(m):
+                        return math.hypot(m["x"] - truth["planet"]["x"],
+                                          m["y"] - truth["planet"]["y"])
+                    near = min((m for m in truth["moons"] if m["inside"] and apart(m) > 20),
+                               key=apart)
+                    close_total += 1
+                    close_found += any(math.hypot(s["x"] - near["x"], s["y"] - near["y"]) <=
+                                       MATCH_PX for s in result["sources"])
+            floor(wrong == 0, f"{text}: {named_runs} of {count} named, {refused} refused, "
+                  f"{wrong} wrong")
+            if close_total:
+                print(f"      the satellite 43 px from the planet extracted in {close_found} of "
+                      f"{close_total}")
+        statuses = real.result()
+        answered = sum(1 for status in statuses if status == 0)
+        floor(statuses and answered == 0,
+              f"real photographs of the reader fixtures: {answered} of {len(statuses)} runs "
+              f"named satellites")
 
 
 def main():
@@ -165,6 +320,7 @@ def main():
     turns = []
     shift_errors, motions = [], []
     stars_named = stars_bright = stars_wrong = 0
+    mpc_errors, oberon_errors = [], []
     for k, (truth, runs) in enumerate(all_runs(args.program, args.folder, args.seed, n,
                                                max(1, args.jobs))):
         turns.append(abs(truth["turn_deg"]))
@@ -206,6 +362,10 @@ def main():
         else:
             unanswered_bright.append(sum(1 for m in truth["moons"]
                                          if m["inside"] and m["snr"] >= 20))
+
+        if "mpc" in runs:
+            mpc_errors.extend(mpc_read_back(runs["mpc"], with_wcs))
+            oberon_errors.extend(oberon_offsets(with_wcs))
 
         png = runs["png"]
         png_answered += png["identified"]
@@ -292,6 +452,13 @@ def main():
     floor(stars_wrong == 0 and stars_named >= 0.9 * stars_bright,
           f"--stars FILE on 20 images (with and without a WCS): {stars_named} of {stars_bright} "
           f"stars of SNR >= 20 named, {stars_wrong} names wrong")
+    floor(len(mpc_errors) > 20 and max(mpc_errors) <= 0.05,
+          f"--mpc records of 10 images read back: {len(mpc_errors)} places, the largest "
+          f"{max(mpc_errors, default=math.inf):.4f}\" from the measured one (floor 0.05\")")
+    floor(len(oberon_errors) > 20 and max(oberon_errors) <= 0.01,
+          f"offsets from Oberon: the differences of the offsets from the planet, within "
+          f"{max(oberon_errors, default=math.inf):.5f}\" of {len(oberon_errors)} (floor 0.01\")")
+    cases(args, floor)
     if failures:
         print(f"{len(failures)} floors not met")
         return 1

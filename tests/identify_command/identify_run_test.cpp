@@ -39,6 +39,14 @@ TEST(IdentifyRun, BadRequestsAndFilesGiveOneLineAndStatusTwo) {
         {"identify '" + photos + "bitpix16.fits' --csv --json", "excludes"},
         {"identify", "IMAGE"},
         {"identify '" + photos + "bitpix16.fits' --stars missing.csv", "cannot read star file"},
+        {"identify '" + photos + "bitpix16.fits' --planet 12", "--planet"},
+        {"identify '" + photos + "bitpix16.fits' --planet 12,-4", "--planet"},
+        {"identify '" + photos + "bitpix16.fits' --rotation north", "--rotation"},
+        {"identify '" + photos + "bitpix16.fits' --rotation 10,0", "--rotation"},
+        {"identify '" + photos + "bitpix16.fits' --mirrored maybe", "--mirrored"},
+        {"identify '" + photos + "bitpix16.fits' --mpc 5000", "--mpc"},
+        {"identify '" + photos + "bitpix16.fits' --mpc z84", "--mpc"},
+        {"identify '" + photos + "bitpix16.fits' --mpc 500 --json", "excludes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -76,7 +84,8 @@ TEST(IdentifyRun, APhotographWithoutThePlanetIsRefusedWithItsReason) {
     EXPECT_NE(result["reason"].get<std::string>().find("no planet"), std::string::npos);
     // DATE-OBS 21:00:00.5 and EXPTIME 60: the middle of the exposure.
     EXPECT_NEAR(result["instant_jd_ut"].get<double>(), 2461397.375 + 30.5 / 86400, 1e-8);
-    for (const char* key : {"planet", "scale_arcsec_per_px", "rotation_deg", "mirrored", "sources"})
+    for (const char* key :
+         {"planet", "scale_arcsec_per_px", "rotation_deg", "mirrored", "sources", "warnings"})
         EXPECT_TRUE(result.contains(key)) << key;
     EXPECT_TRUE(std::filesystem::exists(dir / "picture.png"));
 }
