@@ -214,11 +214,13 @@ const std::vector<std::string> csvColumns = {"jd",
 // of instants less than a few node spacings apart: the interpolated planet track (within 0.005"
 // of VSOP87 evaluated directly, a small part of its cost once the nodes are filled), and above
 // the site the same for instants at most a day apart (ERFA's apparent-place context from nodes a
-// day apart too); otherwise VSOP87 evaluated afresh at each instant. Above the site, the place of
+// day apart too); otherwise VSOP87 evaluated afresh at each instant (over a run with Uranus
+// evaluated twice rather than three times: precisePlanetAtOfRun). Above the site, the place of
 // the row carried to the horizon by ERFA's context of the instant, made once for it.
 struct EphemerisSky {
     std::optional<PlanetTrack> track;
     std::optional<SiteSky> site;
+    bool run = false;  // a run of instants, too far apart for the track
 };
 
 // A track pays for itself from this many instants (eight nodes a body against four evaluations
@@ -232,8 +234,12 @@ constexpr double siteSkyStepDays = 1;
 // a run.
 void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
     const double stepDays = std::fabs(request.stepCenturies * daysPerCentury);
-    if (request.count < trackFromCount || !(stepDays <= trackStepDays))
+    if (request.count < trackFromCount)
         return;
+    if (!(stepDays <= trackStepDays)) {
+        sky.run = true;
+        return;
+    }
     sky.track.emplace();
     if (request.site && stepDays <= siteSkyStepDays)
         sky.site.emplace(*request.site);
@@ -276,7 +282,9 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
     // mean elements' place is 43' to 60' from it, and the place is for pointing and for a
     // catalogue's cone.
     SatellitesAtInstant satellites;
-    const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
+    const PrecisePlanet planet = sky.track ? sky.track->at(T)
+                                 : sky.run ? precisePlanetAtOfRun(T)
+                                           : precisePlanetAt(T);
     instant.planetSky = {planet.geometry.raDeg, planet.geometry.decDeg};
     if (request.precise) {
         instant.planet = planet.geometry;
