@@ -25,6 +25,7 @@
 #include "ephemeris/satellite_theory.h"
 #include "numbers/decimal_conversion.h"
 #include "numbers/row_text.h"
+#include "optics/visibility.h"
 #include "reports/ephemeris_sky_columns.h"
 #include "settings/settings.h"
 #include "settings/settings_options.h"
@@ -51,6 +52,9 @@ struct EphemerisRequest {
     bool precise = false;      // the planet from VSOP87 and the corrected satellite theory
     bool local = false;        // the table's times in the system's time zone
     std::optional<Site> site;  // --site: the planet's altitude and azimuth there
+    // --telescope: the column of whether it shows each satellite (aperture mm, seeing arc seconds)
+    std::optional<double> apertureMm;
+    double seeingArcsec = 0;
 };
 
 // Given the text of --date: a written date (readWrittenDate: a date alone is 0 h UT) or "now"
@@ -117,12 +121,26 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
                      "the table's dates and times in the system's time zone (TZ) instead of UT "
                      "(the CSV's jd stays UT; default: the settings file's local)");
 
+    std::string telescopeText;
+    CLI::Option* telescopeOption = addReportTelescopeOption(
+        app, telescopeText,
+        "a column of whether this telescope shows each satellite (easy, hard, not): the name of a "
+        "[[telescope]] table of the settings file, or its focal length and aperture in mm");
+
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
         throw UsageError{wordsProblem};
     }
 
     EphemerisRequest request;
+    if (telescopeOption->count() > 0) {
+        EquipmentChoice telescope;
+        if (const std::string problem = reportTelescope(telescopeText, noConfig, telescope);
+            !problem.empty())
+            throw UsageError{problem};
+        request.apertureMm = telescope.telescope->apertureMm;
+        request.seeingArcsec = telescope.seeingArcsec;
+    }
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
     request.local = local;
@@ -256,8 +274,7 @@ bool allFinite(std::initializer_list<double> values) {
 // magnitude.
 struct SatelliteRow {
     ChartOffset chart;  // chart units, turned as the request asks
-    double east = 0;    // arc seconds east of the planet's centre, north up
-    double north = 0;   // arc seconds north
+    SkyOffset sky;      // arc seconds east and north of the planet's centre, north up
     double magnitude = 0;
 };
 
@@ -305,12 +322,20 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
         row.chart = satellites[i].chart;
         // East and north are the north-up x and y read back, so that a row's two pairs agree
         // exactly in either reading.
-        const SkyOffset onSky = skyOffsetOfChart(satellites[i].northUp, instant.planet.distance);
-        row.east = onSky.east;
-        row.north = onSky.north;
+        row.sky = skyOffsetOfChart(satellites[i].northUp, instant.planet.distance);
         row.magnitude = satellites[i].magnitude;
     }
     return instant;
+}
+
+// Whether the telescope of the request shows satellite i at the instant: easy, hard or not.
+std::string_view visibilityOf(const EphemerisRequest& request, const EphemerisInstant& instant,
+                              int i) {
+    const SatelliteRow& s = instant.satellites[i];
+    return visibilityWord(satelliteVisibility(
+        *request.apertureMm, request.seeingArcsec, s.magnitude, separationArcsec(s.sky),
+        uranusMagnitudeAtUnitDistance + instant.planet.distanceModulus,
+        uranusSemiDiameter / instant.planet.distance));
 }
 
 // The header line of the table or CSV.
@@ -318,13 +343,15 @@ void writeEphemerisHeader(const EphemerisRequest& request) {
     if (request.csv) {
         for (std::size_t k = 0; k < csvColumns.size(); ++k)
             std::cout << (k > 0 ? "," : "") << csvColumns[k];
-        std::cout << skyColumnsCsvHeader(request.site.has_value()) << '\n';
+        std::cout << skyColumnsCsvHeader(request.site.has_value())
+                  << (request.apertureMm ? ",visibility" : "") << '\n';
     } else {
         char header[160];
         std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date",
                       request.local ? "Local" : "UT", "Satellite", "East(\")", "North(\")", "Side",
                       "Magnitude");
-        std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
+        std::cout << header << skyColumnsTableHeader(request.site.has_value())
+                  << (request.apertureMm ? "  Seen" : "") << '\n';
     }
 }
 
@@ -340,7 +367,8 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
     for (int i = 0; i < satelliteCount; ++i) {
         const SatelliteRecord& satellite = data.satellites[i];
         const SatelliteRow& s = instant.satellites[i];
-        if (!allFinite({s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude})) {
+        if (!allFinite(
+                {s.chart.x, s.chart.y, s.chart.depth, s.sky.east, s.sky.north, s.magnitude})) {
             if (!flushStandardOutput(commandName))
                 return false;
             std::cerr << commandName << ": the theory gives no finite numbers at JD "
@@ -353,20 +381,27 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
             line.text(',');
             line.text(trimmedName(satellite.name));
             for (const double value :
-                 {s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude,
+                 {s.chart.x, s.chart.y, s.chart.depth, s.sky.east, s.sky.north, s.magnitude,
                   instant.planetSky.raDeg, instant.planetSky.decDeg}) {
                 line.text(',');
                 line.number(value);
             }
-            skyColumnsCsv(line, s.east, s.north, instant.planetPlace);
+            skyColumnsCsv(line, s.sky, instant.planetPlace);
+            if (request.apertureMm) {
+                line.text(',');
+                line.text(visibilityOf(request, instant, i));
+            }
             line.text('\n');
             std::cout.write(line.view().data(), static_cast<std::streamsize>(line.view().size()));
         } else {
             char row[160];
             std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
-                          satellite.name.c_str(), s.east, s.north,
+                          satellite.name.c_str(), s.sky.east, s.sky.north,
                           s.chart.depth < 0 ? "behind" : "front", s.magnitude);
-            std::cout << row << skyColumnsTable(s.east, s.north, instant.planetPlace) << '\n';
+            std::cout << row << skyColumnsTable(s.sky, instant.planetPlace);
+            if (request.apertureMm)
+                std::cout << "  " << visibilityOf(request, instant, i);
+            std::cout << '\n';
         }
     }
     return true;
