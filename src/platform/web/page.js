@@ -60,6 +60,8 @@ if (typeof _tzset_impl === 'function') {
   const command = params.length > 0 && commands.includes(params[0][0]) ? params[0][0] : null;
   const args = command ? [command] : [];
   let universalTime = false;
+  const pageEphemerisCount = 10000;
+  let pageCountCut = false;
   for (const [name, value] of command ? params.slice(1) : params) {
     if (name === 'night') {
       document.body.classList.add('night');
@@ -67,6 +69,13 @@ if (typeof _tzset_impl === 'function') {
     }
     if (command === 'tonight' && name === 'ut') {
       universalTime = true;
+      continue;
+    }
+    // A table of the page's own size: each instant is five lines the panel holds, and a
+    // million of them would hold the tab for many seconds.
+    if (command === 'ephemeris' && name === 'count' && Number(value) > pageEphemerisCount) {
+      args.push('--count', String(pageEphemerisCount));
+      pageCountCut = true;
       continue;
     }
     args.push('--' + name);
@@ -107,6 +116,7 @@ if (typeof _tzset_impl === 'function') {
   };
   Module.print = command ? tableLine : say;
   Module.printErr = sayProblem;
+  if (pageCountCut) say(`count: the page shows at most ${pageEphemerisCount} instants`);
 
   // The settings file lives in the browser's storage: written into the program's file system
   // before it starts, and kept again when the run has changed it (?write-config).
