@@ -66,6 +66,22 @@ TEST(StartRequest, EachFormGivesTheStateOfTheDialog) {
     }
 }
 
+// Finer than the hundredth the dialog keeps, and a leap second: the chart starts by the Julian
+// Day of the instant.
+TEST(StartRequest, AnInstantFinerThanTheDialogStartsByItsJulianDay) {
+    const std::pair<const char*, double> cases[] = {
+        {"2026-12-22T21:00:00.125", 2461397.375 + 0.125 / 86400},
+        {"2026-12-31T23:59:60", 2461406.5},
+    };
+    for (const auto& [when, julianDay] : cases) {
+        StartRequest request;
+        std::string problem;
+        ASSERT_TRUE(parseStartWhen(when, 0, request, problem)) << when;
+        EXPECT_TRUE(request.byJulianDay) << when;
+        EXPECT_NEAR(request.julianDay, julianDay, 1e-9) << when;
+    }
+}
+
 TEST(StartRequest, NowIsTheSystemClockInUniversalTime) {
     StartRequest request;
     std::string problem;

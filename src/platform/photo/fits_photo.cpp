@@ -243,9 +243,111 @@ bool findImage(fitsfile* file, int& status, std::string& error) {
     return false;
 }
 
+// Whether a header card's keyword is one whose value cfitsio takes as a whole number to lay out
+// the file (an array's size, a table's columns, a compressed image's tiles).
+bool sizeKeyword(std::string_view keyword) {
+    for (std::string_view stem : {"NAXIS", "ZNAXIS", "ZTILE"})
+        if (keyword.substr(0, stem.size()) == stem &&
+            keyword.find_first_not_of("0123456789", stem.size()) == std::string_view::npos)
+            return true;
+    for (std::string_view name : {"BITPIX", "ZBITPIX", "PCOUNT", "GCOUNT", "TFIELDS", "THEAP"})
+        if (keyword == name)
+            return true;
+    return false;
+}
+
+// Given the file's bytes; checks that in every header (the primary and each extension, found by
+// the sizes the headers give) the keywords of sizes have whole numbers for values. cfitsio reads
+// an unreadable NAXIS1 of a table as a number it never set, and allocates by it.
+bool headerSizesReadable(std::span<const std::uint8_t> bytes, std::string& error) {
+    std::size_t at = 0;
+    for (int hdu = 0; hdu < 1000 && at + 2880 <= bytes.size(); ++hdu) {
+        long long bitpix = 0, axes = 0, pcount = 0, gcount = 1;
+        std::vector<long long> length;
+        std::vector<std::string> seen;
+        bool ended = false;
+        std::size_t card = at;
+        for (; card + 80 <= bytes.size() && !ended; card += 80) {
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data() + card), 80);
+            std::string_view keyword = text.substr(0, 8);
+            while (!keyword.empty() && keyword.back() == ' ')
+                keyword.remove_suffix(1);
+            if (keyword == "END") {
+                ended = true;
+                break;
+            }
+            if (!sizeKeyword(keyword) || text.substr(8, 2) != "= ")
+                continue;
+            seen.emplace_back(keyword);
+            std::string_view value = text.substr(10);
+            value = value.substr(0, value.find('/'));
+            const std::size_t first = value.find_first_not_of(' ');
+            const std::size_t last = value.find_last_not_of(' ');
+            value = first == std::string_view::npos ? std::string_view()
+                                                    : value.substr(first, last - first + 1);
+            const std::string_view digits =
+                !value.empty() && (value[0] == '-' || value[0] == '+') ? value.substr(1) : value;
+            if (digits.empty() || digits.size() > 15 ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos) {
+                error = "the FITS header's " + std::string(keyword) + " '" +
+                        messageText(value, messageValueLimit) + "' is not a whole number";
+                return false;
+            }
+            const long long number = std::stoll(std::string(value));
+            if (keyword == "BITPIX")
+                bitpix = number;
+            else if (keyword == "NAXIS")
+                axes = number;
+            else if (keyword == "PCOUNT")
+                pcount = number;
+            else if (keyword == "GCOUNT")
+                gcount = number;
+            else if (keyword.substr(0, 5) == "NAXIS")
+                length.push_back(number);
+        }
+        // A header without its END card, or without the sizes it must give, is read by cfitsio
+        // with sizes it never set.
+        const std::string_view start(reinterpret_cast<const char*>(bytes.data() + at), 80);
+        std::vector<std::string> needed = {"BITPIX", "NAXIS"};
+        for (long long k = 1; k <= axes && k <= 999; ++k)
+            needed.push_back("NAXIS" + std::to_string(k));
+        if (start.substr(0, 8) == "XTENSION") {
+            needed.insert(needed.end(), {"PCOUNT", "GCOUNT"});
+            if (start.find("TABLE") != std::string_view::npos)
+                needed.push_back("TFIELDS");
+        }
+        if (!ended) {
+            error = "the FITS file's header " + std::to_string(hdu + 1) + " has no END card";
+            return false;
+        }
+        for (const std::string& name : needed)
+            if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
+                error = "the FITS file's header " + std::to_string(hdu + 1) + " lacks " + name;
+                return false;
+            }
+        // The next header follows this one's data, in whole records.
+        long long data = axes > 0 && !length.empty() ? 1 : 0;
+        for (std::size_t k = 0; k < length.size() && k < static_cast<std::size_t>(axes); ++k)
+            data = length[k] < 0 || (length[k] > 0 && data > (1LL << 50) / length[k])
+                       ? -1
+                       : data * length[k];
+        if (data < 0 || pcount < 0 || pcount > (1LL << 50) || gcount < 0 || gcount > 1000)
+            return true;  // cfitsio refuses such sizes itself
+        data = (bitpix < 0 ? -bitpix : bitpix) / 8 * gcount * (pcount + data);
+        const std::size_t headerEnd = (card / 2880 + 1) * 2880;
+        const std::size_t dataRecords = static_cast<std::size_t>((data + 2879) / 2880) * 2880;
+        if (dataRecords > bytes.size() - std::min(bytes.size(), headerEnd))
+            return true;
+        at = headerEnd + dataRecords;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (!headerSizesReadable(bytes, error))
+        return std::nullopt;
     // cfitsio reads a memory file in whole records of 2880 bytes: the last one is padded here
     // (with zeros, which no header holds) so that it never reads past the bytes.
     std::vector<std::uint8_t> records(bytes.begin(), bytes.end());

@@ -125,6 +125,26 @@ std::vector<std::uint8_t> fitsHeader(const std::vector<std::string>& cards) {
     return {text.begin(), text.end()};
 }
 
+// Sizes cfitsio would read as numbers it never set (and allocate by): a NAXIS1 of text, a table's
+// header without TFIELDS. Both are refused before cfitsio reads them.
+TEST(PhotoFiles, HeaderSizesThatAreNoNumbersAreRefusedBeforeCfitsioReadsThem) {
+    std::string error;
+    EXPECT_FALSE(readPhoto(
+        fitsHeader({"SIMPLE  =                    T", "BITPIX  =                   16",
+                    "NAXIS   =                    2", "NAXIS1  = memkeep://", "NAXIS2  =    8"}),
+        error));
+    EXPECT_EQ(error, "the FITS header's NAXIS1 'memkeep:' is not a whole number");
+    std::vector<std::uint8_t> table = fitsHeader(
+        {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =    0"});
+    const std::vector<std::uint8_t> tableHeader = fitsHeader(
+        {"XTENSION= 'BINTABLE'", "BITPIX  =                    8", "NAXIS   =                    2",
+         "NAXIS1  =                    8", "NAXIS2  =                    6",
+         "PCOUNT  =                    0", "GCOUNT  =                    1"});
+    table.insert(table.end(), tableHeader.begin(), tableHeader.end());
+    EXPECT_FALSE(readPhoto(table, error));
+    EXPECT_EQ(error, "the FITS file's header 2 lacks TFIELDS");
+}
+
 TEST(PhotoFiles, DamagedAndHostileFilesAreRefusedWithOneLine) {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases;
     auto truncated = [&](const std::string& name, std::size_t keep) {
