@@ -261,7 +261,7 @@ bool sizeKeyword(std::string_view keyword) {
 // an unreadable NAXIS1 of a table as a number it never set, and allocates by it.
 bool headerSizesReadable(std::span<const std::uint8_t> bytes, std::string& error) {
     std::size_t at = 0;
-    for (int hdu = 0; hdu < 1000 && at + 2880 <= bytes.size(); ++hdu) {
+    for (int hdu = 0; hdu < 1000 && at < bytes.size(); ++hdu) {
         long long bitpix = 0, axes = 0, pcount = 0, gcount = 1;
         std::vector<long long> length;
         std::vector<std::string> seen;
