@@ -30,12 +30,16 @@ if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
   target_link_libraries(web-parity PRIVATE uranus_app)
   set(URANUS_WEB_PAGE ${CMAKE_SOURCE_DIR}/build-web/uranus-finder.html
       CACHE FILEPATH "The web page that the web test drives")
-  add_test(NAME WebPage.SameScreensAsTheProgramOffline
-    COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/web_test.mjs
-            ${URANUS_WEB_PAGE} $<TARGET_FILE:uranus-finder> ${CMAKE_SOURCE_DIR}/README.md
-            ${CMAKE_SOURCE_DIR}/tests/data/golden $<TARGET_FILE:web-parity>)
-  set_tests_properties(WebPage.SameScreensAsTheProgramOffline PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # One entry a part of the test (web_test.mjs PART), each with a browser of its own, so that
+  # ctest runs them side by side.
+  foreach(part parity scripts sky screens tables clock settings phone offline)
+    add_test(NAME WebPage.SameScreensAsTheProgramOffline/${part}
+      COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/web_test.mjs
+              ${URANUS_WEB_PAGE} $<TARGET_FILE:uranus-finder> ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_SOURCE_DIR}/tests/data/golden $<TARGET_FILE:web-parity> ${part})
+    set_tests_properties(WebPage.SameScreensAsTheProgramOffline/${part} PROPERTIES
+      SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
   # The page on a phone, in portrait and turned: prompts, texts written large, night, the way
   # back from a table.
   add_test(NAME WebPage.OnAPhone

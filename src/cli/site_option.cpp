@@ -1,10 +1,17 @@
 #include "cli/site_option.h"
 
+#include <utility>
 #include <vector>
 
 #include "numbers/decimal_conversion.h"
 
 namespace uf {
+
+CLI::Option* addSiteOption(CLI::App& app, std::function<void(const std::string&)> take,
+                           const std::string& help) {
+    return app.add_option_function<std::string>(siteOptionName, std::move(take), help)
+        ->type_name("LAT,LON[,HEIGHT_M]");
+}
 
 std::optional<Site> parseSite(const std::string& text, std::string& problem) {
     std::vector<std::string> parts{""};

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "console/font.h"
-#include "platform/photo/rgb_png.h"
+#include "platform/png_file.h"
 
 namespace uf {
 namespace {

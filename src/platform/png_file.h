@@ -1,6 +1,9 @@
 #pragma once
-// The screen as a PNG file: 640x480, 8-bit indexed, with the standard or the night palette.
+// PNG files: the screen, 640x480, 8-bit indexed, with the standard or the night palette; and
+// pictures of any size as 8-bit RGB (a photograph's annotations, the program only).
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/palette.h"
@@ -17,5 +20,16 @@ bool writePng(const std::string& path, const Raster& screen, std::string& error,
 // or holds a colour outside the palette.
 bool readPng(const std::string& path, Raster& screen, std::string& error,
              const Palette& palette = standardPalette);
+
+// An RGB picture: pixel (x, y) is rgb[3 * (y * width + x)] and the two bytes after it; row 0 is
+// the top.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// Writes the picture to path, whole or not at all. Returns false with a message in error.
+bool writeRgbPng(const std::string& path, const RgbPicture& picture, std::string& error);
 
 }  // namespace uf

@@ -21,6 +21,7 @@ constexpr double labelSize = 3.2;      // mm to the em: the satellites' names
 constexpr double starLabelSize = 2.3;  // the stars' magnitudes
 constexpr int starLabelsAtMost = 40;   // the brightest stars labelled
 constexpr int ringPoints = 720;
+constexpr double hiddenRadius = 0.45;  // mm: a satellite behind the disc
 
 // The page under construction.
 struct PageBuilder {
@@ -358,8 +359,18 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
     disc.filled = true;
     disc.fill = Ink::light;
     disc.clipped = true;
+    // The ring's far half (t from 0 to pi, as the chart draws it before the disc), the disc,
+    // then the near half over it.
+    const std::size_t half = ringPath.points.size() / 2;
+    PagePath farHalf = ringPath;
+    farHalf.closed = false;
+    farHalf.points.assign(ringPath.points.begin(), ringPath.points.begin() + half + 1);
+    PagePath nearHalf = farHalf;
+    nearHalf.points.assign(ringPath.points.begin() + half, ringPath.points.end());
+    nearHalf.points.push_back(ringPath.points.front());
+    b.add(farHalf);
     b.add(disc);
-    b.add(ringPath);
+    b.add(nearHalf);
     page.disc = {page.centre, equator};
     page.objects.push_back({"Uranus", "planet", page.centre, 0, 0, sky.planetMagnitude});
 
@@ -374,6 +385,7 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
         double radius;
         int satellite;  // -1: a star
         const FinderStar* star;
+        bool hidden = false;  // a satellite behind the disc
     };
     std::vector<Dot> dots;
     for (int i = 0; i < satelliteCount; ++i) {
@@ -381,7 +393,10 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
         const PagePoint at = b.place(s.chart.x, s.chart.y);
         if (!std::isfinite(at.x) || !std::isfinite(at.y))
             continue;
-        dots.push_back({at, dotRadiusMm(s.magnitude), i, nullptr});
+        // Behind the planet and within its disc: hidden, drawn as a small open circle.
+        const bool hidden =
+            s.chart.depth < 0 && std::hypot(at.x - page.centre.x, at.y - page.centre.y) < equator;
+        dots.push_back({at, hidden ? hiddenRadius : dotRadiusMm(s.magnitude), i, nullptr, hidden});
     }
     for (const FinderStar& star : sky.stars) {
         const PagePoint at = b.place(star.x, star.y);
@@ -407,6 +422,9 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
             // A star: a dot with a white rim, so that two close stars stay two.
             mark.width = 0.15;
             mark.stroke = Ink::white;
+        } else if (dot.hidden) {
+            mark.fill = Ink::white;
+            mark.width = 0.2;
         }
         b.add(mark);
         if (dot.satellite >= 0) {
@@ -461,7 +479,8 @@ FinderPage layoutFinderPage(const FinderSky& sky, const FinderWords& words,
     for (const auto& [unused, dotPointer] : byRoom) {
         const Dot& dot = *dotPointer;
         const PagePoint away{dot.at.x - page.centre.x, dot.at.y - page.centre.y};
-        if (label(dot, sky.satellites[dot.satellite].name, labelSize, true, away))
+        const std::string& name = sky.satellites[dot.satellite].name;
+        if (label(dot, dot.hidden ? name + " (behind)" : name, labelSize, true, away))
             ++page.satellitesLabelled;
     }
     // Satellites beyond the box: an arrow at its edge toward them, named beside it.

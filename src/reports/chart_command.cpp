@@ -26,6 +26,7 @@
 #include "ephemeris/star_places.h"
 #include "numbers/decimal_conversion.h"
 #include "platform/star_file_input.h"
+#include "platform/time_zone.h"
 #include "print/finder_page.h"
 #include "settings/settings.h"
 #include "settings/settings_options.h"
@@ -86,7 +87,7 @@ double centuriesOfStart(const std::string& text) {
 // The settings rows whose options the chart takes as the screen chart does.
 bool isChartSetting(std::string_view option) {
     return option == "--mirror" || option == "--south-up" || option == "--rotate" ||
-           option == "--stars" || option == "--star-limit" || option == "--site" ||
+           option == "--stars" || option == "--star-limit" || option == siteOptionName ||
            option == "--zenith-up";
 }
 
@@ -332,7 +333,7 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
         FinderWords words;
         words.instantUt = dateTimeText(julianDay) + " UT";
         if (request.local)
-            words.instantLocal = "local time " + localDateTimeText(julianDay);
+            words.instantLocal = "local time " + localSecondText(julianDay);
         if (request.site)
             words.site = siteWords(*request.site);
         words.theory = request.precise ? "precise (VSOP87 planet, corrected satellite theory)"

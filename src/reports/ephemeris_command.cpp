@@ -95,11 +95,10 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         ->capture_default_str();
     app.add_flag("--south-up", southUp, "x and y of the CSV turned as on a south-up chart");
     std::string siteText;
-    CLI::Option* siteOption =
-        app.add_option("--site", siteText,
-                       "also the planet's altitude and azimuth from this site: latitude and "
-                       "longitude in degrees (north and east positive), height in metres")
-            ->type_name("LAT,LON[,HEIGHT_M]");
+    CLI::Option* siteOption = addSiteOption(
+        app, [&siteText](const std::string& text) { siteText = text; },
+        "also the planet's altitude and azimuth from this site: latitude and longitude in "
+        "degrees (north and east positive), height in metres");
     app.add_flag("--csv", csv, "comma-separated values whose numbers read back exactly");
     bool precise = false;
     CLI::Option* preciseOption =
@@ -110,9 +109,10 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     bool noConfig = false;
     app.add_flag("--no-config", noConfig, "ignore the settings file");
     bool local = false;
-    app.add_flag("--local", local,
-                 "the table's dates and times in the system's time zone (TZ) instead of UT (the "
-                 "CSV's jd stays UT)");
+    CLI::Option* localOption =
+        app.add_flag("--local", local,
+                     "the table's dates and times in the system's time zone (TZ) instead of UT "
+                     "(the CSV's jd stays UT; default: the settings file's local)");
 
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
@@ -123,14 +123,16 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
     request.local = local;
-    if (preciseOption->count() > 0) {
-        request.precise = precise;
-    } else {
+    request.precise = precise;
+    if (preciseOption->count() == 0 || localOption->count() == 0) {
         Settings settings;
         std::string problem;
         if (!runSettings(Settings{}, noConfig, settings, problem))
             throw UsageError{problem};
-        request.precise = settings.precise.value_or(false);
+        if (preciseOption->count() == 0)
+            request.precise = settings.precise.value_or(false);
+        if (localOption->count() == 0)
+            request.local = settings.local.value_or(false);
     }
     if (jdOption->count() > 0 && dateOption->count() > 0) {
         throw UsageError{"give the first instant with --jd or with --date, not both"};

@@ -96,11 +96,10 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     std::string siteText;
     std::string dateText;
     std::string minText = "20";
-    CLI::Option* siteOption =
-        app.add_option("--site", siteText,
-                       "the observer's latitude and longitude in degrees (north and east "
-                       "positive) and height in metres (default: the site of the settings file)")
-            ->type_name("LAT,LON[,HEIGHT_M]");
+    CLI::Option* siteOption = addSiteOption(
+        app, [&siteText](const std::string& text) { siteText = text; },
+        "the observer's latitude and longitude in degrees (north and east positive) and height "
+        "in metres (default: the site of the settings file)");
     bool noConfig = false;
     app.add_flag("--no-config", noConfig, "ignore the settings file");
     CLI::Option* dateOption =
@@ -128,7 +127,9 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
                        "one line a night for this many nights from the date (1 to 366): the "
                        "window, the Moon and each satellite's greatest separation")
             ->type_name("N");
-    app.add_flag("--local", request.local, "times in the system's time zone (TZ) instead of UT");
+    CLI::Option* localOption = app.add_flag(
+        "--local", request.local,
+        "times in the system's time zone (TZ) instead of UT (default: the settings file's local)");
     app.add_flag("--csv", request.csv, "comma-separated values, one row per event");
 
     const std::string wordsProblem = parseCommandWords(app, args);
@@ -136,7 +137,7 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         throw UsageError{wordsProblem};
     }
     std::string problem;
-    if (siteOption->count() == 0 || dipOption->count() == 0) {
+    if (siteOption->count() == 0 || dipOption->count() == 0 || localOption->count() == 0) {
         const Settings settings = settingsOfFile(noConfig);
         if (siteOption->count() == 0) {
             if (!settings.site)
@@ -145,6 +146,8 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         }
         if (dipOption->count() == 0)
             request.horizonDip = settings.horizonDip.value_or(false);
+        if (localOption->count() == 0)
+            request.local = settings.local.value_or(false);
     }
     const std::optional<Site> site = parseSite(siteText, problem);
     if (!site) {

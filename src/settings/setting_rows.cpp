@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/site_option.h"
 #include "data/constants.h"
 #include "numbers/decimal_conversion.h"
 #include "numbers/message_text.h"
@@ -261,7 +262,7 @@ const std::array<SettingRow, 15> settingRows = {{
              ->check(finiteNumber);
      },
      9},
-    {"site", "--site",
+    {"site", siteOptionName,
      "The observer's place \"LAT,LON[,HEIGHT_M]\": degrees north, degrees east,\n"
      "metres (--site).",
      [](const FileValue& value, Settings& s) -> std::string {
@@ -279,11 +280,10 @@ const std::array<SettingRow, 15> settingRows = {{
      },
      [](Settings& s, const Settings& given) { takeGiven(s.site, given.site); },
      [](CLI::App& app, Settings& given, CLI::Option*) {
-         app.add_option_function<std::string>(
-                "--site", [&given](const std::string& site) { given.site = site; },
-                "The observer's place LAT,LON[,HEIGHT_M] (degrees north, degrees east, metres), "
-                "for --zenith-up")
-             ->type_name("LAT,LON[,HEIGHT_M]")
+         addSiteOption(
+             app, [&given](const std::string& site) { given.site = site; },
+             "The observer's place LAT,LON[,HEIGHT_M] (degrees north, degrees east, metres), "
+             "for --zenith-up")
              ->check(CLI::Validator(
                  [](std::string& site) -> std::string {
                      const std::string problem = siteProblem(site);
@@ -349,8 +349,8 @@ const std::array<SettingRow, 15> settingRows = {{
                     "needs --site or the settings file's site",
                     11),
     URANUS_FLAG_ROW("local", "--local",
-                    "Show the chart's instant in the system's time zone (TZ) as well as in UT,\n"
-                    "with --labels (--local).",
+                    "Times in the system's time zone (TZ): the labelled chart's instant as well\n"
+                    "as in UT, and the tables of tonight and ephemeris (--local).",
                     local,
                     "With --labels: the instant shown in the system's time zone (TZ) as well as "
                     "in UT",

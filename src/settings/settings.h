@@ -31,7 +31,7 @@ struct Settings {
     std::optional<double> focalLength;    // --focal-length MM, the telescope of the eyepiece view
     std::optional<bool> labels;           // --labels (on with --night)
     std::optional<bool> zenithUp;         // --zenith-up (needs a site)
-    std::optional<bool> local;            // --local: the chart's instant in local time too
+    std::optional<bool> local;            // --local: times in the system's zone too
 };
 
 // Limits of the numbers, the same on the command line and in the file.

@@ -3,12 +3,18 @@
 // characters beyond ASCII only inside strings and comments; toml++ 3.3.0 reaches undefined
 // behaviour (__builtin_unreachable in its whitespace test) on some of them elsewhere, and right
 // after a backslash that ends a line in a multi-line string. Refusing those places first keeps
-// its parser on the paths it handles.
+// its parser on the paths it handles. The scanner follows TOML's grammar by a table of moves
+// (toml_characters.cpp).
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace uf {
+
+// The version of toml++ (major, minor, patch) whose parser the guard was made for and fuzzed
+// with; a test fails when the installed one is another, for the guard to be tried again on it.
+inline constexpr std::array<int, 3> tomlGuardVersion = {3, 3, 0};
 
 // Given the text of a TOML file; returns "" when it is UTF-8 with characters beyond ASCII only
 // inside strings (not right after a backslash, nor after the blanks that follow a

@@ -4,7 +4,8 @@
 # that the end of the window (SDL's quit event, here raised by SIGTERM) ends the program with
 # status 0; a third checks the night palette of pure reds; a fourth animates and compares the
 # window's pixels with the raster after resizes and full screen; a fifth shows the chart itself
-# at night with labels and compares the window's pixels with its headless screenshot.
+# at night with labels and compares the window's pixels with its headless screenshot, and a sixth
+# does so after eight zooms in, the disc and ring clipped to the box.
 #
 # Usage: window_test.sh PATH/TO/window-probe PATH/TO/uranus-finder
 set -u
@@ -192,4 +193,37 @@ wait "$chart_pid" 2>/dev/null
 chart_pid=
 grep -q '^frame ok 1280x960 scale 2 red only$' "$work/run5/frame.txt" ||
     fail "the night chart's window is not its screenshot: $(cat "$work/run5/frame.txt")"
+# Run 6: the same chart zoomed in eight times (Z) in the window: its disc and ring stay in the
+# box, as in the headless screenshot of the same keys (whose pixels outside the box
+# tests/interactive/labels_run_test.cpp checks).
+mkdir "$work/run6"
+{
+    echo 'idle 1'
+    for ((i = 0; i < 8; i++)); do echo 'key Z'; done
+    printf 'idle 3\nshot %s\n' "$work/run6/zoomed.png"
+} >"$work/run6/script.txt"
+# shellcheck disable=SC2086
+"$program" --headless "$work/run6/script.txt" $chart_args >"$work/run6/headless.log" 2>&1 ||
+    fail "the headless zoomed chart failed"
+# shellcheck disable=SC2086
+"$program" $chart_args >"$work/run6/chart.log" 2>&1 &
+chart_pid=$!
+window=
+for ((i = 0; i < 100; i++)); do
+    window=$(xdotool search --name '^uranus-finder$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "the zoomed chart's window did not open"
+sleep 1
+xdotool windowfocus --sync "$window" 2>/dev/null
+for ((i = 0; i < 8; i++)); do xdotool key --delay 50 z; done
+sleep 1.5
+"$probe" "$work/run6" compare "$work/run6/zoomed.png" >"$work/probe6.log" 2>&1 ||
+    fail "the probe could not read the zoomed chart"
+kill "$chart_pid"
+wait "$chart_pid" 2>/dev/null
+chart_pid=
+grep -q '^frame ok 1280x960 scale 2 red only$' "$work/run6/frame.txt" ||
+    fail "the zoomed chart's window is not its screenshot: $(cat "$work/run6/frame.txt")"
 echo "window test passed"

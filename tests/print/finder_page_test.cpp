@@ -169,6 +169,35 @@ TEST(FinderPage, NorthAndScaleFollowTheOrientation) {
     }
 }
 
+TEST(FinderPage, ASatelliteBehindTheDiscIsAnOpenCircleNamedSo) {
+    const ReferenceData data = loadReferenceData();
+    std::mt19937 random(3);
+    FinderSky sky = skyAt(data, 0.27, {}, 60, 0, random);
+    // Ariel just behind the disc's centre, Miranda just in front of it.
+    sky.satellites[0].chart = ChartOffset{-1, 0.3, 0.2};
+    sky.satellites[4].chart = ChartOffset{1, -0.3, -0.2};
+    FinderFrame frame;
+    frame.fieldArcsec = 60;
+    const FinderPage page = layoutFinderPage(sky, someWords(), frame);
+    int open = 0, filled = 0;
+    for (const PageItem& item : page.sheet.items) {
+        const PageCircle* mark = std::get_if<PageCircle>(&item);
+        if (mark == nullptr || std::hypot(mark->centre.x - page.centre.x,
+                                          mark->centre.y - page.centre.y) > page.disc.radius)
+            continue;
+        (mark->fill == Ink::white ? open : filled) += 1;
+    }
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(filled, 1);
+    bool named = false;
+    for (const PageItem& item : page.sheet.items) {
+        const PageText* text = std::get_if<PageText>(&item);
+        named = named || (text != nullptr && text->text == "Ariel (behind)");
+    }
+    EXPECT_TRUE(named);
+    EXPECT_EQ(page.satellitesLabelled, page.satellitesInBox);
+}
+
 TEST(FinderPage, DotsGrowWithBrightness) {
     EXPECT_DOUBLE_EQ(dotRadiusMm(16.5), 0.4);
     EXPECT_DOUBLE_EQ(dotRadiusMm(20), 0.4);

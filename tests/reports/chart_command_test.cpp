@@ -243,6 +243,14 @@ TEST(ChartCommand, AnEveningIsAPageAnInstant) {
     ASSERT_EQ(shell("pdftotext -f 12 -l 12 '" + (dir / "evening.pdf").string() + "' -", info), 0);
     EXPECT_NE(info.find("2026-12-22 23:30:00 UT"), std::string::npos) << info;
     EXPECT_NE(info.find("zenith up"), std::string::npos) << info;
+
+    // The instant in the local zone too, with the zone's name.
+    const program_run::RunResult local =
+        program_run::runProgram(dir, "chart --start 2026-12-22T21:00 --local --out local.pdf",
+                                "TZ=Europe/Amsterdam " + program_run::cairoEnvironment());
+    ASSERT_EQ(local.status, 0) << local.stderrText;
+    ASSERT_EQ(shell("pdftotext '" + (dir / "local.pdf").string() + "' -", info), 0);
+    EXPECT_NE(info.find("(local time 2026-12-22 22:00:00 CET)"), std::string::npos) << info;
 }
 
 TEST(ChartCommand, PngAndSvgPagesAreAFileEachNumberedWhenSeveral) {

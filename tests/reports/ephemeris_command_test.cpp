@@ -357,8 +357,9 @@ TEST(EphemerisCommand, HelpListsTheOptions) {
 namespace uf {
 namespace {
 
-// The settings file's precise is the default of --precise; --no-config ignores the file.
-TEST(EphemerisCommand, PreciseFromTheSettingsFileUnlessNoConfig) {
+// The settings file's precise and local are the defaults of --precise and --local; --no-config
+// ignores the file.
+TEST(EphemerisCommand, PreciseAndLocalFromTheSettingsFileUnlessNoConfig) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string home = saved == nullptr ? "" : saved;
     std::string folder = "/tmp/uranus-ephemeris-precise-XXXXXX";
@@ -383,6 +384,15 @@ TEST(EphemerisCommand, PreciseFromTheSettingsFileUnlessNoConfig) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("config.toml:1:"), std::string::npos) << bad.err;
     EXPECT_EQ(run(noConfig).status, 0);
+    // And local, the default of --local: the table's times in the zone's (its header says so).
+    const std::vector<std::string> table = {"--jd", "2461397.375"};
+    std::ofstream(folder + "/uranus-finder/config.toml") << "local = true\n";
+    const CommandRun local = run(table);
+    std::ofstream(folder + "/uranus-finder/config.toml") << "local = false\n";
+    const CommandRun universal = run(table);
+    ASSERT_EQ(local.status, 0) << local.err;
+    EXPECT_NE(local.out.find("Local"), std::string::npos) << local.out;
+    EXPECT_EQ(universal.out.find("Local"), std::string::npos) << universal.out;
 
     std::filesystem::remove_all(folder);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);

@@ -455,14 +455,14 @@ namespace uf {
 namespace {
 
 // The settings file's horizon_dip is the default of --horizon-dip.
-TEST(TonightCommand, TheHorizonDipFromTheSettingsFile) {
+TEST(TonightCommand, TheHorizonDipAndLocalTimesFromTheSettingsFile) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string home = saved == nullptr ? "" : saved;
     std::string folder = "/tmp/uranus-tonight-dip-XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     std::filesystem::create_directories(folder + "/uranus-finder");
-    std::ofstream(folder + "/uranus-finder/config.toml") << "horizon_dip = true\n";
+    std::ofstream(folder + "/uranus-finder/config.toml") << "horizon_dip = true\nlocal = true\n";
     const std::vector<std::string> args = {"--site", "47.05,8.3,1190", "--date", "2026-12-26"};
     const CommandRun fromFile = run(args);
     std::vector<std::string> noConfig = args;
@@ -475,8 +475,10 @@ TEST(TonightCommand, TheHorizonDipFromTheSettingsFile) {
 
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_NE(fromFile.out.find("Horizon lowered by the dip"), std::string::npos);
+    EXPECT_EQ(fromFile.out.find("(times UT)"), std::string::npos);  // local = true
     ASSERT_EQ(without.status, 0) << without.err;
     EXPECT_EQ(without.out.find("Horizon lowered"), std::string::npos);
+    EXPECT_NE(without.out.find("(times UT)"), std::string::npos);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("horizon_dip must be true or false"), std::string::npos) << bad.err;
 }

@@ -3,7 +3,9 @@
 #include "settings/toml_characters.h"
 
 #include <gtest/gtest.h>
+#include <toml++/impl/version.h>
 
+#include <array>
 #include <string>
 
 namespace uf {
@@ -50,6 +52,17 @@ TEST(TomlCharacters, BeyondAsciiOnlyInStringsAndComments) {
             EXPECT_EQ(line, c.line) << c.text;
         }
     }
+}
+
+// The guard holds for the toml++ it was fuzzed with. Another version may fault elsewhere, or
+// nowhere: run the settings fuzzer (make fuzz) on the reader with the guard and without it, then
+// set tomlGuardVersion.
+TEST(TomlCharacters, GuardMadeForTheInstalledTomlPlusPlus) {
+    const std::array<int, 3> installed = {TOML_LIB_MAJOR, TOML_LIB_MINOR, TOML_LIB_PATCH};
+    EXPECT_EQ(installed, tomlGuardVersion)
+        << "toml++ " << installed[0] << "." << installed[1] << "." << installed[2]
+        << " is installed; the guard of settings/toml_characters.h was made for "
+        << tomlGuardVersion[0] << "." << tomlGuardVersion[1] << "." << tomlGuardVersion[2];
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <type_traits>
 
 #include "platform/atomic_file.h"
@@ -87,7 +88,7 @@ void drawItem(cairo_t* cr, const PageSheet& sheet, const PageCircle& circle) {
     cairo_save(cr);
     clipToSheet(cr, sheet, circle.clipped);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, circle.centre.x, circle.centre.y, circle.radius, 0, 2 * M_PI);
+    cairo_arc(cr, circle.centre.x, circle.centre.y, circle.radius, 0, 2 * std::numbers::pi);
     strokeAndFill(cr, circle.filled, circle.fill, circle.width, circle.stroke, false);
     cairo_restore(cr);
 }

@@ -23,8 +23,22 @@ void pngError(png_structp png, png_const_charp message) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-// The libpng part of writePng, kept free of C++ objects with destructors because of longjmp.
-bool writePngStream(std::FILE* file, const Raster& screen, const Palette& colours,
+// What the libpng writer writes: an 8-bit picture of the colour type (with its palette when
+// indexed) and a function that gives row y.
+struct PngLayout {
+    int width = 0;
+    int height = 0;
+    int colourType = PNG_COLOR_TYPE_RGB;
+    const png_color* palette = nullptr;  // for PNG_COLOR_TYPE_PALETTE
+    int paletteSize = 0;
+    // Given the context, a row's index and a buffer of width bytes; returns the row's bytes.
+    const png_byte* (*row)(const void* context, int y, png_byte* buffer) = nullptr;
+    const void* context = nullptr;
+};
+
+// The libpng writer of both kinds of file, kept free of C++ objects with destructors because of
+// longjmp; buffer holds width bytes.
+bool writePngStream(std::FILE* file, const PngLayout& layout, png_byte* buffer,
                     std::string* error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, pngError, pngWarning);
     if (png == nullptr)
@@ -35,26 +49,32 @@ bool writePngStream(std::FILE* file, const Raster& screen, const Palette& colour
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) {
-        palette[i].red = colours[i].red;
-        palette[i].green = colours[i].green;
-        palette[i].blue = colours[i].blue;
-    }
-    png_set_PLTE(png, info, palette, 16);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
+                 static_cast<png_uint_32>(layout.height), 8, layout.colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (layout.palette != nullptr)
+        png_set_PLTE(png, info, layout.palette, layout.paletteSize);
     png_write_info(png, info);
-    png_byte row[screenWidth];
-    for (int y = 0; y < screenHeight; ++y) {
-        const std::uint8_t* pixel = screen.data() + static_cast<std::size_t>(y) * screenWidth;
-        for (int x = 0; x < screenWidth; ++x)
-            row[x] = pixel[x] & 0x0F;  // always in the palette
-        png_write_row(png, row);
-    }
+    for (int y = 0; y < layout.height; ++y)
+        png_write_row(png, layout.row(layout.context, y, buffer));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// Row y of the screen, each pixel its colour's index.
+const png_byte* screenRow(const void* context, int y, png_byte* buffer) {
+    const std::uint8_t* pixel =
+        static_cast<const Raster*>(context)->data() + static_cast<std::size_t>(y) * screenWidth;
+    for (int x = 0; x < screenWidth; ++x)
+        buffer[x] = pixel[x] & 0x0F;  // always in the palette
+    return buffer;
+}
+
+// Row y of an RGB picture, as it is.
+const png_byte* rgbRow(const void* context, int y, png_byte*) {
+    const auto* picture = static_cast<const RgbPicture*>(context);
+    return picture->rgb.data() + static_cast<std::size_t>(y) * picture->width * 3;
 }
 
 }  // namespace
@@ -65,7 +85,28 @@ bool writePng(const std::string& path, const Raster& screen, std::string& error,
         path,
         [&screen, &palette](std::FILE* file, std::string& reason) {
             reason = "libpng failed";
-            return writePngStream(file, screen, palette, &reason);
+            png_color colours[16];
+            for (int i = 0; i < 16; ++i) {
+                colours[i].red = palette[i].red;
+                colours[i].green = palette[i].green;
+                colours[i].blue = palette[i].blue;
+            }
+            png_byte row[screenWidth];
+            const PngLayout layout{screenWidth, screenHeight, PNG_COLOR_TYPE_PALETTE, colours, 16,
+                                   screenRow,   &screen};
+            return writePngStream(file, layout, row, &reason);
+        },
+        error);
+}
+
+bool writeRgbPng(const std::string& path, const RgbPicture& picture, std::string& error) {
+    return writeFileAtomically(
+        path,
+        [&picture](std::FILE* file, std::string& reason) {
+            reason = "the PNG cannot be written";
+            const PngLayout layout{picture.width, picture.height, PNG_COLOR_TYPE_RGB, nullptr, 0,
+                                   rgbRow,        &picture};
+            return writePngStream(file, layout, nullptr, &reason);
         },
         error);
 }
