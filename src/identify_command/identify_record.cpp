@@ -331,8 +331,9 @@ void checkResiduals(const IdentifyRequest& request, std::span<const SourcePoint>
         return;
     ResidualFit fit(record, points, throughWcs);
     const double now = fit.at(record.julianDay);
-    // Synthetic photographs give at most some 2 (without world coordinates) and 4 (with them).
-    const double limit = throughWcs ? 6 : 4;
+    // Synthetic photographs give at most some 2 (without world coordinates) and 4 (with them);
+    // real ones, with their tracking and point spreads, more.
+    const double limit = throughWcs ? 6 : 5;
     if (!(now > limit))
         return;
     double least = now;
