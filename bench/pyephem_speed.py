@@ -6,11 +6,11 @@ one run: each pair is timed as two processes, alternated, and the median of the 
   against PyEphem computing the five satellites and the planet's place at the same instants,
   without writing them.
 - table: `ephemeris --csv` (the default, mean-element chart) over the same instants.
-- tonight: `tonight --csv` for one night against a PyEphem script of the same events: the Sun's
-  setting, rising and nautical twilight, Uranus's rising, transit and setting, each satellite's
-  farthest point from the planet in the window (sampled every 10 minutes, then a golden-section
-  search to a second) and the greatest elongations over the week about the night (sampled every
-  20 minutes, then the same search).
+- tonight: `tonight --csv` for one night, and for one without a window, against a PyEphem
+  script of the same events: the Sun's setting, rising and nautical twilight, Uranus's rising,
+  transit and setting, each satellite's farthest point from the planet in the window (sampled
+  every 10 minutes, then a golden-section search to a second) and the greatest elongations over
+  the week about the night (sampled every 20 minutes, then the same search).
 
 - steps (with --steps): `ephemeris --csv` and `ephemeris --csv --precise`, each without and with
   --site, over 10,000 instants an hour, a day, ten days, a hundred days and a year apart
@@ -34,6 +34,7 @@ START_JD = 2461397.375  # 2026 December 22, 21:00 UT
 INSTANTS = 100000
 SITE = (52.1, 4.5, 10.0)
 NIGHT = (2026, 12, 24)
+NO_WINDOW_NIGHT = "2027-05-20"  # Uranus six degrees from the Sun: no window at 52 N
 SATELLITES = ["Ariel", "Umbriel", "Titania", "Oberon", "Miranda"]
 
 
@@ -67,7 +68,7 @@ def pyephem_steps(hours, with_site):
     """The satellites and the planet's place (and with the site its altitude and azimuth) at
     STEP_INSTANTS instants `hours` apart; prints the seconds the loop took."""
     import ephem
-    moons = [getattr(ephem, name)() for name in MOONS]
+    satellites = [getattr(ephem, name)() for name in SATELLITES]
     uranus = ephem.Uranus()
     site = None
     if with_site:
@@ -85,9 +86,9 @@ def pyephem_steps(hours, with_site):
         else:
             uranus.compute(when)
         total += uranus.a_ra + uranus.a_dec
-        for moon in moons:
-            moon.compute(when)
-            total += moon.x + moon.y + moon.z
+        for satellite in satellites:
+            satellite.compute(when)
+            total += satellite.x + satellite.y + satellite.z
     print(time.perf_counter() - begin)
     print(total, file=sys.stderr)
 
@@ -108,12 +109,12 @@ def golden_maximum(f, a, b, tolerance=1.0 / 86400):
     return (a + b) / 2
 
 
-def pyephem_tonight():
+def pyephem_tonight(night=NIGHT):
     import ephem
     lat, lon, height = SITE
     o = ephem.Observer()
     o.lat, o.lon, o.elevation, o.pressure = str(lat), str(lon), height, 0
-    noon = ephem.Date(ephem.Date(NIGHT + (12, 0, 0)) - lon / 360.0)
+    noon = ephem.Date(ephem.Date(tuple(night) + (12, 0, 0)) - lon / 360.0)
     o.date = noon
     sun = ephem.Sun()
     horizon = -(34.0 + 1.76 * math.sqrt(height)) / 60.0
@@ -214,7 +215,10 @@ def steps_table(program, runs):
 
 def main():
     if len(sys.argv) > 2 and sys.argv[1] == "--pyephem":
-        {"precise": pyephem_precise, "tonight": pyephem_tonight}[sys.argv[2]]()
+        if sys.argv[2] == "tonight" and len(sys.argv) > 3:
+            pyephem_tonight([int(part) for part in sys.argv[3].split("-")])
+        else:
+            {"precise": pyephem_precise, "tonight": pyephem_tonight}[sys.argv[2]]()
         return
     if len(sys.argv) > 3 and sys.argv[1] == "--pyephem-steps":
         pyephem_steps(float(sys.argv[2]), sys.argv[3] == "site")
@@ -235,6 +239,9 @@ def main():
         ("ephemeris --csv, %d hourly instants" % INSTANTS, table, me + ["precise"], runs),
         ("tonight --csv", [program, "tonight", "--site", site, "--date", night, "--csv"],
          me + ["tonight"], 10 * runs),
+        ("tonight --csv, a night without a window",
+         [program, "tonight", "--site", site, "--date", NO_WINDOW_NIGHT, "--csv"],
+         me + ["tonight", NO_WINDOW_NIGHT], 10 * runs),
     ]
     for title, ours, theirs, n in pairs:
         mine, pyephem = [], []

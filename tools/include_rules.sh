@@ -12,14 +12,14 @@ case $1 in
     --table | --readme) mode=${1#--}; shift ;;
 esac
 cd "${1:-$(dirname "$0")/..}" || exit 2
-core="numbers data time geometry ephemeris"
+core="numbers data time geometry ephemeris optics"
 
 # The folders a folder of src/ may include from, besides its own.
 allowed() {
     case $1 in
         numbers) echo "numbers" ;;
         data) echo "numbers data" ;;  # the tables, below the arithmetic that reads them
-        time | geometry | ephemeris) echo "$core" ;;
+        time | geometry | ephemeris | optics) echo "$core" ;;
         sky) echo "$core sky" ;;
         console) echo "$core sky console" ;;
         chart) echo "$core sky console chart" ;;

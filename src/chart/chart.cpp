@@ -7,6 +7,7 @@
 #include "chart/chart_colours.h"
 #include "chart/chart_disc.h"
 #include "chart/chart_ring.h"
+#include "chart/field_marks.h"
 #include "geometry/angles.h"
 #include "numbers/number_text.h"
 
@@ -94,6 +95,7 @@ void drawChart(Console& console, const ChartView& chart, const ReferenceData& da
     drawDisc(console, chart);
     drawRingHalf(console, chart, view, chartPi, 2 * chartPi, ringStep);
     drawFrame(console, chart.frame, data, frameColourOf(chart));
+    drawFieldMarks(console, chart);
 }
 
 void drawGridLines(Console& console, const ChartView& chart, const ReferenceData& data) {

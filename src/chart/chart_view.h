@@ -10,6 +10,7 @@
 #include "data/reference_data.h"
 #include "ephemeris/planet_geometry.h"
 #include "ephemeris/satellite_theory.h"
+#include "ephemeris/sky_offset.h"
 
 namespace uf {
 
@@ -76,6 +77,18 @@ struct StarMark {
     std::int16_t arm = 0;  // pixels
 };
 
+// The field of the observer's eyepiece or camera: drawn with the chart about the planet's centre,
+// turned and mirrored with it, clipped to the box; and the side panel's lines about it.
+struct FieldMarks {
+    double circleRadiusArcsec = 0;            // the eyepiece's field circle on the sky; 0: none
+    bool frameShown = false;                  // the sensor's frame
+    std::array<SkyOffset, 4> frameCorners{};  // arc seconds from the planet's centre, in the
+                                              // order its edges join them
+    std::vector<std::string> panelLines;      // the side panel's rows 18 to 21, 22 columns each
+
+    bool empty() const { return circleRadiusArcsec == 0 && !frameShown && panelLines.empty(); }
+};
+
 struct ChartView {
     // The view settings.
     double scale = 0;  // pixels per chart unit (arc second at 1 AU)
@@ -119,6 +132,12 @@ struct ChartView {
     bool starFileLoaded = false;           // a star file of the user's besides the built-in stars
     double starsFaintestNear = -INFINITY;  // the faintest magnitude, within the limit, of the
                                            // stars loaded within a degree of the planet
+
+    // The observer's equipment: its field, and the aperture (mm; 0: none known) and seeing (arc
+    // seconds) for which the observer's panel says which satellites the telescope shows.
+    FieldMarks field;
+    double apertureMm = 0;
+    double seeingArcsec = 0;
 };
 
 // The view at start-up: the chart's constants (the planet's and ring's sizes, the ring's

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chart/chart_colours.h"
+#include "chart/field_marks.h"
 #include "chart/orientation.h"
 #include "console/date_line.h"
 #include "data/constants.h"
@@ -157,6 +158,10 @@ void drawKeyHelp(Console& console) {
 
 void drawKeyHelp(Console& console, const ChartView& chart) {
     drawKeyHelp(console);
+    if (!chart.field.panelLines.empty()) {
+        writeFieldPanel(console, chart);
+        console.locate(18, 1);
+    }
     if (chart.precise == 1) {
         console.locate(preciseNoteRow, 1);
         console.writeText(preciseNote, false);

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "chart/orientation.h"
+#include "ephemeris/planet_geometry.h"
 #include "numbers/decimal_conversion.h"
+#include "optics/visibility.h"
 #include "sky/satellites_at.h"
 
 namespace uf {
@@ -69,8 +71,19 @@ std::string satelliteSeparationText(const ChartView& chart, const ReferenceData&
     } else {
         // Whole degrees: 359.6 reads 0, as the position angle it is.
         const long degrees = std::lround(angle) % 360;
-        std::snprintf(text, sizeof text, "%-7.7s %5.1f\" PA %3ld", name.c_str(), separation,
-                      degrees);
+        if (chart.apertureMm > 0) {
+            // With a telescope: whether it shows the satellite, in place of the "PA".
+            const std::string_view verdict = visibilityWord(satelliteVisibility(
+                chart.apertureMm, chart.seeingArcsec,
+                satelliteMagnitude(data.satellites[i], chart.planet), separation,
+                uranusMagnitudeAtUnitDistance + chart.planet.distanceModulus,
+                chart.uranusSemiDiameter / chart.planet.distance));
+            std::snprintf(text, sizeof text, "%-7.7s%5.1f\" %3ld %.4s", name.c_str(), separation,
+                          degrees, verdict.data());
+        } else {
+            std::snprintf(text, sizeof text, "%-7.7s %5.1f\" PA %3ld", name.c_str(), separation,
+                          degrees);
+        }
     }
     return text;
 }

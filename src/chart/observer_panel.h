@@ -29,7 +29,9 @@ std::string timeRunningText(const TimeRunning& time);
 // Satellite i's line: name, separation in arc seconds to one decimal and position angle in whole
 // degrees from north through east, `Ariel    14.2" PA  16`; "--" for a place that is not a
 // number. From the chart's offsets (planet radii, half-turned on a south-up chart) and the
-// planet's distance. At most 22 characters.
+// planet's distance. With a telescope's aperture in the view, the position angle is followed by
+// whether the telescope shows the satellite in place of "PA": `Ariel   14.2"  16 hard`. At most
+// 22 characters.
 std::string satelliteSeparationText(const ChartView& chart, const ReferenceData& data, int i);
 
 // Writes the panel's rows where they read otherwise than last written (chart.panelText). Nothing

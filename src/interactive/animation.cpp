@@ -15,6 +15,7 @@
 #include "console/key_codes.h"
 #include "data/constants.h"
 #include "interactive/chart_records.h"
+#include "interactive/equipment_view.h"
 #include "interactive/star_field.h"
 #include "interactive/start_dialog.h"
 #include "numbers/ascii.h"
@@ -100,6 +101,7 @@ Stage fullRecompute(ChartRun& run) {
     AppState& s = run.state;
     recomputePlanet(s, run.data);
     s.planetComputations += 1;
+    scaleToOpeningField(s);
     if (s.view.zenithUp) {
         const double rotation = zenithRotation(s);
         if (std::isfinite(rotation))

@@ -12,6 +12,7 @@
 #include "data/reference_data.h"
 #include "ephemeris/precise_planet.h"
 #include "ephemeris/star_index.h"
+#include "settings/equipment.h"
 #include "sky/planet_track.h"
 #include "sky/sun_and_site.h"
 #include "time/julian_day.h"
@@ -67,6 +68,11 @@ struct AppState {
     // rotation asked for (--rotate) is added to the parallactic angle.
     Site site;
     double rotationGiven = 0;  // degrees
+
+    // The observer's equipment (--telescope, --eyepiece, --barlow, --camera), and the field in arc
+    // seconds the next full redraw scales to 300 pixels (0: none).
+    EquipmentChoice equipment;
+    double openingFieldArcsec = 0;
 
     // The instant shown in the system's time zone too (--local), on a labelled chart.
     bool localTime = false;

@@ -12,6 +12,7 @@
 #include "console/palette.h"
 #include "interactive/animation.h"
 #include "interactive/chart_settings.h"
+#include "interactive/equipment_view.h"
 #include "interactive/star_field.h"
 #include "interactive/start_request.h"
 #include "interactive/start_up.h"
@@ -205,14 +206,21 @@ int runChartProgram(int argc, char** argv) {
         std::cerr << "uranus-finder: " << problem << " (--no-config ignores the file)\n";
         return 2;
     }
+    EquipmentChoice equipment;
+    if (const std::string unknown = chooseEquipment(settings, equipment); !unknown.empty()) {
+        std::cerr << "uranus-finder: " << unknown << "\n";
+        return 2;
+    }
     if (line.writeConfig)
         return writeConfigCommand(settings, line.given);
+    settings = withTelescopeOrientation(settings, line.given, equipment);
 
     const ReferenceData data = loadReferenceData();
     AppState state = startUpState();
     if (const std::string zenith = applySettings(settings, state, line.window, line.request);
         !zenith.empty())
         return usageError(zenith);
+    applyEquipment(equipment, state);
     if (line.followClock)
         followTheClock(settings, state, line.window);
     std::string error;

@@ -25,6 +25,7 @@
 #include "ephemeris/satellite_theory.h"
 #include "numbers/decimal_conversion.h"
 #include "numbers/row_text.h"
+#include "optics/visibility.h"
 #include "reports/ephemeris_sky_columns.h"
 #include "settings/settings.h"
 #include "settings/settings_options.h"
@@ -51,6 +52,9 @@ struct EphemerisRequest {
     bool precise = false;      // the planet from VSOP87 and the corrected satellite theory
     bool local = false;        // the table's times in the system's time zone
     std::optional<Site> site;  // --site: the planet's altitude and azimuth there
+    // --telescope: the column of whether it shows each satellite (aperture mm, seeing arc seconds)
+    std::optional<double> apertureMm;
+    double seeingArcsec = 0;
 };
 
 // Given the text of --date: a written date (readWrittenDate: a date alone is 0 h UT) or "now"
@@ -114,12 +118,26 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
                      "the table's dates and times in the system's time zone (TZ) instead of UT "
                      "(the CSV's jd stays UT; default: the settings file's local)");
 
+    std::string telescopeText;
+    CLI::Option* telescopeOption = addReportTelescopeOption(
+        app, telescopeText,
+        "a column of whether this telescope shows each satellite (easy, hard, not): the name of a "
+        "[[telescope]] table of the settings file, or its focal length and aperture in mm");
+
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
         throw UsageError{wordsProblem};
     }
 
     EphemerisRequest request;
+    if (telescopeOption->count() > 0) {
+        EquipmentChoice telescope;
+        if (const std::string problem = reportTelescope(telescopeText, noConfig, telescope);
+            !problem.empty())
+            throw UsageError{problem};
+        request.apertureMm = telescope.telescope->apertureMm;
+        request.seeingArcsec = telescope.seeingArcsec;
+    }
     request.southUp = southUp ? 1 : 0;
     request.csv = csv;
     request.local = local;
@@ -196,11 +214,13 @@ const std::vector<std::string> csvColumns = {"jd",
 // of instants less than a few node spacings apart: the interpolated planet track (within 0.005"
 // of VSOP87 evaluated directly, a small part of its cost once the nodes are filled), and above
 // the site the same for instants at most a day apart (ERFA's apparent-place context from nodes a
-// day apart too); otherwise VSOP87 evaluated afresh at each instant. Above the site, the place of
+// day apart too); otherwise VSOP87 evaluated afresh at each instant (over a run with Uranus
+// evaluated twice rather than three times: precisePlanetAtOfRun). Above the site, the place of
 // the row carried to the horizon by ERFA's context of the instant, made once for it.
 struct EphemerisSky {
     std::optional<PlanetTrack> track;
     std::optional<SiteSky> site;
+    bool run = false;  // a run of instants, too far apart for the track
 };
 
 // A track pays for itself from this many instants (eight nodes a body against four evaluations
@@ -214,8 +234,12 @@ constexpr double siteSkyStepDays = 1;
 // a run.
 void chooseSky(const EphemerisRequest& request, EphemerisSky& sky) {
     const double stepDays = std::fabs(request.stepCenturies * daysPerCentury);
-    if (request.count < trackFromCount || !(stepDays <= trackStepDays))
+    if (request.count < trackFromCount)
         return;
+    if (!(stepDays <= trackStepDays)) {
+        sky.run = true;
+        return;
+    }
     sky.track.emplace();
     if (request.site && stepDays <= siteSkyStepDays)
         sky.site.emplace(*request.site);
@@ -258,7 +282,9 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
     // mean elements' place is 43' to 60' from it, and the place is for pointing and for a
     // catalogue's cone.
     SatellitesAtInstant satellites;
-    const PrecisePlanet planet = sky.track ? sky.track->at(T) : precisePlanetAt(T);
+    const PrecisePlanet planet = sky.track ? sky.track->at(T)
+                                 : sky.run ? precisePlanetAtOfRun(T)
+                                           : precisePlanetAt(T);
     instant.planetSky = {planet.geometry.raDeg, planet.geometry.decDeg};
     if (request.precise) {
         instant.planet = planet.geometry;
@@ -289,18 +315,30 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
     return instant;
 }
 
+// Whether the telescope of the request shows satellite i at the instant: easy, hard or not.
+std::string_view visibilityOf(const EphemerisRequest& request, const EphemerisInstant& instant,
+                              int i) {
+    const SatelliteRow& s = instant.satellites[i];
+    return visibilityWord(satelliteVisibility(
+        *request.apertureMm, request.seeingArcsec, s.magnitude, std::hypot(s.east, s.north),
+        uranusMagnitudeAtUnitDistance + instant.planet.distanceModulus,
+        uranusSemiDiameter / instant.planet.distance));
+}
+
 // The header line of the table or CSV.
 void writeEphemerisHeader(const EphemerisRequest& request) {
     if (request.csv) {
         for (std::size_t k = 0; k < csvColumns.size(); ++k)
             std::cout << (k > 0 ? "," : "") << csvColumns[k];
-        std::cout << skyColumnsCsvHeader(request.site.has_value()) << '\n';
+        std::cout << skyColumnsCsvHeader(request.site.has_value())
+                  << (request.apertureMm ? ",visibility" : "") << '\n';
     } else {
         char header[160];
         std::snprintf(header, sizeof header, "%-10s %-8s  %-9s %9s %9s  %-6s  %9s", "Date",
                       request.local ? "Local" : "UT", "Satellite", "East(\")", "North(\")", "Side",
                       "Magnitude");
-        std::cout << header << skyColumnsTableHeader(request.site.has_value()) << '\n';
+        std::cout << header << skyColumnsTableHeader(request.site.has_value())
+                  << (request.apertureMm ? "  Seen" : "") << '\n';
     }
 }
 
@@ -335,6 +373,10 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
                 line.number(value);
             }
             skyColumnsCsv(line, s.east, s.north, instant.planetPlace);
+            if (request.apertureMm) {
+                line.text(',');
+                line.text(visibilityOf(request, instant, i));
+            }
             line.text('\n');
             std::cout.write(line.view().data(), static_cast<std::streamsize>(line.view().size()));
         } else {
@@ -342,7 +384,10 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
             std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
                           satellite.name.c_str(), s.east, s.north,
                           s.chart.depth < 0 ? "behind" : "front", s.magnitude);
-            std::cout << row << skyColumnsTable(s.east, s.north, instant.planetPlace) << '\n';
+            std::cout << row << skyColumnsTable(s.east, s.north, instant.planetPlace);
+            if (request.apertureMm)
+                std::cout << "  " << visibilityOf(request, instant, i);
+            std::cout << '\n';
         }
     }
     return true;

@@ -14,8 +14,11 @@
 #include "cli/command_words.h"
 #include "cli/output_check.h"
 #include "cli/site_option.h"
+#include "data/constants.h"
 #include "data/reference_data.h"
+#include "ephemeris/planet_geometry.h"
 #include "numbers/decimal_conversion.h"
+#include "optics/visibility.h"
 #include "reports/tonight_report.h"
 #include "settings/settings.h"
 #include "settings/settings_options.h"
@@ -46,6 +49,7 @@ struct TonightRequest {
     bool csv = false;
     bool horizonDip = false;
     int nights = 0;  // a list of this many nights instead of the night's report (0: none)
+    std::optional<EquipmentChoice> telescope;  // --telescope: best times for what it shows
 };
 
 // A night's date: YYYY-MM-DD, the evening it begins, and mean noon at the site on it.
@@ -131,12 +135,24 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
         "--local", request.local,
         "times in the system's time zone (TZ) instead of UT (default: the settings file's local)");
     app.add_flag("--csv", request.csv, "comma-separated values, one row per event");
+    std::string telescopeText;
+    CLI::Option* telescopeOption = addReportTelescopeOption(
+        app, telescopeText,
+        "best times only for the satellites this telescope shows, and which it does not: the name "
+        "of a [[telescope]] table of the settings file, or its focal length and aperture in mm");
 
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty()) {
         throw UsageError{wordsProblem};
     }
     std::string problem;
+    if (telescopeOption->count() > 0) {
+        EquipmentChoice telescope;
+        problem = reportTelescope(telescopeText, noConfig, telescope);
+        if (!problem.empty())
+            throw UsageError{problem};
+        request.telescope = telescope;
+    }
     if (siteOption->count() == 0 || dipOption->count() == 0 || localOption->count() == 0) {
         const Settings settings = settingsOfFile(noConfig);
         if (siteOption->count() == 0) {
@@ -262,6 +278,22 @@ TonightReport computeReport(const ReferenceData& data, const TonightRequest& req
         for (int i = 0; i < satelliteCount; ++i) {
             report.farthestUranus[i] = above.place(SkyBody::uranus, report.farthest[i].julianDay);
             report.bestUranus[i] = above.place(SkyBody::uranus, report.best[i].at.julianDay);
+        }
+        if (request.telescope) {
+            // At each best instant: the satellite's magnitude and separation, the planet's
+            // magnitude and size at its distance then.
+            report.telescopeName = request.telescope->telescope->name;
+            report.bestVisibility.emplace();
+            for (int i = 0; i < satelliteCount; ++i) {
+                const SatelliteMoment& b = report.best[i].at;
+                const PlanetGeometry planet =
+                    computePlanetGeometry(data, (b.julianDay - julianDayJ2000) / daysPerCentury);
+                (*report.bestVisibility)[i] = satelliteVisibility(
+                    request.telescope->telescope->apertureMm, request.telescope->seeingArcsec,
+                    b.place.magnitude, separationArcsec(b.place),
+                    uranusMagnitudeAtUnitDistance + planet.distanceModulus,
+                    uranusSemiDiameter / planet.distance);
+            }
         }
     }
     report.elongationSpan = {report.night.sunNoon - 3, report.night.nextSunNoon + 3};

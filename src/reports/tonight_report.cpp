@@ -420,22 +420,35 @@ void writeTonightTable(std::ostream& out, const ReferenceData& data, const Tonig
                       "Best seen in the window: within %.1f\" of the farthest, Uranus highest\n",
                       bestMarginArcsec);
         out << line;
-        std::snprintf(line, sizeof line, "%-9s  %-22s %7s %6s %6s %6s  %-9s %s\n", "Satellite",
-                      r.local ? "Time" : "UT", "Sep(\")", "PA", "Mag", "Alt", "Farthest",
-                      r.local ? "Time" : "UT");
+        // With a telescope, whether it shows the satellite ("Seen") after Uranus's altitude.
+        const bool seen = r.bestVisibility.has_value();
+        std::snprintf(line, sizeof line, "%-9s  %-22s %7s %6s %6s %6s  %s%-9s %s\n", "Satellite",
+                      r.local ? "Time" : "UT", "Sep(\")", "PA", "Mag", "Alt", seen ? "Seen  " : "",
+                      "Farthest", r.local ? "Time" : "UT");
         out << line;
+        std::string notShown;
         for (int i = 0; i < satelliteCount; ++i) {
+            if (r.bestVisibility && (*r.bestVisibility)[i] == Visibility::notVisible) {
+                notShown += (notShown.empty() ? "" : ", ") + trimmedName(data.satellites[i].name);
+                continue;
+            }
             const SatelliteMoment& b = r.best[i].at;
             const SatelliteMoment& m = r.farthest[i];
             char farthest[16];
             std::snprintf(farthest, sizeof farthest, "%.1f\"", separationArcsec(m.place));
-            std::snprintf(line, sizeof line, "%-9s  %-22s %7.1f %6.1f %6.2f %6.1f  %-9s %s\n",
+            const std::string verdict =
+                seen ? std::string(visibilityWord((*r.bestVisibility)[i])) + "  " : "";
+            std::snprintf(line, sizeof line, "%-9s  %-22s %7.1f %6.1f %6.2f %6.1f  %s%-9s %s\n",
                           trimmedName(data.satellites[i].name).c_str(),
                           whenText(b.julianDay, r.local, false).c_str(), separationArcsec(b.place),
                           positionAngleDeg(b.place), b.place.magnitude, r.bestUranus[i].altitudeDeg,
-                          farthest, whenText(m.julianDay, r.local, false).c_str());
+                          verdict.c_str(), farthest, whenText(m.julianDay, r.local, false).c_str());
             out << line;
         }
+        if (r.bestVisibility)
+            out << (notShown.empty() ? "This telescope shows all five satellites tonight"
+                                     : "Not with this telescope: " + notShown)
+                << " (" << r.telescopeName << ", at their best instants).\n";
     }
     out << "\nGreatest elongations from " << whenText(r.elongationSpan.from, r.local, false)
         << " to " << whenText(r.elongationSpan.to, r.local, false) << "\n";
@@ -535,8 +548,14 @@ void writeTonightCsv(std::ostream& out, const ReferenceData& data, const Tonight
                 r.farthestUranus[i], &r.farthest[i].place, "");
         }
         for (int i = 0; i < satelliteCount; ++i) {
+            if (r.bestVisibility && (*r.bestVisibility)[i] == Visibility::notVisible) {
+                row("not_visible", trimmedName(data.satellites[i].name), std::nullopt, std::nullopt,
+                    nullptr, "not with " + r.telescopeName);
+                continue;
+            }
             row("best", trimmedName(data.satellites[i].name), r.best[i].at.julianDay,
-                r.bestUranus[i], &r.best[i].at.place, "");
+                r.bestUranus[i], &r.best[i].at.place,
+                r.bestVisibility ? std::string(visibilityWord((*r.bestVisibility)[i])) : "");
         }
     }
     const Elongations& found = r.elongations;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/reference_data.h"
+#include "optics/visibility.h"
 #include "sky/night.h"
 #include "sky/night_moon.h"
 #include "sky/satellite_watch.h"
@@ -67,6 +68,10 @@ struct TonightReport {
     std::array<HorizontalPlace, satelliteCount> farthestUranus{};
     std::array<BestMoment, satelliteCount> best{};
     std::array<HorizontalPlace, satelliteCount> bestUranus{};
+    // With a telescope (tonight --telescope): whether it shows each satellite at its best instant;
+    // only those it shows are listed with their best times.
+    std::optional<std::array<Visibility, satelliteCount>> bestVisibility;
+    std::string telescopeName;
     TimeSpan elongationSpan;  // the night and three days either side
     Elongations elongations;
     std::vector<SkyState> elongationSky;            // the sky at each of elongations.maxima

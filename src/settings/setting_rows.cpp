@@ -10,6 +10,7 @@
 #include "numbers/decimal_conversion.h"
 #include "numbers/message_text.h"
 #include "settings/settings.h"
+#include "settings/toml_values.h"
 
 namespace uf {
 namespace {
@@ -55,39 +56,6 @@ std::string readWhole(const FileValue& value, std::string_view key, int low, int
     return "";
 }
 
-// Writers of the file's values.
-
-// A double as the shortest text that reads back to it, as a TOML float.
-std::string tomlFloat(double x) {
-    std::string number = shortestText(x);
-    if (number.find_first_of(".e") == std::string::npos)
-        number += ".0";
-    return number;
-}
-
-// A TOML basic string: quotes, backslashes and control characters escaped.
-std::string tomlString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (code < 0x20 || code == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", code);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string booleanText(bool value) {
-    return value ? "true" : "false";
-}
-
 template <typename T>
 void takeGiven(std::optional<T>& into, const std::optional<T>& given) {
     if (given.has_value())
@@ -117,9 +85,39 @@ const CLI::Validator finiteNumber(
             place                                                                                 \
     }
 
+// The row of a chosen piece of equipment: the file's key naming the default, the option taking a
+// name or an ad-hoc value.
+#define URANUS_EQUIPMENT_ROW(key, tableKind, option, comment, field, help, typeName, place)     \
+    SettingRow {                                                                                \
+        key, option, comment,                                                                   \
+            [](const FileValue& value, Settings& s) -> std::string {                            \
+                if (value.kind != FileValue::Kind::string || value.string.empty())              \
+                    return std::string(key) + " must be the name of a [[" tableKind "]] table"; \
+                s.field = value.string;                                                         \
+                return "";                                                                      \
+            },                                                                                  \
+            [](const Settings& s) {                                                             \
+                return s.field ? std::string(key) + " = " + tomlString(*s.field)                \
+                               : std::string("# ") + key + " = \"NAME\"";                       \
+            },                                                                                  \
+            [](Settings& s, const Settings& given) { takeGiven(s.field, given.field); },        \
+            [](CLI::App& app, Settings& given, CLI::Option*) {                                  \
+                app.add_option_function<std::string>(                                           \
+                       option, [&given](const std::string& text) { given.field = text; }, help) \
+                    ->type_name(typeName)                                                       \
+                    ->check(CLI::Validator(                                                     \
+                        [](std::string& text) -> std::string {                                  \
+                            const std::string problem = equipmentValueProblem(tableKind, text); \
+                            return problem.empty() ? "" : "'" + text + "' " + problem;          \
+                        },                                                                      \
+                        ""));                                                                   \
+            },                                                                                  \
+            place                                                                               \
+    }
+
 }  // namespace
 
-const std::array<SettingRow, 15> settingRows = {{
+const std::array<SettingRow, 20> settingRows = {{
     URANUS_FLAG_ROW(
         "mirror", "--mirror",
         "Mirror the chart left to right, as a star diagonal shows it (--mirror).", mirror,
@@ -355,6 +353,49 @@ const std::array<SettingRow, 15> settingRows = {{
                     "With --labels: the instant shown in the system's time zone (TZ) as well as "
                     "in UT",
                     14),
+    URANUS_EQUIPMENT_ROW(
+        "default_telescope", "telescope", "--telescope",
+        "The telescope of every night: the name of a [[telescope]] table below\n"
+        "(--telescope).",
+        telescope,
+        "The telescope: the name of a [[telescope]] table of the settings file, or "
+        "its focal length and aperture in mm; its mirror, south_up and zenith_up "
+        "set the orientation",
+        "NAME|FL_MM,APERTURE_MM", 15),
+    URANUS_EQUIPMENT_ROW("default_eyepiece", "eyepiece", "--eyepiece",
+                         "The eyepiece the chart opens with: the name of an [[eyepiece]] table\n"
+                         "(--eyepiece).",
+                         eyepiece,
+                         "Open the chart scaled to this eyepiece's true field, with its field "
+                         "circle: the name of an [[eyepiece]] table, or its focal length in mm and "
+                         "apparent field in degrees",
+                         "NAME|FL_MM,AFOV_DEG", 16),
+    URANUS_EQUIPMENT_ROW("default_barlow", "barlow", "--barlow",
+                         "The Barlow lens or reducer in use: the name of a [[barlow]] table\n"
+                         "(--barlow).",
+                         barlow,
+                         "A Barlow lens (or a reducer below 1) multiplying the focal length: the "
+                         "name of a [[barlow]] table, or the factor",
+                         "NAME|FACTOR", 17),
+    URANUS_EQUIPMENT_ROW("default_camera", "camera", "--camera",
+                         "The camera whose sensor frame the chart shows: the name of a [[camera]]\n"
+                         "table (--camera).",
+                         camera,
+                         "Show this camera's sensor frame at its true size and position angle: the "
+                         "name of a [[camera]] table, or its width and height in pixels and pixel "
+                         "size in micrometres",
+                         "NAME|WIDTH_PX,HEIGHT_PX,PIXEL_UM", 18),
+    {"seeing_arcsec", "",
+     "The seeing, full width at half maximum in arc seconds, for which satellites a\n"
+     "telescope shows.",
+     [](const FileValue& value, Settings& s) {
+         return readNumber(value, "seeing_arcsec", "from 0.1 to 60 arc seconds", minSeeing,
+                           maxSeeing, s.seeing);
+     },
+     [](const Settings& s) {
+         return "seeing_arcsec = " + tomlFloat(s.seeing.value_or(defaultSeeingArcsec));
+     },
+     [](Settings& s, const Settings& given) { takeGiven(s.seeing, given.seeing); }, nullptr, 0},
 }};
 
 }  // namespace uf

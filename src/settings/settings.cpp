@@ -7,6 +7,8 @@ Settings overlaid(const Settings& file, const Settings& commandLine) {
     Settings settings = file;
     for (const SettingRow& row : settingRows)
         row.overlay(settings, commandLine);
+    if (commandLine.cameraRotation)
+        settings.cameraRotation = commandLine.cameraRotation;
     return settings;
 }
 

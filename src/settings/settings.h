@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/equipment.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -32,6 +34,14 @@ struct Settings {
     std::optional<bool> labels;           // --labels (on with --night)
     std::optional<bool> zenithUp;         // --zenith-up (needs a site)
     std::optional<bool> local;            // --local: times in the system's zone too
+    // The equipment: each a name of the file's tables or an ad-hoc value (settings/equipment.h).
+    std::optional<std::string> telescope;  // --telescope, default_telescope
+    std::optional<std::string> eyepiece;   // --eyepiece, default_eyepiece
+    std::optional<std::string> barlow;     // --barlow, default_barlow
+    std::optional<std::string> camera;     // --camera, default_camera
+    std::optional<double> cameraRotation;  // --camera-rotation (the command line only), degrees
+    std::optional<double> seeing;          // seeing_arcsec, full width at half maximum
+    EquipmentTables equipment;             // the file's [[telescope]] ... tables
 };
 
 // Limits of the numbers, the same on the command line and in the file.
@@ -41,6 +51,8 @@ inline constexpr int minRate = 1;
 inline constexpr int maxRate = 10000;
 inline constexpr double minFocalLength = 1;        // mm
 inline constexpr double maxFocalLength = 1000000;  // mm
+inline constexpr double minSeeing = 0.1;           // arc seconds
+inline constexpr double maxSeeing = 60;
 
 // The defaults of the settings that have one: what a run uses when neither the command line nor
 // the file gives a value.
@@ -85,7 +97,7 @@ struct SettingRow {
 };
 
 // Every setting, in the order the written file has them.
-extern const std::array<SettingRow, 15> settingRows;
+extern const std::array<SettingRow, 20> settingRows;
 
 // The settings of `file` with every value that `commandLine` holds put in its place.
 Settings overlaid(const Settings& file, const Settings& commandLine);

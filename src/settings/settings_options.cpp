@@ -1,5 +1,6 @@
 #include "settings/settings_options.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "data/constants.h"
+#include "numbers/decimal_conversion.h"
 #include "numbers/message_text.h"
 #include "platform/atomic_file.h"
 #include "platform/star_file_input.h"
@@ -25,6 +27,19 @@ void addSettingOptions(CLI::App& app, Settings& given, CLI::Option* start) {
               [](const SettingRow* a, const SettingRow* b) { return a->helpPlace < b->helpPlace; });
     for (const SettingRow* row : rows)
         row->addOption(app, given, start);
+    app.add_option_function<std::string>(
+           "--camera-rotation",
+           [&given](const std::string& degrees) {
+               given.cameraRotation = parseFiniteNumber(degrees);
+           },
+           "The position angle (north through east) of the camera's up direction, over that of "
+           "its [[camera]] table")
+        ->type_name("DEG")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return parseFiniteNumber(text) ? "" : "'" + text + "' is not a finite number";
+            },
+            ""));
 }
 
 bool runSettings(const Settings& given, bool noConfig, Settings& settings, std::string& problem) {
@@ -92,6 +107,32 @@ int writeConfigCommand(const Settings& settings, const Settings& given) {
         std::cout << " (its " << otherNames << " other hard links keep the old settings)";
     std::cout << "\n";
     return 0;
+}
+
+std::string reportTelescope(const std::string& value, bool noConfig, EquipmentChoice& choice) {
+    Settings given;
+    given.telescope = value;
+    Settings settings;
+    std::string problem;
+    if (!runSettings(given, noConfig, settings, problem))
+        return problem;
+    // The telescope alone: the file's default eyepiece or camera are the chart's.
+    Settings telescopeOnly;
+    telescopeOnly.telescope = settings.telescope;
+    telescopeOnly.seeing = settings.seeing;
+    telescopeOnly.equipment = settings.equipment;
+    return chooseEquipment(telescopeOnly, choice);
+}
+
+CLI::Option* addReportTelescopeOption(CLI::App& app, std::string& value, const std::string& help) {
+    return app.add_option("--telescope", value, help)
+        ->type_name("NAME|FL_MM,APERTURE_MM")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const std::string problem = equipmentValueProblem("telescope", text);
+                return problem.empty() ? "" : "'" + text + "' " + problem;
+            },
+            ""));
 }
 
 }  // namespace uf

@@ -29,4 +29,14 @@ bool lockSettingsFile(FileLock& lock, std::string& problem);
 // the file can hold. Returns the exit status: 0 written, 1 when it cannot be written, 2 for a
 // star file that cannot be stored (the reason on standard error).
 int writeConfigCommand(const Settings& settings, const Settings& given);
+
+// The telescope of a report's --telescope NAME|FL_MM,APERTURE_MM: a [[telescope]] table of the
+// settings file (none with noConfig) or the values given, and the file's seeing_arcsec. Returns
+// "" with `choice` filled, or the problem (the file's, or an unknown name with the names there
+// are).
+std::string reportTelescope(const std::string& value, bool noConfig, EquipmentChoice& choice);
+
+// Adds --telescope NAME|FL_MM,APERTURE_MM to a report's command line, storing its value in
+// `value`.
+CLI::Option* addReportTelescopeOption(CLI::App& app, std::string& value, const std::string& help);
 }  // namespace uf

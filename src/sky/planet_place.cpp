@@ -40,6 +40,25 @@ PlanetVectors planetVectorsOf(double julianDayTT, const Vec3& earth,
     return vectors;
 }
 
+PrecisePlanet precisePlanetAtOfRun(double T) {
+    const double julianDayTT = julianDayTTOf(T);
+    const Vec3 earth = heliocentricEquatorial(SolarSystemBody::earth, julianDayTT);
+    const auto lightDaysTo = [&earth](const Vec3& uranus) {
+        const Vec3 g{uranus.x - earth.x, uranus.y - earth.y, uranus.z - earth.z};
+        return std::sqrt((g.x * g.x + g.y * g.y) + g.z * g.z) * lightDaysPerAu;
+    };
+    const Vec3 now = heliocentricEquatorial(SolarSystemBody::uranus, julianDayTT);
+    const double first = lightDaysTo(now);
+    const Vec3 left = heliocentricEquatorial(SolarSystemBody::uranus, julianDayTT - first);
+    const double second = lightDaysTo(left);
+    // Uranus at the instant the light now arriving left it, along the chord from `left` to
+    // `now` (their times first light days apart) moved by the second light time's change.
+    const double along = (first - second) / first;
+    const Vec3 uranus{left.x + along * (now.x - left.x), left.y + along * (now.y - left.y),
+                      left.z + along * (now.z - left.z)};
+    return precisePlanetOf(planetVectorsOf(julianDayTT, earth, [&](double) { return uranus; }));
+}
+
 PrecisePlanet precisePlanetAt(double T) {
     const double julianDayTT = julianDayTTOf(T);
     const Vec3 earth = heliocentricEquatorial(SolarSystemBody::earth, julianDayTT);

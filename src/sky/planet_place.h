@@ -25,4 +25,11 @@ PlanetVectors planetVectorsOf(double julianDayTT, const Vec3& earth,
 // reads a PlanetTrack instead).
 PrecisePlanet precisePlanetAt(double T);
 
+// The same record with Uranus evaluated twice instead of three times: at the instant and where
+// the light left it, the last light-time correction (a fraction of a second) taken along the
+// chord between the two. The chord's velocity differs from Uranus's by its acceleration over the
+// light time (under 0.1 m/s), so that Uranus lies within a few centimetres of precisePlanetAt's
+// (1e-11 radians). For the instants of a run too far apart for a track.
+PrecisePlanet precisePlanetAtOfRun(double T);
+
 }  // namespace uf

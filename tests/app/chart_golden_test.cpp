@@ -162,5 +162,22 @@ TEST_F(GoldenChart, LabelsWithStars) {
                  {"--labels", "--stars", "--start", "2034-03-08T23:00", "--step-hours", "0"}, "");
 }
 
+// The observer's eyepiece: a 6 mm of 82 degrees with a Barlow of 2 in a 203 mm f/10 telescope,
+// 677x: the chart opens with the true field of 7'16" across 300 pixels, the field circle, the
+// panel's lines and each satellite's verdict.
+TEST_F(GoldenChart, OwnEyepiece) {
+    expectGolden("key N\nidle 2\n", "equipment-eyepiece.png",
+                 {"--labels", "--no-config", "--telescope", "2032,203.2", "--eyepiece", "6,82",
+                  "--barlow", "2"});
+}
+
+// A camera's sensor (1280 x 960 pixels of 3.75 um behind the Barlow) at position angle 37,
+// through a star diagonal: the frame's longer side 300 pixels, turned and mirrored with the sky.
+TEST_F(GoldenChart, CameraFrameTurned37AndMirrored) {
+    expectGolden("key N\nidle 2\n", "equipment-camera-37-mirrored.png",
+                 {"--labels", "--no-config", "--mirror", "--telescope", "2032,203.2", "--barlow",
+                  "2", "--camera", "1280,960,3.75", "--camera-rotation", "37"});
+}
+
 }  // namespace
 }  // namespace uf

@@ -195,6 +195,34 @@ TEST(RasterDamage, ChangesNarrowToThePixelsThatDiffer) {
     EXPECT_TRUE(takeChanges(now, shown, maybe).empty());
 }
 
+TEST(RasterDamage, AScreenDrawnAgainInPlaceHandsOverOnlyWhatTurned) {
+    // The screen cleared and drawn again (a turned chart) is a whole new picture, unless the
+    // console is told to present only the changes: then its marks cover every pixel but are no
+    // longer whole, and narrowed against what is shown they are the pixels that differ.
+    DamageChecker backend;
+    Console console(backend);
+    const auto draw = [&](std::int16_t end) {
+        console.clearScreen();
+        console.locate(2, 3);
+        console.writeText("STATUS", false);
+        console.drawLine(200, 100, end, 300, 9);
+    };
+    draw(400);
+    console.pollKey();
+    Raster shown = console.raster();
+    draw(401);
+    EXPECT_TRUE(backend.watched->wholeScreen());
+    console.presentOnlyChanges();
+    EXPECT_FALSE(backend.watched->wholeScreen());
+    const RasterDamage changed = takeChanges(console.raster(), shown, *backend.watched);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_GE(changed.top(), 100);  // the text rows are as they were
+    EXPECT_LE(changed.bottom(), 301);
+    EXPECT_EQ(shown, console.raster());
+    console.pollKey();
+    EXPECT_TRUE(backend.missed.empty()) << backend.missed;
+}
+
 TEST(RasterDamage, RectanglesCoverTheMarksWithoutOverlap) {
     struct Case {
         const char* what;

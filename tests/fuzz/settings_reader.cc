@@ -27,7 +27,9 @@ bool same(const uf::Settings& a, const uf::Settings& b) {
            a.night == b.night && a.windowScale == b.windowScale && a.rate == b.rate &&
            a.precise == b.precise && a.stars.value_or(false) == b.stars.value_or(false) &&
            a.starFile == b.starFile && a.starLimit == b.starLimit && a.site == b.site &&
-           a.focalLength == b.focalLength;
+           a.focalLength == b.focalLength && a.telescope == b.telescope &&
+           a.eyepiece == b.eyepiece && a.barlow == b.barlow && a.camera == b.camera &&
+           a.seeing == b.seeing && uf::sameEquipment(a.equipment, b.equipment);
 }
 
 }  // namespace
@@ -50,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         uf::fuzz::failure(name, "settings that change when written and read again");
     if (settings.mirror.value_or(false) != again.mirror.value_or(false) ||
         settings.site != again.site || settings.starFile != again.starFile ||
-        settings.rotate.value_or(0) != again.rotate.value_or(0))
+        settings.rotate.value_or(0) != again.rotate.value_or(0) ||
+        !uf::sameEquipment(settings.equipment, again.equipment) ||
+        settings.telescope != again.telescope)
         uf::fuzz::failure(name, "settings lost in writing");
     return 0;
 }

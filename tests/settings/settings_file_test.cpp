@@ -132,7 +132,7 @@ TEST_F(SettingsFile, WrittenFileReadsBackTheSameSettings) {
     all.rate = 10000;
     all.precise = true;
     all.stars = true;
-    all.starFile = "/stars/with \"quotes\" and \\ back\tslash.csv";
+    all.starFile = std::string("/stars/with \"quotes\" and \\ back\tslash.csv");
     all.starLimit = -1.5e-300;
     all.site = "-33.9,151.2";
     all.focalLength = 1234.5678901234567;

@@ -30,5 +30,23 @@ TEST(PlanetPlace, AgreesWithTheIndependentEphemeris) {
     EXPECT_LE(test::spreadOf(separations).median, 0.2);
 }
 
+TEST(PlanetPlace, TwoEvaluationsOfUranusGiveTheSameRecord) {
+    // The run's record (Uranus evaluated twice, the last light-time step along the chord) against
+    // the three evaluations, from the years -3000 to 5000: the place within a millionth of an arc
+    // second (Uranus within a metre, rounding), the distance and the satellites' clock with it.
+    for (int k = 0; k <= 80; ++k) {
+        const double T = -50 + k * 1.0037;
+        const PrecisePlanet a = precisePlanetAtOfRun(T);
+        const PrecisePlanet b = precisePlanetAt(T);
+        EXPECT_LE(test::separationArcsec(a.geometry.raDeg, a.geometry.decDeg, b.geometry.raDeg,
+                                         b.geometry.decDeg),
+                  1e-6)
+            << T;
+        EXPECT_NEAR(a.geometry.distance, b.geometry.distance, 1e-11) << T;
+        EXPECT_NEAR(a.satelliteDays, b.satelliteDays, 1e-9) << T;
+        EXPECT_NEAR(a.geometry.poleAngle, b.geometry.poleAngle, 1e-9) << T;
+    }
+}
+
 }  // namespace
 }  // namespace uf

@@ -404,7 +404,9 @@ if (typeof _tzset_impl === 'function') {
   // screen's width, with the status line and legend above it and the side panel's rows below
   // (while the dialog is open: the whole picture, its rows written large below it); wherever the
   // picture's text rows come out under 16 CSS px, the texts are written large beside it.
-  const columnWidth = 230;  // CSS px of the texts' column beside the picture
+  // CSS px of the texts' column beside the picture: the side panel's 23 columns in 13 px type,
+  // or the dialog's longer lines.
+  const columnWidth = () => (chartShown ? 230 : 340);
   const fit = () => {
     const keys = document.getElementById('keys');
     const menu = document.getElementById('menu-keys');
@@ -420,7 +422,7 @@ if (typeof _tzset_impl === 'function') {
     topText.hidden = !textsShown;
     panelText.hidden = !textsShown || !chartShown;
     if (textsShown && !portrait) {
-      column = Math.min(columnWidth, Math.max(0, width - 320));
+      column = Math.min(columnWidth(), Math.max(0, width - 320));
       wholeScale = Math.max(Math.min((width - column) / 640, height / 480), 0.25);
     }
     for (const text of [topText, panelText]) {
