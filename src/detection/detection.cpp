@@ -613,20 +613,47 @@ bool extractSources(sep_image& measured, const PlanetInImage& planet, double pea
     // SEP's stack of the pixels of the objects open at once, allocated whole: room for 64 rows'
     // worth first, and a quarter of the image when that overflows (a nebula, a frame of noise).
     sep_set_sub_object_limit(4096);
-    Catalog catalog;
     const std::size_t pixels = static_cast<std::size_t>(measured.w) * measured.h;
-    for (const std::size_t stack : {std::max<std::size_t>(300000, 64 * measured.w),
-                                    std::max<std::size_t>(300000, pixels / 4)}) {
-        sep_set_extract_pixstack(stack);
-        if (sep_extract(&measured, 2.0f, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV, 32,
-                        0.005, 1, 1.0, &catalog.c) == 0)
+    auto extract = [&](float threshold, int deblendThresholds, double deblendContrast, int clean,
+                       Catalog& into) {
+        for (const std::size_t stack : {std::max<std::size_t>(300000, 64 * measured.w),
+                                        std::max<std::size_t>(300000, pixels / 4)}) {
+            sep_set_extract_pixstack(stack);
+            if (sep_extract(&measured, threshold, SEP_THRESH_REL, 5, convolution, 3, 3,
+                            SEP_FILTER_CONV, deblendThresholds, deblendContrast, clean, 1.0,
+                            &into.c) == 0)
+                return true;
+            sep_catalog_free(into.c);
+            into.c = nullptr;
+            if (stack >= pixels / 4)
+                break;
+        }
+        return false;
+    };
+    // A crowded field: SEP's deblending and cleaning grow faster than the number of sources do
+    // (300 000 sources of a 16-megapixel frame took minutes). The sources are first counted
+    // without either; while there are more than the limit, the threshold is doubled, and the
+    // note says so. A field crowded even at the highest threshold is refused.
+    float threshold = 2.0f;
+    for (int raised = 0;; ++raised) {
+        Catalog count;
+        if (!extract(threshold, 1, 1.0, 0, count) || count.c->nobj <= detectionSourceLimit)
             break;
-        sep_catalog_free(catalog.c);
-        catalog.c = nullptr;
-        if (stack >= pixels / 4)
+        if (raised == 0)
+            result.crowdedCount = count.c->nobj;
+        if (raised == 5) {
+            result.problem = "too crowded: " + std::to_string(result.crowdedCount) +
+                             " sources, and " + std::to_string(count.c->nobj) + " above " +
+                             std::to_string(static_cast<int>(threshold)) +
+                             " times the noise (at most " + std::to_string(detectionSourceLimit) +
+                             " are measured)";
             return false;
+        }
+        threshold *= 2;
     }
-    if (catalog.c == nullptr)
+    result.thresholdSigma = threshold;
+    Catalog catalog;
+    if (!extract(threshold, 32, 0.005, 1, catalog))
         return false;
     const sep_catalog& c = *catalog.c;
 
@@ -756,7 +783,8 @@ Detection detectSources(const GreyImage& image, const std::optional<PlanetSeed>&
                        1.0,
                        0.0};
     if (!extractSources(measured, planet, peak - sky, result)) {
-        result.problem = "the sources cannot be extracted (too many)";
+        if (result.problem.empty())
+            result.problem = "the sources cannot be extracted (too many)";
         return result;
     }
     result.found = true;
