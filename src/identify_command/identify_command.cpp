@@ -18,6 +18,9 @@
 #include "platform/input_file.h"
 #include "platform/photo/photo.h"
 #include "platform/star_file_input.h"
+#include "settings/equipment.h"
+#include "settings/settings.h"
+#include "settings/settings_options.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -50,10 +53,48 @@ std::optional<std::pair<double, double>> numberPair(const std::string& text) {
 
 // The words of the options after they parse, checked and made into the request.
 struct Words {
-    std::string timeText, planetText, rotationText, mirroredText, mpcText;
+    std::string timeText, planetText, rotationText, mirroredText, mpcText, telescopeText,
+        cameraText;
     bool csv = false, json = false;
-    bool noConfig = false;  // taken as the other commands take it: identify reads no settings
+    bool noConfig = false;  // the settings file is read for --camera and --telescope alone
 };
+
+// The scale of --camera at the focal length of --telescope (each a table of the settings file or
+// values; a telescope not given is the file's default, or the eyepiece view's focal length).
+void scaleOfEquipment(const Words& words, IdentifyRequest& request) {
+    for (const auto& [kind, value] : {std::make_pair("telescope", &words.telescopeText),
+                                      std::make_pair("camera", &words.cameraText)}) {
+        if (value->empty())
+            continue;
+        const std::string problem = equipmentValueProblem(kind, *value);
+        if (!problem.empty())
+            throw Usage{std::string("--") + kind + ": '" + *value + "' " + problem};
+    }
+    if (words.cameraText.empty())
+        throw Usage{"--telescope: give --camera too, for the scale of its pixels"};
+    Settings given;
+    given.telescope = words.telescopeText.empty() ? std::nullopt
+                                                  : std::optional<std::string>(words.telescopeText);
+    given.camera = words.cameraText;
+    Settings settings;
+    std::string problem;
+    if (!runSettings(given, words.noConfig, settings, problem))
+        throw Usage{problem};
+    // The telescope and the camera alone: the file's default eyepiece is the chart's.
+    Settings chosen;
+    chosen.telescope = settings.telescope;
+    chosen.camera = settings.camera;
+    chosen.focalLength = settings.focalLength;
+    chosen.equipment = settings.equipment;
+    EquipmentChoice choice;
+    problem = chooseEquipment(chosen, choice);
+    if (!problem.empty())
+        throw Usage{problem};
+    if (!choice.telescope || !choice.camera)
+        throw Usage{"--camera: no telescope to give its scale (give --telescope)"};
+    request.scale = arcsecPerPixel(*choice.telescope, choice.barlowOrNone(), *choice.camera);
+    request.scaleTolerance = 0.10;
+}
 
 IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
     IdentifyRequest request;
@@ -81,6 +122,17 @@ IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app
                    "north through east, within 5 degrees or TOLERANCE");
     app.add_option("--mirrored", words.mirroredText,
                    "yes or no: whether the image as shown is mirrored (a diagonal mirror)");
+    CLI::Option* telescope = app.add_option(
+        "--telescope", words.telescopeText,
+        "the telescope that took the photograph, for the scale with --camera (within 10 %): the "
+        "name of a [[telescope]] table of the settings file, or FL_MM,APERTURE_MM");
+    CLI::Option* camera = app.add_option(
+        "--camera", words.cameraText,
+        "the camera that took it, for the scale from its pixel size and binning at the "
+        "telescope's focal length: the name of a [[camera]] table of the settings file, or "
+        "WIDTH_PX,HEIGHT_PX,PIXEL_UM");
+    telescope->excludes(scale)->excludes(focal);
+    camera->excludes(scale)->excludes(pixel);
     app.add_option("--out", request.out, "write the annotated photograph (PNG) to this file");
     CLI::Option* csv = app.add_flag("--csv", words.csv, "the table as CSV");
     CLI::Option* json = app.add_flag("--json", words.json, "the result as one JSON object");
@@ -145,6 +197,8 @@ IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app
     }
     if (!words.timeText.empty())
         request.startJulianDay = julianDayOfText(words.timeText);
+    if (camera->count() > 0 || telescope->count() > 0)
+        scaleOfEquipment(words, request);
     return request;
 }
 

@@ -36,7 +36,7 @@ double middleOfExposure(const IdentifyRequest& request, const Photo& photo) {
 ScaleHint scaleHintOf(const IdentifyRequest& request, const Photo& photo) {
     const int cell = photo.cellSize;
     if (request.scale)
-        return {*request.scale * cell, 0.05};
+        return {*request.scale * cell, request.scaleTolerance};
     const std::optional<double> focal =
         request.focalLength ? request.focalLength : photo.focalLengthMm;
     const std::optional<double> size = request.pixelSize ? request.pixelSize : photo.pixelSizeUm;
@@ -129,8 +129,27 @@ void identifyBySky(const IdentifyRequest& request, const Photo& photo, const Pre
     orientation.toleranceDeg = request.rotationToleranceDeg;
     orientation.mirrored = request.mirrored;
     orientation.firstRowAtTop = photo.firstRowAtTop;
-    found = identifyBySimilarity(points, record.predicted, extent, scaleHintOf(request, photo),
-                                 orientation);
+    const ScaleHint hint = scaleHintOf(request, photo);
+    found = identifyBySimilarity(points, record.predicted, extent, hint, orientation);
+    const bool hinted = hint.arcsecPerPixel > 0 || orientation.upDeg || orientation.mirrored;
+    if (!found.identified && hinted) {
+        // What the dots fit without the hints: a fit they exclude is a wrong hint, or a wrong
+        // header, and the refusal says so.
+        OrientationHint none;
+        none.firstRowAtTop = photo.firstRowAtTop;
+        const Identification free =
+            identifyBySimilarity(points, record.predicted, extent, ScaleHint{}, none);
+        if (free.identified) {
+            char text[240];
+            std::snprintf(text, sizeof text,
+                          "the satellites fit %.4g\"/px, up at PA %.1f%s, which the scale or "
+                          "orientation given (or the file's) excludes",
+                          mapScale(free.map) / photo.cellSize,
+                          upPositionAngleDeg(free.map, photo.firstRowAtTop),
+                          shownMirrored(free.map, photo.firstRowAtTop) ? ", mirrored" : "");
+            found.reason = text;
+        }
+    }
     if (!found.identified)
         return;
     record.map = found.map;
