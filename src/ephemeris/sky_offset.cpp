@@ -84,4 +84,13 @@ SkyOffset skyOffsetOfChart(const ChartOffset& northUp, double distance) {
     return {-northUp.x * uranusSemiDiameter / distance, northUp.y * uranusSemiDiameter / distance};
 }
 
+double separationArcsec(const SkyOffset& offset) {
+    return std::hypot(offset.east, offset.north);
+}
+
+double positionAngleDeg(const SkyOffset& offset) {
+    const double degrees = std::atan2(offset.east, offset.north) * degPerRad;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
 }  // namespace uf

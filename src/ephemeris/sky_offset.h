@@ -62,4 +62,10 @@ ChartOffset chartOffsetOfSky(const SkyOffset& offset, double distance, std::int1
 // sky in arc seconds east and north.
 SkyOffset skyOffsetOfChart(const ChartOffset& northUp, double distance);
 
+// An offset's separation from the planet's centre, arc seconds.
+double separationArcsec(const SkyOffset& offset);
+
+// An offset's position angle, degrees from north through east, in [0, 360).
+double positionAngleDeg(const SkyOffset& offset);
+
 }  // namespace uf

@@ -258,8 +258,7 @@ bool allFinite(std::initializer_list<double> values) {
 // magnitude.
 struct SatelliteRow {
     ChartOffset chart;  // chart units, turned as the request asks
-    double east = 0;    // arc seconds east of the planet's centre, north up
-    double north = 0;   // arc seconds north
+    SkyOffset sky;      // arc seconds east and north of the planet's centre, north up
     double magnitude = 0;
 };
 
@@ -307,9 +306,7 @@ EphemerisInstant ephemerisAt(const ReferenceData& data, const EphemerisRequest& 
         row.chart = satellites[i].chart;
         // East and north are the north-up x and y read back, so that a row's two pairs agree
         // exactly in either reading.
-        const SkyOffset onSky = skyOffsetOfChart(satellites[i].northUp, instant.planet.distance);
-        row.east = onSky.east;
-        row.north = onSky.north;
+        row.sky = skyOffsetOfChart(satellites[i].northUp, instant.planet.distance);
         row.magnitude = satellites[i].magnitude;
     }
     return instant;
@@ -320,7 +317,7 @@ std::string_view visibilityOf(const EphemerisRequest& request, const EphemerisIn
                               int i) {
     const SatelliteRow& s = instant.satellites[i];
     return visibilityWord(satelliteVisibility(
-        *request.apertureMm, request.seeingArcsec, s.magnitude, std::hypot(s.east, s.north),
+        *request.apertureMm, request.seeingArcsec, s.magnitude, separationArcsec(s.sky),
         uranusMagnitudeAtUnitDistance + instant.planet.distanceModulus,
         uranusSemiDiameter / instant.planet.distance));
 }
@@ -354,7 +351,8 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
     for (int i = 0; i < satelliteCount; ++i) {
         const SatelliteRecord& satellite = data.satellites[i];
         const SatelliteRow& s = instant.satellites[i];
-        if (!allFinite({s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude})) {
+        if (!allFinite(
+                {s.chart.x, s.chart.y, s.chart.depth, s.sky.east, s.sky.north, s.magnitude})) {
             if (!flushStandardOutput(commandName))
                 return false;
             std::cerr << commandName << ": the theory gives no finite numbers at JD "
@@ -367,12 +365,12 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
             line.text(',');
             line.text(trimmedName(satellite.name));
             for (const double value :
-                 {s.chart.x, s.chart.y, s.chart.depth, s.east, s.north, s.magnitude,
+                 {s.chart.x, s.chart.y, s.chart.depth, s.sky.east, s.sky.north, s.magnitude,
                   instant.planetSky.raDeg, instant.planetSky.decDeg}) {
                 line.text(',');
                 line.number(value);
             }
-            skyColumnsCsv(line, s.east, s.north, instant.planetPlace);
+            skyColumnsCsv(line, s.sky, instant.planetPlace);
             if (request.apertureMm) {
                 line.text(',');
                 line.text(visibilityOf(request, instant, i));
@@ -382,9 +380,9 @@ bool writeEphemerisRows(const ReferenceData& data, const EphemerisRequest& reque
         } else {
             char row[160];
             std::snprintf(row, sizeof row, "%s  %s %9.1f %9.1f  %-6s  %9.2f", when.c_str(),
-                          satellite.name.c_str(), s.east, s.north,
+                          satellite.name.c_str(), s.sky.east, s.sky.north,
                           s.chart.depth < 0 ? "behind" : "front", s.magnitude);
-            std::cout << row << skyColumnsTable(s.east, s.north, instant.planetPlace);
+            std::cout << row << skyColumnsTable(s.sky, instant.planetPlace);
             if (request.apertureMm)
                 std::cout << "  " << visibilityOf(request, instant, i);
             std::cout << '\n';

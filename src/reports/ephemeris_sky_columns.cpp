@@ -2,18 +2,15 @@
 
 #include <cstdio>
 
-#include "sky/satellites_at.h"
-
 namespace uf {
 
 std::string skyColumnsCsvHeader(bool withSite) {
     return withSite ? ",sep_arcsec,pa_deg,alt_deg,az_deg" : ",sep_arcsec,pa_deg";
 }
 
-void skyColumnsCsv(TextRow& row, double east, double north,
+void skyColumnsCsv(TextRow& row, const SkyOffset& offset,
                    const std::optional<HorizontalPlace>& planet) {
-    const SatelliteOnSky satellite{east, north, 0};
-    for (const double value : {separationArcsec(satellite), positionAngleDeg(satellite)}) {
+    for (const double value : {separationArcsec(offset), positionAngleDeg(offset)}) {
         row.text(',');
         row.number(value);
     }
@@ -36,12 +33,10 @@ std::string skyColumnsTableHeader(bool withSite) {
     return header;
 }
 
-std::string skyColumnsTable(double east, double north,
-                            const std::optional<HorizontalPlace>& planet) {
-    const SatelliteOnSky satellite{east, north, 0};
+std::string skyColumnsTable(const SkyOffset& offset, const std::optional<HorizontalPlace>& planet) {
     char text[80];
-    std::snprintf(text, sizeof text, " %9.1f %6.1f", separationArcsec(satellite),
-                  positionAngleDeg(satellite));
+    std::snprintf(text, sizeof text, " %9.1f %6.1f", separationArcsec(offset),
+                  positionAngleDeg(offset));
     std::string fields = text;
     if (planet) {
         std::snprintf(text, sizeof text, " %6.1f %6.1f", planet->altitudeDeg, planet->azimuthDeg);

@@ -86,12 +86,11 @@ SatelliteOnSky SatelliteSky::at(double julianDayUt, int satellite) {
 }
 
 double separationArcsec(const SatelliteOnSky& satellite) {
-    return std::hypot(satellite.eastArcsec, satellite.northArcsec);
+    return separationArcsec(SkyOffset{satellite.eastArcsec, satellite.northArcsec});
 }
 
 double positionAngleDeg(const SatelliteOnSky& satellite) {
-    const double degrees = std::atan2(satellite.eastArcsec, satellite.northArcsec) * degPerRad;
-    return degrees < 0 ? degrees + 360 : degrees;
+    return positionAngleDeg(SkyOffset{satellite.eastArcsec, satellite.northArcsec});
 }
 
 }  // namespace uf
