@@ -587,8 +587,32 @@ bool extractSources(sep_image& measured, const PlanetInImage& planet, double pea
     sep_set_extract_pixstack(
         std::max<std::size_t>(300000, static_cast<std::size_t>(measured.w) * measured.h / 4));
     sep_set_sub_object_limit(4096);
+    // A crowded field: SEP's deblending and cleaning grow faster than the number of sources do
+    // (300 000 sources of a 16-megapixel frame took minutes). The sources are first counted
+    // without either; while there are more than the limit, the threshold is doubled, and the
+    // note says so. A field crowded even at the highest threshold is refused.
+    float threshold = 2.0f;
+    for (int raised = 0;; ++raised) {
+        Catalog count;
+        if (sep_extract(&measured, threshold, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV,
+                        1, 1.0, 0, 1.0, &count.c) != 0 ||
+            count.c->nobj <= detectionSourceLimit)
+            break;
+        if (raised == 0)
+            result.crowdedCount = count.c->nobj;
+        if (raised == 5) {
+            result.problem = "too crowded: " + std::to_string(result.crowdedCount) +
+                             " sources, and " + std::to_string(count.c->nobj) + " above " +
+                             std::to_string(static_cast<int>(threshold)) +
+                             " times the noise (at most " + std::to_string(detectionSourceLimit) +
+                             " are measured)";
+            return false;
+        }
+        threshold *= 2;
+    }
+    result.thresholdSigma = threshold;
     Catalog catalog;
-    if (sep_extract(&measured, 2.0f, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV, 32,
+    if (sep_extract(&measured, threshold, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV, 32,
                     0.005, 1, 1.0, &catalog.c) != 0)
         return false;
     const sep_catalog& c = *catalog.c;
@@ -700,7 +724,8 @@ Detection detectSources(const GreyImage& image, const std::optional<PlanetSeed>&
                        SEP_TFLOAT,  SEP_TBYTE,        0,           f.w,     f.h,
                        0.0,         SEP_NOISE_STDDEV, 1.0,         0.0};
     if (!extractSources(measured, planet, peak - sky, result)) {
-        result.problem = "the sources cannot be extracted (too many)";
+        if (result.problem.empty())
+            result.problem = "the sources cannot be extracted (too many)";
         return result;
     }
     result.found = true;

@@ -64,7 +64,14 @@ struct Detection {
     bool profileUsed = false;
     // The directions of the diffraction spikes found, radians from the +x axis toward +y.
     std::vector<double> spikeAngles;
+    // The threshold sources were sought above, times the noise: 2, or more in a crowded field
+    // (crowdedCount sources above 2, more than detectionSourceLimit; 0 when not crowded).
+    double thresholdSigma = 2;
+    int crowdedCount = 0;
 };
+
+// The most sources sought at the first threshold: beyond them the threshold is raised.
+inline constexpr int detectionSourceLimit = 20000;
 
 // Given a grey image with the planet in it; returns the planet and the other sources. The
 // planet is the brightest thing in the image (sums of 8x8 pixels), or near the seed when one is

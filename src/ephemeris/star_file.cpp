@@ -46,10 +46,14 @@ std::string lowerCase(std::string_view s) {
     return out;
 }
 
-// The fields of one CSV line, blanks around them removed; false on an unterminated quote or
-// text after a closing quote.
-bool splitFields(std::string_view line, std::vector<std::string>& fields, std::string& problem) {
-    fields.clear();
+// The fields of one CSV line, blanks around them removed, in fields; or, when fields is null,
+// their number alone in count (nothing is built, so that a line of many empty fields costs no
+// memory). False on an unterminated quote or text after a closing quote.
+bool splitFields(std::string_view line, std::vector<std::string>* fields, std::size_t& count,
+                 std::string& problem) {
+    if (fields != nullptr)
+        fields->clear();
+    count = 0;
     std::size_t i = 0;
     while (true) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -61,7 +65,8 @@ bool splitFields(std::string_view line, std::vector<std::string>& fields, std::s
             while (i < line.size()) {
                 if (line[i] == '"') {
                     if (i + 1 < line.size() && line[i + 1] == '"') {
-                        field += '"';
+                        if (fields != nullptr)
+                            field += '"';
                         i += 2;
                         continue;
                     }
@@ -69,7 +74,9 @@ bool splitFields(std::string_view line, std::vector<std::string>& fields, std::s
                     closed = true;
                     break;
                 }
-                field += line[i++];
+                if (fields != nullptr)
+                    field += line[i];
+                ++i;
             }
             if (!closed) {
                 problem = "a quoted field has no closing quote";
@@ -83,10 +90,13 @@ bool splitFields(std::string_view line, std::vector<std::string>& fields, std::s
             }
         } else {
             const std::size_t end = std::min(line.find(',', i), line.size());
-            field = std::string(trimmed(line.substr(i, end - i)));
+            if (fields != nullptr)
+                field = std::string(trimmed(line.substr(i, end - i)));
             i = end;
         }
-        fields.push_back(std::move(field));
+        ++count;
+        if (fields != nullptr)
+            fields->push_back(std::move(field));
         if (i >= line.size())
             return true;
         ++i;  // the comma
@@ -162,11 +172,6 @@ enum class RowResult { star, none, problem };
 RowResult readStarRow(const std::vector<std::string>& fields, const StarColumns& columns,
                       CatalogueStar& star, std::string& problem) {
     const std::vector<std::string>& header = columns.header;
-    if (fields.size() != header.size()) {
-        problem = std::to_string(fields.size()) + " fields, the header has " +
-                  std::to_string(header.size());
-        return RowResult::problem;
-    }
     // Reads the number in `column` into value; an empty field keeps the value given.
     const auto number = [&](std::size_t column, double& value, bool required) {
         const std::string& field = fields[column];
@@ -237,10 +242,29 @@ bool parseStarCsv(std::string_view text, const std::string& fileName,
         if (content.empty() || content.front() == '#')
             continue;
         const std::string where = name + " line " + std::to_string(next.number) + ": ";
-        if (!splitFields(line, fields, problem)) {
+        if (line.size() > starLineLimit) {
+            error = where + "the line is longer than " + std::to_string(starLineLimit) +
+                    " bytes, the most a line of a star file may hold";
+            return false;
+        }
+        // The fields are counted before they are built: a header of more columns than a
+        // catalogue has, or a row whose count is not the header's, is refused as it is.
+        std::size_t count = 0;
+        if (!splitFields(line, nullptr, count, problem)) {
             error = where + problem;
             return false;
         }
+        if (columns.header.empty() && count > starColumnLimit) {
+            error = where + "the header has " + std::to_string(count) + " columns, more than the " +
+                    std::to_string(starColumnLimit) + " read";
+            return false;
+        }
+        if (!columns.header.empty() && count != columns.header.size()) {
+            error = where + std::to_string(count) + " fields, the header has " +
+                    std::to_string(columns.header.size());
+            return false;
+        }
+        splitFields(line, &fields, count, problem);
         if (columns.header.empty()) {
             problem = readHeader(fields, columns);
             if (!problem.empty()) {

@@ -13,6 +13,7 @@
 #include "identify_command/identify_writers.h"
 #include "identify_command/mpc_record.h"
 #include "numbers/decimal_conversion.h"
+#include "platform/input_file.h"
 #include "platform/photo/photo.h"
 #include "platform/star_file_input.h"
 #include "time/julian_day.h"
@@ -30,7 +31,7 @@ double julianDayOfText(const std::string& text) {
     const DateProblem problem = parseUtDateTime(text, date);
     if (problem != DateProblem::none)
         throw Usage{"--time: '" + text + "' " + dateProblemText(problem)};
-    return calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay;
+    return writtenJulianDay(date);
 }
 
 // "A,B": two finite numbers, or nullopt.
@@ -49,6 +50,7 @@ std::optional<std::pair<double, double>> numberPair(const std::string& text) {
 struct Words {
     std::string timeText, planetText, rotationText, mirroredText, mpcText;
     bool csv = false, json = false;
+    bool noConfig = false;  // taken as the other commands take it: identify reads no settings
 };
 
 IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
@@ -86,6 +88,7 @@ IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app
         "observatory of this code");
     csv->excludes(json)->excludes(mpc);
     json->excludes(mpc);
+    app.add_flag("--no-config", words.noConfig, "ignore the settings file");
     CLI::Option* stars =
         app.add_option("--stars", request.starFile,
                        "name the field stars where they fall: the built-in Tycho-2 stars, and with "
@@ -166,7 +169,7 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
         request = parseRequest(args, app);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return flushStandardOutput("uranus-finder identify") ? 0 : 1;
     } catch (const CLI::ParseError& error) {
         std::cerr << "uranus-finder identify: " << error.what()
                   << " (uranus-finder identify --help)\n";
@@ -180,6 +183,11 @@ int runIdentifyCommand(const std::vector<std::string>& args) {
         std::cerr << "uranus-finder identify: " << message << "\n";
         return 2;
     };
+
+    // Written over the photograph, --out would lose it: refused by the file, whatever names it.
+    if (!request.out.empty() && sameExistingFile(request.out, request.image))
+        return fail("--out: '" + request.out + "' is the photograph " + request.image +
+                    " itself; give another file");
 
     std::string error;
     std::vector<CatalogueStar> catalogue;

@@ -414,7 +414,10 @@ std::optional<IdentifyRecord> identifyPhoto(const IdentifyRequest& request, cons
     IdentifyRecord record;
     record.julianDay = middleOfExposure(request, photo);
     if (!std::isfinite(record.julianDay)) {
-        error = request.image + ": the file gives no time of the exposure: give --time";
+        error = request.image + ": " +
+                (photo.timeProblem.empty() ? "the file gives no time of the exposure"
+                                           : photo.timeProblem) +
+                ": give --time";
         return std::nullopt;
     }
     if (!isPhotoJulianDay(record.julianDay)) {
@@ -450,6 +453,11 @@ std::optional<IdentifyRecord> identifyPhoto(const IdentifyRequest& request, cons
     }
     record.detection = detectSources(GreyImage{photo.width, photo.height, photo.pixels}, seed);
     const Detection& detection = record.detection;
+    if (detection.crowdedCount > 0)
+        record.warnings.push_back("a crowded field: " + std::to_string(detection.crowdedCount) +
+                                  " sources above twice the noise; sources sought above " +
+                                  std::to_string(static_cast<int>(detection.thresholdSigma)) +
+                                  " times the noise");
 
     std::vector<SourcePoint> points;
     for (const DetectedSource& s : detection.sources) {

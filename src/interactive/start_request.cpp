@@ -13,13 +13,15 @@ bool parseStartWhen(std::string_view when, std::time_t now, StartRequest& reques
                     std::string& problem) {
     const DateProblem dateProblem = readWrittenDate(when, now, request.date);
     if (dateProblem == DateProblem::none) {
-        const CalendarDate& date = request.date;
-        if (!isAcceptedJulianDay(
-                calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay)) {
+        const double julianDay = writtenJulianDay(request.date);
+        if (!isAcceptedJulianDay(julianDay)) {
             problem = std::string("is outside ") + acceptedRangeText;
             return false;
         }
-        request.byJulianDay = false;
+        // The dialog's entry keeps a time to the hundredth of a second; an instant finer than
+        // that (or a leap second) starts the chart by its Julian Day.
+        request.byJulianDay = request.date.secondsPastPacked != 0;
+        request.julianDay = julianDay;
         return true;
     }
     if (dateProblem != DateProblem::wrongForm) {

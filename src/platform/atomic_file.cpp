@@ -134,6 +134,32 @@ class SignalGuard {
     struct sigaction old_[std::size(endingSignals)] = {};
 };
 
+// While it lives, the signals that end a write (SIGTERM, SIGINT, SIGHUP) wait: one that arrives
+// between the temporary file's creation and the arming of its SignalGuard is taken once the guard
+// is there to remove the file.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : endingSignals)
+            sigaddset(&ending, signal);
+        held_ = ::pthread_sigmask(SIG_BLOCK, &ending, &old_) == 0;
+    }
+    ~SignalsHeld() { release(); }
+    void release() {
+        if (held_)
+            ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+        held_ = false;
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    bool held_ = false;
+    sigset_t old_{};
+};
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& path,
@@ -152,10 +178,12 @@ bool writeFileAtomically(const std::string& path,
         return fail(S_ISDIR(old.st_mode) ? "it is a folder" : "it is not a regular file");
 
     std::string temporary;
+    SignalsHeld held;
     const int fd = openTemporaryBeside(target, temporary);
     if (fd < 0)
         return fail(std::strerror(errno));
     SignalGuard guard(temporary);
+    held.release();
     std::string reason;
     bool written = true;
     // The old file's owner and group where the system lets them be given (a group the user is

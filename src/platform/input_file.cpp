@@ -74,4 +74,11 @@ InputFileRead readInputFile(const std::string& path, std::size_t limit, std::str
     return InputFileRead::refused;
 }
 
+bool sameExistingFile(const std::string& first, const std::string& second) {
+    struct stat one {
+    }, other{};
+    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 }  // namespace uf

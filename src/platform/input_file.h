@@ -20,4 +20,8 @@ enum class InputFileRead {
 InputFileRead readInputFile(const std::string& path, std::size_t limit, std::string& text,
                             std::string& reason);
 
+// Whether two paths name one existing file: the same device and inode, symbolic links followed
+// (a hard link, a link or another spelling of the name all count).
+bool sameExistingFile(const std::string& first, const std::string& second);
+
 }  // namespace uf

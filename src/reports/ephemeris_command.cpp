@@ -69,10 +69,13 @@ double centuriesOfDate(const std::string& text) {
     }
     const JulianInstant instant =
         calendarToJulianDay(date.month, date.day, date.year, date.utPacked);
-    if (!isAcceptedJulianDay(instant.julianDay)) {
+    const double julianDay = writtenJulianDay(date);
+    if (!isAcceptedJulianDay(julianDay)) {
         throw UsageError{"--date: '" + text + "' is outside " + acceptedRangeText};
     }
-    return instant.centuries;
+    return date.secondsPastPacked == 0
+               ? instant.centuries
+               : instant.centuries + date.secondsPastPacked / secondsPerDay / daysPerCentury;
 }
 
 // Given the words after "ephemeris"; returns the request, or throws UsageError, or
@@ -179,6 +182,19 @@ EphemerisRequest parseRequest(const std::vector<std::string>& args, CLI::App& ap
         throw UsageError{"--count: '" + countText + "' is not a whole number of at least 1"};
     }
     request.count = *count;
+    // The instants run one way: the first and the last bound them all. The last is checked here,
+    // before the first row, so that a table is either whole or not begun.
+    const double lastJulianDay =
+        julianDayJ2000 +
+        (request.startCenturies + static_cast<double>(request.count - 1) * request.stepCenturies) *
+            daysPerCentury;
+    if (!isAcceptedJulianDay(lastJulianDay)) {
+        char last[64];
+        std::snprintf(last, sizeof last, std::fabs(lastJulianDay) < 1e12 ? "%.1f" : "%.6g",
+                      lastJulianDay);
+        throw UsageError{"--count: the last of the " + std::to_string(request.count) +
+                         " instants, JD " + last + ", is outside " + acceptedRangeText};
+    }
     if (siteOption->count() > 0) {
         std::string problem;
         request.site = parseSite(siteText, problem);

@@ -80,8 +80,7 @@ NightDate nightWritten(const Site& site, const std::string& text, std::time_t no
     if (problem != DateProblem::none) {
         throw UsageError{"--date: '" + text + "' " + dateProblemText(problem)};
     }
-    const double julianDay =
-        calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay;
+    const double julianDay = writtenJulianDay(date);
     return date.dateOnly ? nightOfDay(site, julianDay) : nightAt(site, julianDay);
 }
 
@@ -191,8 +190,21 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
     // The nights and the elongation days around them (three days either side).
     const double lastNoon = request.localNoon + std::max(0, request.nights - 1);
     if (!isSiteJulianDay(request.localNoon - 4) || !isSiteJulianDay(lastNoon + 5)) {
+        // The first and the last night whose days around them stay in the range, at this site.
+        const double lead = 3.5 + request.site.longitudeDeg / 360;
+        const double firstMidnight = std::ceil(firstSiteJulianDay + lead - 0.5) + 0.5;
+        const double tail = 5.5 - request.site.longitudeDeg / 360 + std::max(0, request.nights - 1);
+        double lastMidnight = std::floor(endOfSiteJulianDays - tail - 0.5) + 0.5;
+        if (lastMidnight + tail >= endOfSiteJulianDays)
+            lastMidnight -= 1;
         throw UsageError{"--date: '" + (dateOption->count() > 0 ? dateText : "now") +
-                         "' is outside " + siteRangeText};
+                         "' is outside the nights planned at this site, " +
+                         nightOfDay(request.site, firstMidnight).text + " to " +
+                         nightOfDay(request.site, lastMidnight).text +
+                         (request.nights > 1
+                              ? " for the first of " + std::to_string(request.nights) + " nights"
+                              : std::string()) +
+                         " (" + siteRangeText + ", less the days around a night)"};
     }
     return request;
 }

@@ -39,6 +39,8 @@ std::string dateProblemText(DateProblem problem) {
             return "names no day: 1582 October 4 (Julian) is followed by October 15 (Gregorian)";
         case DateProblem::noSuchTime:
             return "has no such time of day";
+        case DateProblem::tooFine:
+            return "gives a fraction of a second of more than 6 digits (to the microsecond)";
     }
     return "is not a date";
 }
@@ -62,6 +64,7 @@ bool dateOfSystemClock(std::time_t now, CalendarDate& date) {
 
 DateProblem readWrittenDate(std::string_view text, std::time_t now, WrittenDate& date) {
     if (text == "now") {
+        date.secondsPastPacked = 0;
         return dateOfSystemClock(now, date) ? DateProblem::none : DateProblem::wrongForm;
     }
     return parseUtDateTime(text, date);
@@ -69,7 +72,7 @@ DateProblem readWrittenDate(std::string_view text, std::time_t now, WrittenDate&
 
 DateProblem parseUtDateTime(std::string_view text, WrittenDate& date) {
     static const std::regex form(
-        R"((-?\d{4,6})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?Z?)");
+        R"((-?\d{4,6})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,40}))?)?)?Z?)");
     const std::string whole(text);
     std::smatch m;
     if (!std::regex_match(whole, m, form)) {
@@ -81,18 +84,33 @@ DateProblem parseUtDateTime(std::string_view text, WrittenDate& date) {
     const bool dateOnly = !m[4].matched;
     const int hours = dateOnly ? 0 : std::stoi(m[4].str());
     const int minutes = dateOnly ? 0 : std::stoi(m[5].str());
-    const int seconds = m[6].matched ? std::stoi(m[6].str()) : 0;
-    // The hundredths of the fraction's digits, "5" being 50 and "125" 12.
-    const int hundredths = m[7].matched ? std::stoi((m[7].str() + "00").substr(0, 2)) : 0;
+    int seconds = m[6].matched ? std::stoi(m[6].str()) : 0;
+    const std::string fraction = m[7].str();
+    if (fraction.size() > static_cast<std::size_t>(writtenFractionDigits)) {
+        return DateProblem::tooFine;
+    }
+    // The hundredths of the fraction's digits, "5" being 50 and "125" 12; the microseconds
+    // after them, "125" leaving 5000.
+    int hundredths = m[7].matched ? std::stoi((fraction + "00").substr(0, 2)) : 0;
+    const long pastHundredths =
+        fraction.size() > 2 ? std::stol((fraction + "0000").substr(2, 4)) : 0;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
         return DateProblem::noSuchDay;
     }
     if (year == 1582 && month == 10 && day > 4 && day < 15) {
         return DateProblem::calendarGap;
     }
-    if (hours > 23 || minutes > 59 || seconds > 59) {
+    // A leap second ends the day of the UTC calendar: the instant it names is taken as the
+    // start of the next minute, whatever its fraction.
+    const bool leapSecond = hours == 23 && minutes == 59 && seconds == 60;
+    if (hours > 23 || minutes > 59 || (seconds > 59 && !leapSecond)) {
         return DateProblem::noSuchTime;
     }
+    if (leapSecond) {
+        seconds = 59;
+        hundredths = 0;
+    }
+    date.secondsPastPacked = leapSecond ? 1.0 : static_cast<double>(pastHundredths) * 1e-6;
     date.month = month;
     date.day = day;
     date.year = static_cast<double>(year);
@@ -106,6 +124,11 @@ DateProblem parseUtDateTime(std::string_view text, WrittenDate& date) {
     }
     date.dateOnly = dateOnly;
     return DateProblem::none;
+}
+
+double writtenJulianDay(const WrittenDate& date) {
+    return calendarToJulianDay(date.month, date.day, date.year, date.utPacked).julianDay +
+           date.secondsPastPacked / secondsPerDay;
 }
 
 std::string dateTimeText(double julianDay, bool withSeconds) {

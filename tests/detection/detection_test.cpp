@@ -152,5 +152,45 @@ TEST(ImageDetection, SpikesAreFoundAndGiveNoFalseSourcesWhereTheTurnedImageCanno
         }
 }
 
+// A field of 40 000 faint stars (a grid 7 pixels apart) around the planet: more sources than
+// are sought at the first threshold, so that the threshold is raised until they are within the
+// limit, and the count above the first is told.
+TEST(ImageDetection, ACrowdedFieldIsCountedFirstAndItsThresholdRaised) {
+    const int w = 1400, h = 1400;
+    const Dot planet{700.4, 700.6};
+    std::vector<double> light(static_cast<std::size_t>(w) * h, 1000.0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x - planet.x, dy = y - planet.y;
+            const double r2 = dx * dx + dy * dy;
+            light[static_cast<std::size_t>(y) * w + x] +=
+                2e5 * std::exp(-r2 / (2 * 16.0)) + 3000 * std::pow(1 + r2 / 100, -1.5);
+        }
+    // Stars of two brightnesses: one in nine bright enough for the raised threshold.
+    int stars = 0;
+    for (int gy = 3; gy < h - 3; gy += 7)
+        for (int gx = 3; gx < w - 3; gx += 7, ++stars) {
+            const double flux = (gx / 7 % 3 == 0 && gy / 7 % 3 == 0) ? 60000 : 5000;
+            for (int y = gy - 3; y <= gy + 3; ++y)
+                for (int x = gx - 3; x <= gx + 3; ++x)
+                    light[static_cast<std::size_t>(y) * w + x] +=
+                        flux / (2 * pi * 1.69) *
+                        std::exp(-((x - gx) * (x - gx) + (y - gy) * (y - gy)) / 3.38);
+        }
+    ASSERT_EQ(stars, 200 * 200);
+    std::mt19937 random(5);
+    std::normal_distribution<double> normal(0, 1);
+    std::vector<float> pixels(light.size());
+    for (std::size_t i = 0; i < light.size(); ++i)
+        pixels[i] =
+            static_cast<float>(std::min(60000.0, light[i] + std::sqrt(light[i]) * normal(random)));
+    const Detection d = detectSources(GreyImage{w, h, pixels});
+    ASSERT_TRUE(d.found) << d.problem;
+    EXPECT_GT(d.crowdedCount, detectionSourceLimit) << d.sources.size();
+    EXPECT_GT(d.thresholdSigma, 2);
+    EXPECT_LE(static_cast<int>(d.sources.size()), detectionSourceLimit);
+    EXPECT_GT(d.sources.size(), 3000u) << "the bright stars are still found";
+}
+
 }  // namespace
 }  // namespace uf

@@ -190,5 +190,38 @@ TEST_F(AtomicFile, AnEndingSignalRemovesTheTemporaryFileAndEndsTheProgram) {
     std::signal(SIGHUP, previous);
 }
 
+// A SIGTERM may come at any moment of a write, also between the temporary file's creation and
+// the arming of what removes it: a child writes in a loop and is stopped after a few
+// milliseconds, two hundred times, and never leaves a temporary file behind.
+TEST_F(AtomicFile, ASignalAtAnyMomentLeavesNoTemporaryFile) {
+    unsigned delay = 12345;
+    int runsWithATemporaryLeft = 0;
+    for (int run = 0; run < 200; ++run) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGTERM, SIG_DFL);
+            std::string error;
+            while (true)
+                writeTextFileAtomically((dir / "out.txt").string(), "text", error);
+        }
+        delay = delay * 1103515245u + 12345u;
+        ::usleep(2000 + (delay >> 16) % 3000);
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        bool left = false;
+        for (const std::string& name : namesIn(dir)) {
+            if (name != "out.txt") {
+                left = true;
+                fs::remove(dir / name);
+            }
+        }
+        runsWithATemporaryLeft += left ? 1 : 0;
+    }
+    EXPECT_EQ(runsWithATemporaryLeft, 0);
+}
+
 }  // namespace
 }  // namespace uf

@@ -124,15 +124,23 @@ TEST(EphemerisRange, InstantsOutsideTheRangeAreRefused) {
     EXPECT_EQ(runInto(out.rdbuf(), {"--date", "99999-12-31T23:59:59", "--csv"}).status, 0);
 }
 
-TEST(EphemerisRange, AStepThatLeavesTheRangeStopsTheTable) {
+TEST(EphemerisRange, AStepThatLeavesTheRangeIsRefusedBeforeTheFirstRow) {
     std::ostringstream out;
     const CommandRun r =
         runInto(out.rdbuf(), {"--jd", "2451545", "--step-hours", "1e308", "--count", "3"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(lineCount(out.str()), 1 + 5);  // the header and the first instant only
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(r.stderrText,
-              "uranus-finder ephemeris: the instants leave the years -99999 to 99999 "
-              "(JD -34803576.5 to 38245309.5)\n");
+              "uranus-finder ephemeris: --count: the last of the 3 instants, JD 8.33333e+306, is "
+              "outside the years -99999 to 99999 (JD -34803576.5 to 38245309.5) (see "
+              "'uranus-finder ephemeris --help')\n");
+    // The last instant of a range that just fits is taken.
+    std::ostringstream fits;
+    EXPECT_EQ(
+        runInto(fits.rdbuf(), {"--jd", "38245300.5", "--step-hours", "24", "--count", "9", "--csv"})
+            .status,
+        0);
+    EXPECT_EQ(lineCount(fits.str()), 1 + 9 * 5);
     // Tiny steps are steps: a subnormal number of hours is no error.
     std::ostringstream tiny;
     EXPECT_EQ(

@@ -50,11 +50,40 @@ TEST(WrittenDate, TheFormsReadAsTheStartDialogsEntry) {
     EXPECT_FALSE(now.dateOnly);
 }
 
+// The digits past the hundredths, to the microsecond, and the leap second, in the seconds the
+// packed time leaves out.
+TEST(WrittenDate, FinerFractionsAndTheLeapSecondAreKeptBesideThePackedTime) {
+    const struct {
+        const char* text;
+        double utPacked, secondsPastPacked;
+    } cases[] = {
+        {"2026-12-24T21:07:05.25", 21.070525, 0},
+        {"2026-12-24T21:07:05.009", 21.0705, 0.009},
+        {"2026-12-24T21:07:05.125", 21.070512, 0.005},
+        {"2026-12-24T21:07:05.123456Z", 21.070512, 0.003456},
+        {"2026-12-24T21:07:05.000001", 21.0705, 0.000001},
+        {"2026-12-31T23:59:60", 23.5959, 1},
+        {"2026-12-31T23:59:60.75Z", 23.5959, 1},
+    };
+    for (const auto& c : cases) {
+        WrittenDate date;
+        ASSERT_EQ(parseUtDateTime(c.text, date), DateProblem::none) << c.text;
+        EXPECT_EQ(date.utPacked, c.utPacked) << c.text;
+        EXPECT_NEAR(date.secondsPastPacked, c.secondsPastPacked, 1e-12) << c.text;
+    }
+    WrittenDate leap, next;
+    ASSERT_EQ(parseUtDateTime("2026-12-31T23:59:60", leap), DateProblem::none);
+    ASSERT_EQ(parseUtDateTime("2027-01-01", next), DateProblem::none);
+    EXPECT_EQ(writtenJulianDay(leap), writtenJulianDay(next));
+    EXPECT_EQ(dateProblemText(DateProblem::tooFine),
+              "gives a fraction of a second of more than 6 digits (to the microsecond)");
+}
+
 TEST(WrittenDate, OtherTextsSayWhyAndListTheForms) {
     const std::pair<const char*, DateProblem> cases[] = {
         {"2026-12-24T21", DateProblem::wrongForm},
         {"2026-12-24T21:00:05.", DateProblem::wrongForm},
-        {"2026-12-24T21:00:05.1234", DateProblem::wrongForm},
+        {"2026-12-24T21:00:05.1234567", DateProblem::tooFine},
         {"2026-12-24T21:00.5", DateProblem::wrongForm},
         {"2026-12-24ZZ", DateProblem::wrongForm},
         {"2026-12-24z", DateProblem::wrongForm},
@@ -66,7 +95,8 @@ TEST(WrittenDate, OtherTextsSayWhyAndListTheForms) {
         {"2026-13-01T00:00Z", DateProblem::noSuchDay},
         {"1582-10-10", DateProblem::calendarGap},
         {"2026-12-24T24:00", DateProblem::noSuchTime},
-        {"2026-12-24T23:59:60.5Z", DateProblem::noSuchTime},
+        {"2026-12-24T23:58:60", DateProblem::noSuchTime},
+        {"2026-12-24T23:59:61", DateProblem::noSuchTime},
     };
     for (const auto& [text, problem] : cases) {
         WrittenDate date;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/message_text.h"
+#include "platform/photo/fits_tiles.h"
 #include "platform/photo/photo.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
@@ -50,9 +52,28 @@ bool digits(std::string_view text, std::size_t from, std::size_t count, int& val
     return true;
 }
 
-// Given a clock text hh:mm:ss[.fff] from its start; returns the seconds of its fraction in
-// fraction and the whole clock in hours, minutes and seconds, or false.
-bool readClock(std::string_view text, int& hours, int& minutes, int& seconds, double& fraction) {
+// Given a clock text hh:mm:ss[.fff] from its start, with an optional Z or offset from UT
+// (+hh:mm, -hhmm, +hh); returns the seconds of its fraction in fraction, the offset in
+// offsetSeconds (east of Greenwich positive) and the whole clock in hours, minutes and seconds,
+// or false.
+bool readClock(std::string_view text, int& hours, int& minutes, int& seconds, double& fraction,
+               int& offsetSeconds) {
+    offsetSeconds = 0;
+    if (!text.empty() && text.back() == 'Z') {
+        text.remove_suffix(1);
+    } else if (const std::size_t sign = text.find_first_of("+-", 8);
+               sign != std::string_view::npos) {
+        std::string zone(text.substr(sign + 1));
+        int zoneHours = 0, zoneMinutes = 0;
+        if (zone.size() == 5 && zone[2] == ':')
+            zone.erase(2, 1);
+        if ((zone.size() != 2 && zone.size() != 4) || !digits(zone, 0, 2, zoneHours) ||
+            (zone.size() == 4 && !digits(zone, 2, 2, zoneMinutes)) || zoneHours > 14 ||
+            zoneMinutes > 59)
+            return false;
+        offsetSeconds = (text[sign] == '-' ? -1 : 1) * (zoneHours * 3600 + zoneMinutes * 60);
+        text = text.substr(0, sign);
+    }
     if (!digits(text, 0, 2, hours) || text.size() < 8 || text[2] != ':' ||
         !digits(text, 3, 2, minutes) || text[5] != ':' || !digits(text, 6, 2, seconds))
         return false;
@@ -73,7 +94,9 @@ bool readClock(std::string_view text, int& hours, int& minutes, int& seconds, do
 
 // Given a FITS date (YYYY-MM-DD, YYYY-MM-DDThh:mm:ss[.fff], or the old DD/MM/YY of the years
 // 1900 to 1999) and the TIME-OBS text (may be empty) for a date without a clock; returns the
-// Julian Day (UT) or nullopt.
+// Julian Day (UT) or nullopt. The clock may end in Z or an offset from UT (as cameras write
+// it); a leap second (hh:mm:60) is the start of the next minute, 24:00:00 the start of the next
+// day.
 std::optional<double> fitsDateJulianDay(std::string date, std::string_view clock) {
     while (!date.empty() && date.back() == ' ')
         date.pop_back();
@@ -102,10 +125,22 @@ std::optional<double> fitsDateJulianDay(std::string date, std::string_view clock
                            : clockText.find_first_not_of(' '));
     if (clockText.size() >= 2 && clockText[1] == ':')
         clockText = "0" + clockText;  // " 9:27:27.00"
-    int hours = 0, minutes = 0, seconds = 0;
+    int hours = 0, minutes = 0, seconds = 0, offsetSeconds = 0;
     double fraction = 0;
-    if (!clockText.empty() && !readClock(clockText, hours, minutes, seconds, fraction))
+    if (!clockText.empty() &&
+        !readClock(clockText, hours, minutes, seconds, fraction, offsetSeconds))
         return std::nullopt;
+    // The end of a minute or a day written as its own: the last second before it, and one more.
+    int pastClock = 0;
+    if (seconds == 60 && hours < 24 && minutes < 60) {
+        seconds = 59;
+        fraction = 0;
+        pastClock = 1;
+    } else if (hours == 24 && minutes == 0 && seconds == 0 && fraction == 0) {
+        hours = 23;
+        minutes = seconds = 59;
+        pastClock = 1;
+    }
     // The one reader of dates checks the calendar.
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hours,
@@ -114,7 +149,7 @@ std::optional<double> fitsDateJulianDay(std::string date, std::string_view clock
     if (parseUtDateTime(text, dialog) != DateProblem::none)
         return std::nullopt;
     return calendarToJulianDay(dialog.month, dialog.day, dialog.year, dialog.utPacked).julianDay +
-           fraction / 86400.0;
+           fraction / 86400.0 + (pastClock - offsetSeconds) / 86400.0;
 }
 
 // What an HDU's header says of the photograph.
@@ -122,6 +157,7 @@ struct HduKeys {
     std::string rowOrder;
     std::optional<double> exposure, focalLength, pixelSize;
     std::optional<double> start, middle;  // Julian Days (UT)
+    std::string timeProblem;  // a date keyword that could not be read, named with its value
 
     // Takes what this header lacks from another (the primary header): the instant as a whole.
     void inherit(const HduKeys& primary) {
@@ -136,6 +172,8 @@ struct HduKeys {
         if (!start && !middle) {
             start = primary.start;
             middle = primary.middle;
+            if (timeProblem.empty())
+                timeProblem = primary.timeProblem;
         }
     }
 };
@@ -154,13 +192,32 @@ HduKeys keysOf(fitsfile* file) {
     std::string clock = stringKey(file, "TIME-OBS").value_or("");
     if (clock.empty())
         clock = stringKey(file, "UT").value_or("");
-    if (auto average = stringKey(file, "DATE-AVG"))
+    // A date that cannot be read is said by its keyword and value, when nothing else gives the
+    // instant.
+    std::string problem;
+    auto unread = [&problem](const char* keyword, const std::string& value) {
+        if (problem.empty())
+            problem = std::string(keyword) + " '" + messageText(value, messageValueLimit) +
+                      "' is not a date and time of the form YYYY-MM-DDThh:mm:ss[.sss] (with an "
+                      "optional Z or offset from UT)";
+    };
+    if (auto average = stringKey(file, "DATE-AVG")) {
         keys.middle = fitsDateJulianDay(*average, "");
-    if (auto start = stringKey(file, "DATE-OBS"))
+        if (!keys.middle)
+            unread("DATE-AVG", *average);
+    }
+    if (auto start = stringKey(file, "DATE-OBS")) {
         keys.start = fitsDateJulianDay(*start, clock);
+        if (!keys.start)
+            unread("DATE-OBS", clock.empty() || start->find('T') != std::string::npos
+                                   ? *start
+                                   : *start + "' with TIME-OBS '" + clock);
+    }
     if (!keys.start)
         if (auto mjd = numberKey(file, "MJD-OBS"); mjd && *mjd > -1e6 && *mjd < 1e6)
             keys.start = *mjd + 2400000.5;
+    if (!keys.start && !keys.middle)
+        keys.timeProblem = problem;
     return keys;
 }
 
@@ -230,8 +287,8 @@ std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::str
     if (!photoSizeAllowed(width, height, planes, error))
         return std::nullopt;
 
-    // cfitsio reads a memory file's missing end as if it were there: the data must be whole
-    // (a tile-compressed image is checked by cfitsio as it unpacks its rows).
+    // cfitsio reads a memory file's missing end as if it were there: the data must be whole, and
+    // each tile of a tile-compressed image whole and sound (fits_tiles.h).
     int bitpix = 0;
     LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
     if (fits_get_img_type(file, &bitpix, &status) != 0 ||
@@ -243,6 +300,9 @@ std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::str
         static_cast<LONGLONG>(width) * height * planes * (std::abs(bitpix) / 8);
     int ignored = 0;
     const bool compressed = fits_is_compressed_image(file, &ignored) != 0;
+    if (compressed && !compressedTilesReadable(file, static_cast<std::int64_t>(bytes.size()),
+                                               std::int64_t{width} * height * planes, error))
+        return std::nullopt;
     if (!compressed &&
         (dataStart < 0 || dataStart + dataBytes > static_cast<LONGLONG>(bytes.size()))) {
         error = "the FITS file is truncated: its image needs " + std::to_string(dataBytes) +
@@ -301,6 +361,7 @@ std::optional<Photo> readFitsPhoto(std::span<const std::uint8_t> bytes, std::str
     if (photo.cellSize == 2 && photo.pixelSizeUm)
         *photo.pixelSizeUm *= 2;
     photo.startJulianDayUt = keys.start;
+    photo.timeProblem = keys.timeProblem;
     photo.middleJulianDayUt = keys.middle;
 
     char* header = nullptr;

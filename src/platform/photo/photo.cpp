@@ -1,8 +1,9 @@
 #include "platform/photo/photo.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <memory>
+
+#include "platform/input_file.h"
 
 namespace uf {
 
@@ -39,26 +40,18 @@ std::optional<Photo> readPhoto(std::span<const std::uint8_t> bytes, std::string&
 }
 
 std::optional<Photo> readPhotoFile(const std::string& path, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
+    // A regular file only, opened without waiting: a FIFO with no writer or a device without end
+    // (/dev/zero) is refused at once, as the other readers of files refuse them.
+    std::string text, reason;
+    const InputFileRead read =
+        readInputFile(path, static_cast<std::size_t>(photoMaxFileBytes), text, reason);
+    if (read != InputFileRead::read) {
+        error = "cannot read " + path + ": " +
+                (read == InputFileRead::absent ? std::string(std::strerror(ENOENT)) : reason);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) {
-        if (static_cast<std::int64_t>(bytes.size() + got) > photoMaxFileBytes) {
-            error = path + ": the file is larger than 2 GiB";
-            return std::nullopt;
-        }
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    if (std::ferror(file.get())) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
     std::optional<Photo> photo = readPhoto(bytes, error);
     if (!photo)
         error = path + ": " + error;

@@ -37,6 +37,9 @@ struct Photo {
     // middle (DATE-AVG), each when known.
     std::optional<double> startJulianDayUt;
     std::optional<double> middleJulianDayUt;
+    // Why the file's date keywords give no instant, naming the keyword and its value ("DATE-OBS
+    // '2026-12-22T25:00:00' is not a date ..."); empty when they give one or there are none.
+    std::string timeProblem;
     std::optional<double> exposureSeconds;  // EXPTIME or EXPOSURE
     std::optional<double> focalLengthMm;    // FOCALLEN
     std::optional<double> pixelSizeUm;      // XPIXSZ (of a binned pixel, as the header says)

@@ -4,10 +4,13 @@
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+// After jpeglib.h: the codes of its messages.
+#include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/photo/photo.h"
@@ -38,6 +41,22 @@ bool compressionPlausible(std::int64_t width, std::int64_t height, std::size_t b
 
 // ---- PNG ----
 
+// The most libpng allocates at once, and the most its ancillary chunks may take or hold. The
+// largest block a readable image needs is a row of 65536 pixels of four 16-bit channels
+// (512 kB); a chunk's length is taken from the file, and libpng allocates a text chunk's whole
+// declared length (2 GB for a damaged one) before it finds the file's end, whatever its chunk
+// limits say: every block it asks for is bounded here.
+constexpr png_alloc_size_t pngChunkLimitBytes = 8'000'000;
+constexpr png_uint_32 pngKeptChunkLimit = 500;
+
+png_voidp pngAllocate(png_structp, png_alloc_size_t size) {
+    return size <= pngChunkLimitBytes ? std::malloc(size) : nullptr;
+}
+
+void pngRelease(png_structp, png_voidp block) {
+    std::free(block);
+}
+
 struct PngSource {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
@@ -62,7 +81,8 @@ void pngRead(png_structp png, png_bytep out, png_size_t length) {
 // The libpng part, free of objects with destructors between setjmp and longjmp: fills photo's
 // size and pixels (through rows, which the caller owns).
 bool readPngInto(PngSource& source, Photo& photo, std::vector<png_byte>& row, std::string& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, pngFail, pngQuiet);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &source, pngFail, pngQuiet,
+                                               nullptr, pngAllocate, pngRelease);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -72,6 +92,8 @@ bool readPngInto(PngSource& source, Photo& photo, std::vector<png_byte>& row, st
     }
     png_set_read_fn(png, &source, pngRead);
     png_set_user_limits(png, photoMaxSide, photoMaxSide);
+    png_set_chunk_malloc_max(png, pngChunkLimitBytes);
+    png_set_chunk_cache_max(png, pngKeptChunkLimit);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -140,19 +162,43 @@ void jpegFail(j_common_ptr info) {
     std::longjmp(failure->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// The most scans a JPEG file may have. A progressive file has about ten; each scan is a pass
+// over the whole image, so that a small file repeating one scan thousands of times would take
+// minutes to decode.
+constexpr int jpegScanLimit = 1000;
+
+// Warnings are quiet but one: a file whose end is missing (libjpeg fills in the rest of the
+// image) is refused.
+void jpegWarning(j_common_ptr info, int level) {
+    if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF)
+        jpegFail(info);
+}
+
+// Called as each scan is read: refuses a file of more scans than the limit.
+void jpegProgress(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > jpegScanLimit) {
+        auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+        std::snprintf(failure->message, sizeof failure->message, "the file has more than %d scans",
+                      jpegScanLimit);
+        std::longjmp(failure->jump, 1);
+    }
+}
 
 bool readJpegInto(std::span<const std::uint8_t> bytes, Photo& photo, std::vector<JSAMPLE>& row,
                   JpegFailure& failure) {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = jpegFail;
-    failure.manager.emit_message = jpegQuiet;
+    failure.manager.emit_message = jpegWarning;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegProgress;
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     std::string error;
