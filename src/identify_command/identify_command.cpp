@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "cli/output_check.h"
+#include "data/reference_data.h"
 #include "ephemeris/built_in_stars.h"
 #include "identify_command/annotated_photo.h"
 #include "identify_command/identify_record.h"
@@ -146,14 +148,59 @@ IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app
     return request;
 }
 
+// The caption of the annotated picture: the instant, the scale and orientation, the fit's
+// residual and how many satellites were named of those predicted in the frame.
+std::vector<std::string> captionOf(const Photo& photo, const IdentifyRecord& record) {
+    std::vector<std::string> lines;
+    lines.push_back(dateTimeText(record.julianDay) + " UT");
+    char text[120];
+    if (record.map) {
+        std::snprintf(text, sizeof text, "%.3f\"/px, up at PA %.1f, %s", record.scale,
+                      record.rotationDeg, record.mirrored ? "mirrored" : "not mirrored");
+        lines.push_back(text);
+    }
+    double sum = 0;
+    int named = 0;
+    for (const IdentifiedSource& s : record.sources)
+        if (s.satellite >= 0 && std::isfinite(s.residual.east)) {
+            sum += s.residual.east * s.residual.east + s.residual.north * s.residual.north;
+            ++named;
+        }
+    int inFrame = 0;
+    for (const auto& [x, y] : record.predictedPixels)
+        inFrame += x >= 0 && y >= 0 && x < photo.width && y < photo.height;
+    if (named > 0) {
+        std::snprintf(text, sizeof text, "fit residual %.2f\" rms", std::sqrt(sum / named));
+        lines.push_back(text);
+    }
+    if (record.identified) {
+        std::snprintf(text, sizeof text, "%d of %d satellites in the frame named", named,
+                      std::max(named, inFrame));
+        lines.push_back(text);
+    } else {
+        lines.push_back("not identified");
+    }
+    return lines;
+}
+
 // The annotated picture of the record.
 bool writePicture(const IdentifyRequest& request, const Photo& photo, const IdentifyRecord& record,
                   std::string& error) {
     AnnotatedPhoto picture{photo, record.detection, record.sources.size()};
-    for (std::size_t j = 0; j < record.sources.size(); ++j)
+    std::vector<bool> found(record.predictedPixels.size(), false);
+    for (std::size_t j = 0; j < record.sources.size(); ++j) {
         picture.names[j] = record.sources[j].name;
+        const int k = record.sources[j].satellite;
+        if (k >= 0 && static_cast<std::size_t>(k) < found.size())
+            found[static_cast<std::size_t>(k)] = true;
+    }
     picture.map = record.map;
-    picture.predicted = record.predictedPixels;
+    const ReferenceData data = loadReferenceData();
+    for (std::size_t k = 0; k < record.predictedPixels.size(); ++k)
+        picture.predicted.push_back({record.predictedPixels[k].first,
+                                     record.predictedPixels[k].second,
+                                     trimmedName(data.satellites[k].name), found[k]});
+    picture.caption = captionOf(photo, record);
     return writeAnnotatedPhoto(request.out, picture, error);
 }
 
