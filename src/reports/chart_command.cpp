@@ -117,8 +117,8 @@ ChartRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
         ->type_name("a4|letter")
         ->capture_default_str();
     app.add_option("--field", fieldText,
-                   "the width of the chart on the sky, arc seconds (default: Oberon's orbit with "
-                   "a margin)")
+                   "the width of the chart on the sky, arc seconds (default: the eyepiece's field "
+                   "or the camera's frame, else Oberon's orbit, with a margin)")
         ->type_name("ARCSEC");
     bool preciseFlag = false, chartTheory = false, noConfig = false, local = false;
     app.add_flag("--local", local,
