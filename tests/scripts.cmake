@@ -51,6 +51,11 @@ if(NODE_PROGRAM AND NOT URANUS_SANITIZE)
     COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/print_test.mjs
             ${URANUS_WEB_PAGE})
   set_tests_properties(WebPage.SaveChartAndPrint PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # The observer's equipment kept in the browser and chosen in the page's form.
+  add_test(NAME WebPage.Equipment
+    COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/platform/web/equipment_test.mjs
+            ${URANUS_WEB_PAGE})
+  set_tests_properties(WebPage.Equipment PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 
 # Each folder of src/ includes only the layers its rules allow (tools/include_rules.sh).

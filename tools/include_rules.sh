@@ -33,7 +33,7 @@ allowed() {
                         platform/star_file_input.h" ;;
         detection) echo "detection" ;;
         identify) echo "$core identify" ;;
-        identify_command) echo "$core sky cli console platform detection identify identify_command" ;;
+        identify_command) echo "$core sky cli settings console platform detection identify identify_command" ;;
         app) echo "$core sky console chart print platform cli settings interactive reports identify_command app" ;;
     esac
 }

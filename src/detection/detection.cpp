@@ -99,9 +99,9 @@ bool findPlanet(const Frame& f, double sky, const std::optional<PlanetSeed>& see
     if (!(peak > sky))
         return false;
     const double half = sky + 0.5 * (peak - sky);
-    std::vector<std::uint8_t> seen(f.values.size(), 0);
+    std::vector<bool> seen(f.values.size(), false);
     std::vector<std::pair<int, int>> stack{{px, py}};
-    seen[static_cast<std::size_t>(py) * f.w + px] = 1;
+    seen[static_cast<std::size_t>(py) * f.w + px] = true;
     double sw = 0, sx = 0, sy = 0;
     long count = 0, flat = 0;
     while (!stack.empty() && count < 4'000'000) {
@@ -123,7 +123,7 @@ bool findPlanet(const Frame& f, double sky, const std::optional<PlanetSeed>& see
             const std::size_t i = static_cast<std::size_t>(ny) * f.w + nx;
             if (seen[i] || f.gap[i] || f.values[i] < half)
                 continue;
-            seen[i] = 1;
+            seen[i] = true;
             stack.push_back({nx, ny});
         }
     }
@@ -202,6 +202,17 @@ bool findPlanet(const Frame& f, double sky, const std::optional<PlanetSeed>& see
     return true;
 }
 
+// The pixels the planet's profile and spikes are measured without: the gaps, and the clipped
+// pixels of a saturated planet (95 % of its peak or more).
+struct Unmeasured {
+    const Frame& f;
+    bool saturated = false;
+    double peak = 0;
+    bool operator[](std::size_t i) const {
+        return f.gap[i] || (saturated && f.values[i] >= 0.95 * peak);
+    }
+};
+
 // The planet's light as a function of the distance from its centre: the median and spread
 // (1.4826 x MAD) of the pixels in rings 1 pixel wide, gaps and clipped pixels left out.
 struct Profile {
@@ -221,8 +232,7 @@ struct Profile {
 // Given the image, the planet's centre (cx, cy), the distance out to which to measure and the
 // pixels to leave out (1 in skip); returns the profile, rings without pixels taking the level
 // of the ring inside them.
-Profile planetProfile(const Frame& f, double cx, double cy, double outer,
-                      const std::vector<std::uint8_t>& skip) {
+Profile planetProfile(const Frame& f, double cx, double cy, double outer, const Unmeasured& skip) {
     const int rings = static_cast<int>(outer) + 1;
     std::vector<std::vector<double>> values(static_cast<std::size_t>(rings));
     const int x0 = std::max(0, static_cast<int>(cx - outer)),
@@ -267,8 +277,7 @@ struct Spike {
 // out from the bins' own spread (6 x 1.4826 MAD above their median, and half the spread at least),
 // the direction refined by the heights of the bins beside it.
 std::vector<Spike> findSpikes(const Frame& f, double cx, double cy, const Profile& profile,
-                              double inner, double outer, double reach,
-                              const std::vector<std::uint8_t>& skip) {
+                              double inner, double outer, double reach, const Unmeasured& skip) {
     constexpr int bins = 360;
     std::vector<std::vector<double>> heights(bins);
     const int x0 = std::max(0, static_cast<int>(cx - outer)),
@@ -410,11 +419,11 @@ struct Box {
           y1(std::min(f.h - 1, static_cast<int>(cy + reach))) {}
 };
 
-// The sky by SEP, the planet's glare and the gaps masked: the image less the sky in `work`, the
-// sky's noise in `noise`. False when SEP cannot measure it.
+// The sky by SEP, the planet's glare and the gaps masked, and its noise in `noise`. False when
+// SEP cannot measure it.
 bool measureSky(const Frame& f, const PlanetInImage& planet, Background& background,
-                std::vector<float>& work, std::vector<float>& noise) {
-    std::vector<std::uint8_t> mask(f.gap);
+                std::vector<float>& noise) {
+    std::vector<std::uint8_t> mask(f.gap);  // freed before the noise is made
     const double glare = planet.glareRadius;
     const Box box(f, planet.x, planet.y, glare);
     for (int y = box.y0; y <= box.y1; ++y)
@@ -437,12 +446,28 @@ bool measureSky(const Frame& f, const PlanetInImage& planet, Background& backgro
                        0.0};
     if (sep_background(&sepImage, tileSize(f.w), tileSize(f.h), 3, 3, 0.0, &background.b) != 0)
         return false;
-    work = f.values;
+    mask = {};
     noise.resize(f.values.size());
-    sep_bkg_subarray(background.b, work.data(), SEP_TFLOAT);
     sep_bkg_rmsarray(background.b, noise.data(), SEP_TFLOAT);
     return true;
 }
+
+// The pixels whose value for the extraction is not the image less the sky: those of the glare
+// (in a box about it, NaN where a pixel keeps the image less the sky) and those of the spikes
+// beyond it. Kept apart until every stage has read the image, then written over it.
+struct Replaced {
+    explicit Replaced(const Box& b)
+        : box(b),
+          inBox(static_cast<std::size_t>(std::max(0, b.x1 - b.x0 + 1)) *
+                    static_cast<std::size_t>(std::max(0, b.y1 - b.y0 + 1)),
+                std::numeric_limits<float>::quiet_NaN()) {}
+    float& at(int x, int y) {
+        return inBox[static_cast<std::size_t>(y - box.y0) * (box.x1 - box.x0 + 1) + (x - box.x0)];
+    }
+    Box box;
+    std::vector<float> inBox;
+    std::vector<std::pair<std::size_t, float>> beyond;  // pixel index, value
+};
 
 // Whether (x, y) lies on one of the spikes: within a narrow wedge along it, out to its length.
 bool onSpike(const std::vector<Spike>& spikes, double cx, double cy, int x, int y) {
@@ -463,11 +488,11 @@ bool onSpike(const std::vector<Spike>& spikes, double cx, double cy, int x, int 
 // (1 in `mask`). Returns the number of pixels that took the profile.
 std::size_t subtractPlanetLight(const Frame& f, const PlanetInImage& planet, double peak,
                                 const Profile& profile, const std::vector<Spike>& spikes,
-                                std::vector<float>& work, std::vector<float>& noise,
+                                Replaced& work, std::vector<float>& noise,
                                 std::vector<std::uint8_t>& mask) {
     const double cx = planet.x, cy = planet.y, glare = planet.glareRadius;
     const double core = planet.coreRadius + 3;
-    const Box box(f, cx, cy, glare);
+    const Box& box = work.box;
     std::size_t fallbackPixels = 0;
     // Cells of rings 6 pixels wide and sectors some 24 pixels long; a cell's noise is the median
     // of its own spread and its two neighbours' in the ring, so that a bright source filling
@@ -504,11 +529,12 @@ std::size_t subtractPlanetLight(const Frame& f, const PlanetInImage& planet, dou
                 (!turnedAway && planet.saturated && turned >= 0.95 * peak) ||
                 (turnedAway && onSpike(spikes, cx, cy, x, y))) {
                 mask[i] = 1;
-                work[i] = 0;
+                work.at(x, y) = 0;
                 continue;
             }
-            work[i] =
+            const float value =
                 static_cast<float>(turnedAway ? f.values[i] - profile.at(r) : f.values[i] - turned);
+            work.at(x, y) = value;
             fallbackPixels += turnedAway;
             const int ring = std::min(rings - 1, static_cast<int>(r / ringWidth));
             const int sectors = sectorsOf(ring);
@@ -516,7 +542,7 @@ std::size_t subtractPlanetLight(const Frame& f, const PlanetInImage& planet, dou
             const int sector = std::min(sectors - 1, static_cast<int>(angle * sectors));
             const int cell = firstCell[ring] + sector + (turnedAway ? profileCells : 0);
             cellOf[boxIndex(x, y)] = cell;
-            cells[static_cast<std::size_t>(cell)].push_back(work[i]);
+            cells[static_cast<std::size_t>(cell)].push_back(value);
         }
     std::vector<float> cellNoise(cells.size(), 0.0f);
     for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -555,7 +581,7 @@ std::size_t subtractPlanetLight(const Frame& f, const PlanetInImage& planet, dou
 // The spikes beyond the glare: cancelled by the half-turn too where the turned place is in the
 // image (the noise of a difference of two pixels), masked where it is not.
 void cancelSpikesBeyondGlare(const Frame& f, const PlanetInImage& planet,
-                             const std::vector<Spike>& spikes, std::vector<float>& work,
+                             const std::vector<Spike>& spikes, Replaced& work,
                              std::vector<float>& noise, std::vector<std::uint8_t>& mask) {
     const double cx = planet.x, cy = planet.y, glare = planet.glareRadius;
     for (const Spike& spike : spikes) {
@@ -571,7 +597,7 @@ void cancelSpikesBeyondGlare(const Frame& f, const PlanetInImage& planet,
                         mask[i] = 1;
                         continue;
                     }
-                    work[i] = static_cast<float>(f.values[i] - turned);
+                    work.beyond.push_back({i, static_cast<float>(f.values[i] - turned)});
                     noise[i] *= static_cast<float>(std::sqrt(2.0));
                 }
     }
@@ -584,9 +610,26 @@ bool extractSources(sep_image& measured, const PlanetInImage& planet, double pea
                     Detection& result) {
     const double cx = planet.x, cy = planet.y, glare = planet.glareRadius;
     const double core = planet.coreRadius + 3;
-    sep_set_extract_pixstack(
-        std::max<std::size_t>(300000, static_cast<std::size_t>(measured.w) * measured.h / 4));
+    // SEP's stack of the pixels of the objects open at once, allocated whole: room for 64 rows'
+    // worth first, and a quarter of the image when that overflows (a nebula, a frame of noise).
     sep_set_sub_object_limit(4096);
+    const std::size_t pixels = static_cast<std::size_t>(measured.w) * measured.h;
+    auto extract = [&](float threshold, int deblendThresholds, double deblendContrast, int clean,
+                       Catalog& into) {
+        for (const std::size_t stack : {std::max<std::size_t>(300000, 64 * measured.w),
+                                        std::max<std::size_t>(300000, pixels / 4)}) {
+            sep_set_extract_pixstack(stack);
+            if (sep_extract(&measured, threshold, SEP_THRESH_REL, 5, convolution, 3, 3,
+                            SEP_FILTER_CONV, deblendThresholds, deblendContrast, clean, 1.0,
+                            &into.c) == 0)
+                return true;
+            sep_catalog_free(into.c);
+            into.c = nullptr;
+            if (stack >= pixels / 4)
+                break;
+        }
+        return false;
+    };
     // A crowded field: SEP's deblending and cleaning grow faster than the number of sources do
     // (300 000 sources of a 16-megapixel frame took minutes). The sources are first counted
     // without either; while there are more than the limit, the threshold is doubled, and the
@@ -594,9 +637,7 @@ bool extractSources(sep_image& measured, const PlanetInImage& planet, double pea
     float threshold = 2.0f;
     for (int raised = 0;; ++raised) {
         Catalog count;
-        if (sep_extract(&measured, threshold, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV,
-                        1, 1.0, 0, 1.0, &count.c) != 0 ||
-            count.c->nobj <= detectionSourceLimit)
+        if (!extract(threshold, 1, 1.0, 0, count) || count.c->nobj <= detectionSourceLimit)
             break;
         if (raised == 0)
             result.crowdedCount = count.c->nobj;
@@ -612,8 +653,7 @@ bool extractSources(sep_image& measured, const PlanetInImage& planet, double pea
     }
     result.thresholdSigma = threshold;
     Catalog catalog;
-    if (sep_extract(&measured, threshold, SEP_THRESH_REL, 5, convolution, 3, 3, SEP_FILTER_CONV, 32,
-                    0.005, 1, 1.0, &catalog.c) != 0)
+    if (!extract(threshold, 32, 0.005, 1, catalog))
         return false;
     const sep_catalog& c = *catalog.c;
 
@@ -688,8 +728,8 @@ Detection detectSources(const GreyImage& image, const std::optional<PlanetSeed>&
     }
     const PlanetInImage& planet = result.planet;
     Background background;
-    std::vector<float> work, noise;
-    if (!measureSky(f, planet, background, work, noise)) {
+    std::vector<float> noise;
+    if (!measureSky(f, planet, background, noise)) {
         result.problem = "the sky's background cannot be measured";
         return result;
     }
@@ -697,20 +737,28 @@ Detection detectSources(const GreyImage& image, const std::optional<PlanetSeed>&
 
     // The planet's profile and spikes, measured without its clipped pixels.
     std::vector<std::uint8_t> mask(f.gap);
-    std::vector<std::uint8_t> unmeasured(f.gap);
-    if (planet.saturated)
-        for (std::size_t i = 0; i < unmeasured.size(); ++i)
-            if (f.values[i] >= 0.95 * peak)
-                unmeasured[i] = 1;
+    const Unmeasured unmeasured{f, planet.saturated, peak};
     const double glare = planet.glareRadius, core = planet.coreRadius + 3;
     const double reach = std::min(2 * glare, std::hypot(f.w, f.h));
     const Profile profile = planetProfile(f, planet.x, planet.y, reach, unmeasured);
     const std::vector<Spike> spikes =
         findSpikes(f, planet.x, planet.y, profile, core, glare, reach, unmeasured);
-    unmeasured = {};
+    Replaced work(Box(f, planet.x, planet.y, glare));
     const std::size_t fallbackPixels =
         subtractPlanetLight(f, planet, peak, profile, spikes, work, noise, mask);
     cancelSpikesBeyondGlare(f, planet, spikes, work, noise, mask);
+    // The image becomes what SEP extracts from: less the sky, the glare's and spikes' pixels
+    // replaced.
+    sep_bkg_subarray(background.b, f.values.data(), SEP_TFLOAT);
+    for (int y = work.box.y0; y <= work.box.y1; ++y)
+        for (int x = work.box.x0; x <= work.box.x1; ++x) {
+            const float value = work.at(x, y);
+            if (!std::isnan(value))
+                f.values[static_cast<std::size_t>(y) * f.w + x] = value;
+        }
+    for (const auto& [i, value] : work.beyond)
+        f.values[i] = value;
+    work = Replaced(Box(f, 0, 0, -1));
     result.spikeAngles.reserve(spikes.size());
     for (const Spike& spike : spikes)
         result.spikeAngles.push_back(spike.angle);
@@ -720,9 +768,20 @@ Detection detectSources(const GreyImage& image, const std::optional<PlanetSeed>&
         if (!(noise[i] > 0))
             noise[i] = static_cast<float>(result.backgroundRms > 0 ? result.backgroundRms : 1);
 
-    sep_image measured{work.data(), noise.data(),     mask.data(), nullptr, SEP_TFLOAT,
-                       SEP_TFLOAT,  SEP_TBYTE,        0,           f.w,     f.h,
-                       0.0,         SEP_NOISE_STDDEV, 1.0,         0.0};
+    sep_image measured{f.values.data(),
+                       noise.data(),
+                       mask.data(),
+                       nullptr,
+                       SEP_TFLOAT,
+                       SEP_TFLOAT,
+                       SEP_TBYTE,
+                       0,
+                       f.w,
+                       f.h,
+                       0.0,
+                       SEP_NOISE_STDDEV,
+                       1.0,
+                       0.0};
     if (!extractSources(measured, planet, peak - sky, result)) {
         if (result.problem.empty())
             result.problem = "the sources cannot be extracted (too many)";

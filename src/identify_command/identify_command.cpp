@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "cli/output_check.h"
+#include "data/reference_data.h"
 #include "ephemeris/built_in_stars.h"
 #include "identify_command/annotated_photo.h"
 #include "identify_command/identify_record.h"
@@ -16,6 +18,9 @@
 #include "platform/input_file.h"
 #include "platform/photo/photo.h"
 #include "platform/star_file_input.h"
+#include "settings/equipment.h"
+#include "settings/settings.h"
+#include "settings/settings_options.h"
 #include "time/julian_day.h"
 #include "time/ut_date_text.h"
 
@@ -48,10 +53,48 @@ std::optional<std::pair<double, double>> numberPair(const std::string& text) {
 
 // The words of the options after they parse, checked and made into the request.
 struct Words {
-    std::string timeText, planetText, rotationText, mirroredText, mpcText;
+    std::string timeText, planetText, rotationText, mirroredText, mpcText, telescopeText,
+        cameraText;
     bool csv = false, json = false;
-    bool noConfig = false;  // taken as the other commands take it: identify reads no settings
+    bool noConfig = false;  // the settings file is read for --camera and --telescope alone
 };
+
+// The scale of --camera at the focal length of --telescope (each a table of the settings file or
+// values; a telescope not given is the file's default, or the eyepiece view's focal length).
+void scaleOfEquipment(const Words& words, IdentifyRequest& request) {
+    for (const auto& [kind, value] : {std::make_pair("telescope", &words.telescopeText),
+                                      std::make_pair("camera", &words.cameraText)}) {
+        if (value->empty())
+            continue;
+        const std::string problem = equipmentValueProblem(kind, *value);
+        if (!problem.empty())
+            throw Usage{std::string("--") + kind + ": '" + *value + "' " + problem};
+    }
+    if (words.cameraText.empty())
+        throw Usage{"--telescope: give --camera too, for the scale of its pixels"};
+    Settings given;
+    given.telescope = words.telescopeText.empty() ? std::nullopt
+                                                  : std::optional<std::string>(words.telescopeText);
+    given.camera = words.cameraText;
+    Settings settings;
+    std::string problem;
+    if (!runSettings(given, words.noConfig, settings, problem))
+        throw Usage{problem};
+    // The telescope and the camera alone: the file's default eyepiece is the chart's.
+    Settings chosen;
+    chosen.telescope = settings.telescope;
+    chosen.camera = settings.camera;
+    chosen.focalLength = settings.focalLength;
+    chosen.equipment = settings.equipment;
+    EquipmentChoice choice;
+    problem = chooseEquipment(chosen, choice);
+    if (!problem.empty())
+        throw Usage{problem};
+    if (!choice.telescope || !choice.camera)
+        throw Usage{"--camera: no telescope to give its scale (give --telescope)"};
+    request.scale = arcsecPerPixel(*choice.telescope, choice.barlowOrNone(), *choice.camera);
+    request.scaleTolerance = 0.10;
+}
 
 IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
     IdentifyRequest request;
@@ -79,6 +122,17 @@ IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app
                    "north through east, within 5 degrees or TOLERANCE");
     app.add_option("--mirrored", words.mirroredText,
                    "yes or no: whether the image as shown is mirrored (a diagonal mirror)");
+    CLI::Option* telescope = app.add_option(
+        "--telescope", words.telescopeText,
+        "the telescope that took the photograph, for the scale with --camera (within 10 %): the "
+        "name of a [[telescope]] table of the settings file, or FL_MM,APERTURE_MM");
+    CLI::Option* camera = app.add_option(
+        "--camera", words.cameraText,
+        "the camera that took it, for the scale from its pixel size and binning at the "
+        "telescope's focal length: the name of a [[camera]] table of the settings file, or "
+        "WIDTH_PX,HEIGHT_PX,PIXEL_UM");
+    telescope->excludes(scale)->excludes(focal);
+    camera->excludes(scale)->excludes(pixel);
     app.add_option("--out", request.out, "write the annotated photograph (PNG) to this file");
     CLI::Option* csv = app.add_flag("--csv", words.csv, "the table as CSV");
     CLI::Option* json = app.add_flag("--json", words.json, "the result as one JSON object");
@@ -143,17 +197,64 @@ IdentifyRequest parseRequest(const std::vector<std::string>& args, CLI::App& app
     }
     if (!words.timeText.empty())
         request.startJulianDay = julianDayOfText(words.timeText);
+    if (camera->count() > 0 || telescope->count() > 0)
+        scaleOfEquipment(words, request);
     return request;
+}
+
+// The caption of the annotated picture: the instant, the scale and orientation, the fit's
+// residual and how many satellites were named of those predicted in the frame.
+std::vector<std::string> captionOf(const Photo& photo, const IdentifyRecord& record) {
+    std::vector<std::string> lines;
+    lines.push_back(dateTimeText(record.julianDay) + " UT");
+    char text[120];
+    if (record.map) {
+        std::snprintf(text, sizeof text, "%.3f\"/px, up at PA %.1f, %s", record.scale,
+                      record.rotationDeg, record.mirrored ? "mirrored" : "not mirrored");
+        lines.push_back(text);
+    }
+    double sum = 0;
+    int named = 0;
+    for (const IdentifiedSource& s : record.sources)
+        if (s.satellite >= 0 && std::isfinite(s.residual.east)) {
+            sum += s.residual.east * s.residual.east + s.residual.north * s.residual.north;
+            ++named;
+        }
+    int inFrame = 0;
+    for (const auto& [x, y] : record.predictedPixels)
+        inFrame += x >= 0 && y >= 0 && x < photo.width && y < photo.height;
+    if (named > 0) {
+        std::snprintf(text, sizeof text, "fit residual %.2f\" rms", std::sqrt(sum / named));
+        lines.push_back(text);
+    }
+    if (record.identified) {
+        std::snprintf(text, sizeof text, "%d of %d satellites in the frame named", named,
+                      std::max(named, inFrame));
+        lines.push_back(text);
+    } else {
+        lines.push_back("not identified");
+    }
+    return lines;
 }
 
 // The annotated picture of the record.
 bool writePicture(const IdentifyRequest& request, const Photo& photo, const IdentifyRecord& record,
                   std::string& error) {
     AnnotatedPhoto picture{photo, record.detection, record.sources.size()};
-    for (std::size_t j = 0; j < record.sources.size(); ++j)
+    std::vector<bool> found(record.predictedPixels.size(), false);
+    for (std::size_t j = 0; j < record.sources.size(); ++j) {
         picture.names[j] = record.sources[j].name;
+        const int k = record.sources[j].satellite;
+        if (k >= 0 && static_cast<std::size_t>(k) < found.size())
+            found[static_cast<std::size_t>(k)] = true;
+    }
     picture.map = record.map;
-    picture.predicted = record.predictedPixels;
+    const ReferenceData data = loadReferenceData();
+    for (std::size_t k = 0; k < record.predictedPixels.size(); ++k)
+        picture.predicted.push_back({record.predictedPixels[k].first,
+                                     record.predictedPixels[k].second,
+                                     trimmedName(data.satellites[k].name), found[k]});
+    picture.caption = captionOf(photo, record);
     return writeAnnotatedPhoto(request.out, picture, error);
 }
 

@@ -36,7 +36,7 @@ double middleOfExposure(const IdentifyRequest& request, const Photo& photo) {
 ScaleHint scaleHintOf(const IdentifyRequest& request, const Photo& photo) {
     const int cell = photo.cellSize;
     if (request.scale)
-        return {*request.scale * cell, 0.05};
+        return {*request.scale * cell, request.scaleTolerance};
     const std::optional<double> focal =
         request.focalLength ? request.focalLength : photo.focalLengthMm;
     const std::optional<double> size = request.pixelSize ? request.pixelSize : photo.pixelSizeUm;
@@ -129,8 +129,27 @@ void identifyBySky(const IdentifyRequest& request, const Photo& photo, const Pre
     orientation.toleranceDeg = request.rotationToleranceDeg;
     orientation.mirrored = request.mirrored;
     orientation.firstRowAtTop = photo.firstRowAtTop;
-    found = identifyBySimilarity(points, record.predicted, extent, scaleHintOf(request, photo),
-                                 orientation);
+    const ScaleHint hint = scaleHintOf(request, photo);
+    found = identifyBySimilarity(points, record.predicted, extent, hint, orientation);
+    const bool hinted = hint.arcsecPerPixel > 0 || orientation.upDeg || orientation.mirrored;
+    if (!found.identified && hinted) {
+        // What the dots fit without the hints: a fit they exclude is a wrong hint, or a wrong
+        // header, and the refusal says so.
+        OrientationHint none;
+        none.firstRowAtTop = photo.firstRowAtTop;
+        const Identification free =
+            identifyBySimilarity(points, record.predicted, extent, ScaleHint{}, none);
+        if (free.identified) {
+            char text[240];
+            std::snprintf(text, sizeof text,
+                          "the satellites fit %.4g\"/px, up at PA %.1f%s, which the scale or "
+                          "orientation given (or the file's) excludes",
+                          mapScale(free.map) / photo.cellSize,
+                          upPositionAngleDeg(free.map, photo.firstRowAtTop),
+                          shownMirrored(free.map, photo.firstRowAtTop) ? ", mirrored" : "");
+            found.reason = text;
+        }
+    }
     if (!found.identified)
         return;
     record.map = found.map;
@@ -331,8 +350,9 @@ void checkResiduals(const IdentifyRequest& request, std::span<const SourcePoint>
         return;
     ResidualFit fit(record, points, throughWcs);
     const double now = fit.at(record.julianDay);
-    // Synthetic photographs give at most some 2 (without world coordinates) and 4 (with them).
-    const double limit = throughWcs ? 6 : 4;
+    // Synthetic photographs give at most some 2 (without world coordinates) and 4 (with them);
+    // real ones, with their tracking and point spreads, more.
+    const double limit = throughWcs ? 6 : 5;
     if (!(now > limit))
         return;
     double least = now;
@@ -398,6 +418,51 @@ void seekOtherTime(const IdentifyRequest& request, const Photo& photo,
         record.julianDay, [&](double jd) { return fit.at(jd); }, least);
     if (least < 4 && std::fabs(shift) * 1440 >= 5)
         record.reason += "; the satellites fit a time " + timeShiftText(shift, request);
+}
+
+// With world coordinates and no satellite near its place: the satellites sought at their places
+// at other times within 12 hours; when two or more are found at one, the refusal names the time
+// those sources fit best.
+void seekOtherTimeThroughWcs(const IdentifyRequest& request, const Photo& photo,
+                             const PhotoWcs& wcs, std::span<const SourcePoint> points,
+                             const Detection& detection, IdentifyRecord& record) {
+    const ReferenceData data = loadReferenceData();
+    SatelliteSky sky(data);
+    std::optional<Identification> best;
+    int most = 1;
+    for (int step = -72; step <= 72; ++step) {
+        if (step == 0)
+            continue;
+        PrecisePlanet planet;
+        std::vector<PredictedBody> bodies;
+        for (const SatelliteOnSky& s : sky.at(record.julianDay + step / 144.0, planet))
+            bodies.push_back({s.eastArcsec, s.northArcsec, s.magnitude});
+        const WcsPrediction prediction = predictThroughWcs(wcs, photo, planet, bodies);
+        const double scale = prediction.map ? mapScale(*prediction.map) : 0;
+        Identification other = identifyByPixels(points, prediction.pixels,
+                                                std::max(3.0, 2.5 / (scale > 0 ? scale : 1)));
+        const int matched = static_cast<int>(std::count_if(
+            other.bodyOfSource.begin(), other.bodyOfSource.end(), [](int k) { return k >= 0; }));
+        if (matched > most) {
+            most = matched;
+            best = std::move(other);
+        }
+    }
+    if (!best || !record.map)
+        return;
+    IdentifyRecord trial;
+    trial.detection.fwhm = detection.fwhm;
+    trial.map = record.map;
+    trial.sources = record.sources;
+    for (std::size_t j = 0; j < trial.sources.size(); ++j)
+        trial.sources[j].satellite = best->bodyOfSource[j];
+    ResidualFit fit(trial, points, true);
+    double least = 0;
+    const double shift = bestTimeOffset(
+        record.julianDay, [&](double jd) { return fit.at(jd); }, least);
+    if (least < 3 && std::fabs(shift) * 1440 >= 5)
+        record.reason +=
+            "; " + std::to_string(most) + " satellites fit a time " + timeShiftText(shift, request);
 }
 
 // Uranus's visual magnitude at the instant: V(1,0) = -7.19 (Explanatory Supplement to the
@@ -535,6 +600,8 @@ std::optional<IdentifyRecord> identifyPhoto(const IdentifyRequest& request, cons
         checkResiduals(request, points, wcs != nullptr, record);
     else if (!wcs && detection.found && !found.identified)
         seekOtherTime(request, photo, points, detection, record);
+    else if (wcs && detection.found && !found.identified && prediction.planet)
+        seekOtherTimeThroughWcs(request, photo, *wcs, points, detection, record);
     if (!record.identified) {
         // Nothing named, measured or claimed of the orientation when refused.
         for (IdentifiedSource& source : record.sources) {

@@ -23,6 +23,7 @@ struct IdentifyRequest {
     std::optional<double> startJulianDay;  // --time: the start of the exposure, UT
     std::optional<double> exposure;        // seconds
     std::optional<double> scale;           // arc seconds per stored pixel
+    double scaleTolerance = 0.05;          // relative: 5 % for --scale, 10 % from the optics
     std::optional<double> focalLength;     // millimetres
     std::optional<double> pixelSize;       // micrometres
     // The planet's centre, stored pixels; the position angle of the image's up as shown (with

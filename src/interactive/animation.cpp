@@ -15,6 +15,7 @@
 #include "console/key_codes.h"
 #include "data/constants.h"
 #include "interactive/chart_records.h"
+#include "interactive/equipment_menu.h"
 #include "interactive/equipment_view.h"
 #include "interactive/star_field.h"
 #include "interactive/start_dialog.h"
@@ -197,7 +198,10 @@ bool actOnKey(ChartRun& run, const std::string& key) {
             break;
         case 'E':
             clearSidePanel(run.console);
-            eyepieceView(run.console, s.view, s.calendar, run.data);
+            if (ownEyepieceMenu(s))
+                ownEyepieceView(run);
+            else
+                eyepieceView(run.console, s.view, s.calendar, run.data);
             drawStatusLine(run.console, s.view, s.calendar);
             drawKeyHelp(run.console, s.view);
             break;

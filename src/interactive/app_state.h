@@ -73,6 +73,7 @@ struct AppState {
     // seconds the next full redraw scales to 300 pixels (0: none).
     EquipmentChoice equipment;
     double openingFieldArcsec = 0;
+    EquipmentTables equipmentTables;  // the settings file's, for the eyepiece menu
 
     // The instant shown in the system's time zone too (--local), on a labelled chart.
     bool localTime = false;

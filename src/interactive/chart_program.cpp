@@ -221,6 +221,7 @@ int runChartProgram(int argc, char** argv) {
         !zenith.empty())
         return usageError(zenith);
     applyEquipment(equipment, state);
+    state.equipmentTables = settings.equipment;
     if (line.followClock)
         followTheClock(settings, state, line.window);
     std::string error;

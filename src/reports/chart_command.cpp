@@ -25,9 +25,11 @@
 #include "ephemeris/star_index.h"
 #include "ephemeris/star_places.h"
 #include "numbers/decimal_conversion.h"
+#include "optics/equipment.h"
 #include "platform/star_file_input.h"
 #include "platform/time_zone.h"
 #include "print/finder_page.h"
+#include "settings/equipment.h"
 #include "settings/settings.h"
 #include "settings/settings_options.h"
 #include "sky/planet_place.h"
@@ -70,6 +72,7 @@ struct ChartRequest {
     std::optional<Site> site;
     std::string siteText;
     bool local = false;
+    EquipmentChoice equipment;
 };
 
 double centuriesOfStart(const std::string& text) {
@@ -88,7 +91,8 @@ double centuriesOfStart(const std::string& text) {
 bool isChartSetting(std::string_view option) {
     return option == "--mirror" || option == "--south-up" || option == "--rotate" ||
            option == "--stars" || option == "--star-limit" || option == siteOptionName ||
-           option == "--zenith-up";
+           option == "--zenith-up" || option == "--telescope" || option == "--eyepiece" ||
+           option == "--barlow" || option == "--camera";
 }
 
 ChartRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
@@ -113,21 +117,29 @@ ChartRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
         ->type_name("a4|letter")
         ->capture_default_str();
     app.add_option("--field", fieldText,
-                   "the width of the chart on the sky, arc seconds (default: Oberon's orbit with "
-                   "a margin)")
+                   "the width of the chart on the sky, arc seconds (default: the eyepiece's field "
+                   "or the camera's frame, else Oberon's orbit, with a margin)")
         ->type_name("ARCSEC");
-    bool preciseFlag = false, chartTheory = false, noConfig = false;
+    bool preciseFlag = false, chartTheory = false, noConfig = false, local = false;
+    app.add_flag("--local", local,
+                 "the instant in the system's time zone (TZ) as well (default: the settings "
+                 "file's local)");
     app.add_flag("--precise", preciseFlag,
                  "the satellites where the sky puts them (the default of the printed chart)");
     app.add_flag("--chart-theory", chartTheory,
                  "the chart's theory instead, as the screen chart draws it without --precise");
-    app.add_flag("--local", request.local, "the instant in the system's time zone (TZ) as well");
     app.add_flag("--no-config", noConfig, "ignore the settings file");
     Settings given;
     for (const SettingRow& row : settingRows) {
         if (row.addOption != nullptr && isChartSetting(row.option))
             row.addOption(app, given, start);
     }
+    std::string cameraRotationText;
+    CLI::Option* cameraRotation =
+        app.add_option("--camera-rotation", cameraRotationText,
+                       "the position angle (north through east) of the camera's up direction, "
+                       "over that of its [[camera]] table")
+            ->type_name("DEG");
 
     const std::string wordsProblem = parseCommandWords(app, args);
     if (!wordsProblem.empty())
@@ -138,10 +150,19 @@ ChartRequest parseRequest(const std::vector<std::string>& args, CLI::App& app) {
         throw UsageError{"the output is missing: give --out FILE.pdf, .svg or .png"};
     if (preciseFlag && chartTheory)
         throw UsageError{"give --precise or --chart-theory, not both"};
+    if (cameraRotation->count() > 0) {
+        given.cameraRotation = parseFiniteNumber(cameraRotationText);
+        if (!given.cameraRotation)
+            throw UsageError{"--camera-rotation: '" + cameraRotationText + "' " + notAFiniteNumber};
+    }
     Settings settings;
     std::string problem;
     if (!runSettings(given, noConfig, settings, problem))
         throw UsageError{problem};
+    if (const std::string unknown = chooseEquipment(settings, request.equipment); !unknown.empty())
+        throw UsageError{unknown};
+    settings = withTelescopeOrientation(settings, given, request.equipment);
+    request.local = local || settings.local.value_or(false);
 
     request.startCenturies = centuriesOfStart(startText);
     const std::optional<double> hours = parseFiniteNumber(stepText);
@@ -206,6 +227,62 @@ std::string siteWords(const Site& site) {
                  3) +
            ((site.longitudeDeg < 0 || site.longitudeDeg > 180) ? " W, " : " E, ") +
            fixed(site.heightM, 0) + " m";
+}
+
+// An angle on the sky in words: arc seconds, or arc minutes from two of them.
+std::string angleWords(double arcsec) {
+    return arcsec >= 120 ? fixed(arcsec / 60, 1) + "'" : fixed(arcsec, 0) + "\"";
+}
+
+// The equipment in words, for the title block: "" without any.
+std::string equipmentWords(const EquipmentChoice& choice) {
+    if (!choice.any() || !choice.telescope)
+        return "";
+    const Telescope& telescope = *choice.telescope;
+    const Barlow barlow = choice.barlowOrNone();
+    std::string words =
+        !telescope.name.empty() ? telescope.name : fixed(telescope.focalLengthMm, 0) + " mm";
+    if (choice.barlow)
+        words += ", Barlow " + (barlow.name.empty() ? "x" + fixed(barlow.factor, 2) : barlow.name);
+    if (choice.eyepiece) {
+        const Eyepiece& eyepiece = *choice.eyepiece;
+        words +=
+            ", " +
+            (eyepiece.name.empty() ? fixed(eyepiece.focalLengthMm, 1) + " mm" : eyepiece.name) +
+            ": " + fixed(magnification(telescope, eyepiece, barlow), 0) + "x, field " +
+            angleWords(trueFieldArcsec(telescope, eyepiece, barlow));
+    }
+    if (choice.camera) {
+        const Camera& camera = *choice.camera;
+        const SensorFrame frame = sensorFrame(telescope, barlow, camera);
+        words += ", " + (camera.name.empty() ? std::string("camera") : camera.name) + ": " +
+                 angleWords(frame.widthArcsec) + " x " + angleWords(frame.heightArcsec) + ", " +
+                 fixed(arcsecPerPixel(telescope, barlow, camera), 2) + "\"/px, up at PA " +
+                 fixed(camera.rotationDeg, 1);
+    }
+    return words;
+}
+
+// The field circle and the sensor frame of the equipment, and the width they call for: the
+// eyepiece's field, or the sensor's frame as it lies on the sky, with a margin; 0 without them.
+double equipmentFrame(const EquipmentChoice& choice, FinderFrame& frame) {
+    if (!choice.telescope)
+        return 0;
+    constexpr double margin = 1.08;
+    double width = 0;
+    const Barlow barlow = choice.barlowOrNone();
+    if (choice.eyepiece) {
+        frame.fieldCircleArcsec = trueFieldArcsec(*choice.telescope, *choice.eyepiece, barlow);
+        width = std::max(width, frame.fieldCircleArcsec * margin);
+    }
+    if (choice.camera) {
+        const SensorFrame sensor = sensorFrame(*choice.telescope, barlow, *choice.camera);
+        frame.sensor.assign(sensor.corners.begin(), sensor.corners.end());
+        for (const SkyOffset& corner : sensor.corners)
+            width = std::max(
+                width, 2 * std::max(std::fabs(corner.east), std::fabs(corner.north)) * margin);
+    }
+    return std::isfinite(width) ? width : 0;
 }
 
 // Where a page's planet comes from: a track over a run of close instants, otherwise the instant
@@ -302,8 +379,11 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
                 chartTheorySatellitesAt(data, page.view.planet, T, halfTurn, SatelliteNumbers::all);
         }
         const double distance = page.view.planet.distance;
+        FinderFrame frame;
+        const double equipmentWidth = equipmentFrame(request.equipment, frame);
         if (k == 0)
-            fieldArcsec = request.fieldArcsec.value_or(defaultFieldArcsec(data, distance));
+            fieldArcsec = request.fieldArcsec.value_or(
+                equipmentWidth > 0 ? equipmentWidth : defaultFieldArcsec(data, distance));
         for (int i = 0; i < satelliteCount; ++i) {
             FinderSatellite& s = page.satellites[i];
             s.name = trimmedName(data.satellites[i].name);
@@ -338,7 +418,7 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
             words.site = siteWords(*request.site);
         words.theory = request.precise ? "precise (VSOP87 planet, corrected satellite theory)"
                                        : "the chart's theory (mean elements, up to 2\" off)";
-        FinderFrame frame;
+        words.equipment = equipmentWords(request.equipment);
         frame.paper = request.paper;
         frame.fieldArcsec = fieldArcsec;
         pages.push_back(layoutFinderPage(page, words, frame));

@@ -47,6 +47,10 @@ TEST(IdentifyRun, BadRequestsAndFilesGiveOneLineAndStatusTwo) {
         {"identify '" + photos + "bitpix16.fits' --mpc 5000", "--mpc"},
         {"identify '" + photos + "bitpix16.fits' --mpc z84", "--mpc"},
         {"identify '" + photos + "bitpix16.fits' --mpc 500 --json", "excludes"},
+        {"identify '" + photos + "bitpix16.fits' --telescope 800,100 --no-config", "--camera"},
+        {"identify '" + photos + "bitpix16.fits' --camera nosuch --no-config", "no camera"},
+        {"identify '" + photos + "bitpix16.fits' --camera 100,100,0 --no-config", "--camera"},
+        {"identify '" + photos + "bitpix16.fits' --camera 1000,800,3.8 --scale 0.5", "excludes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -222,6 +222,85 @@ TEST(ChartCommand, ThePdfHasInkAtEveryObjectAndReadsAsText) {
         EXPECT_GE(std::count(text.begin(), text.end(), name[0]), 1);
 }
 
+// Dark ink within `radius` pixels of (x, y) mm on a page rasterised at 10 pixels a millimetre.
+bool inkNear(const GreyPicture& picture, double xMm, double yMm, int radius, int darker) {
+    const int cx = static_cast<int>(std::lround(xMm * 10 - 0.5));
+    const int cy = static_cast<int>(std::lround(yMm * 10 - 0.5));
+    for (int y = cy - radius; y <= cy + radius; ++y) {
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            if (x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
+                picture.at(x, y) < darker)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(ChartCommand, TheEquipmentsFieldCircleAndSensorFrameAreOnTheSky) {
+    const fs::path dir = freshTestFolder("uranus-chart-");
+    std::string text;
+    // An eyepiece of 9 mm and 82 degrees behind 2032 mm: 226x, a true field of 1307": the page is
+    // that field wide with a margin, its circle drawn at the field's radius.
+    {
+        const CommandRun r =
+            chart({"--start", "2026-12-22T21:00", "--telescope", "2032,203", "--eyepiece", "9,82",
+                   "--out", (dir / "eyepiece.pdf").string(), "--json", "--no-config"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json page = jsonPages(r.out).at(0);
+        const double field = 82.0 / (2032.0 / 9.0) * 3600;
+        const double scale = page["mm_per_arcsec"].get<double>();
+        EXPECT_NEAR(scale, 186 / (field * 1.08), 1e-9);
+        ASSERT_EQ(shell("pdftoppm -r 254 -gray '" + (dir / "eyepiece.pdf").string() + "' '" +
+                            (dir / "eyepiece").string() + "'",
+                        text),
+                  0);
+        const GreyPicture picture = readPgm(dir / "eyepiece-1.pgm");
+        const double cx = page["chart_centre_mm"][0], cy = page["chart_centre_mm"][1];
+        const double radius = field / 2 * scale;
+        for (const auto& [dx, dy] :
+             std::vector<std::pair<double, double>>{{0, -1}, {1, 0}, {0, 1}, {-0.6, 0.8}})
+            EXPECT_TRUE(inkNear(picture, cx + radius * dx, cy + radius * dy, 3, 200))
+                << dx << ", " << dy;
+        EXPECT_FALSE(inkNear(picture, cx + radius * 0.9, cy, 3, 200));
+        ASSERT_EQ(shell("pdftotext '" + (dir / "eyepiece.pdf").string() + "' -", text), 0);
+        EXPECT_NE(text.find("226x, field 21.8'"), std::string::npos) << text;
+    }
+    // A sensor of 3000 x 2000 pixels of 3.76 um at 1000 mm, its up direction at PA 30, on a chart
+    // turned and mirrored: its corners where the page's own geometry puts them.
+    {
+        const CommandRun r =
+            chart({"--start", "2026-12-22T21:00", "--telescope", "1000,200", "--camera",
+                   "3000,2000,3.76", "--camera-rotation", "30", "--rotate", "75", "--mirror",
+                   "--out", (dir / "camera.pdf").string(), "--json", "--no-config"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json page = jsonPages(r.out).at(0);
+        ASSERT_EQ(shell("pdftoppm -r 254 -gray '" + (dir / "camera.pdf").string() + "' '" +
+                            (dir / "camera").string() + "'",
+                        text),
+                  0);
+        const GreyPicture picture = readPgm(dir / "camera-1.pgm");
+        // Half the sensor's sides on the sky, arc seconds, and the corner's angle from its up.
+        const double halfWidth = 3000 * 3.76e-3 / 1000 * 206264.806 / 2;
+        const double halfHeight = 2000 * 3.76e-3 / 1000 * 206264.806 / 2;
+        for (const auto& [across, up] :
+             std::vector<std::pair<double, double>>{{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}) {
+            // The image's up at PA 30, its right hand at PA 30 - 90 (west of up, not mirrored).
+            const double east = up * halfHeight * std::sin(30 * radPerDeg) +
+                                across * halfWidth * std::sin(-60 * radPerDeg);
+            const double north = up * halfHeight * std::cos(30 * radPerDeg) +
+                                 across * halfWidth * std::cos(-60 * radPerDeg);
+            const double sep = std::hypot(east, north);
+            const double pa = std::atan2(east, north) / radPerDeg;
+            const auto [x, y] = predicted(page, sep, pa);
+            // Within the box: the page is as wide as the frame turned on the sky, with a margin.
+            EXPECT_TRUE(x > 12 && x < 198 && y > 42 && y < 228) << x << ", " << y;
+            EXPECT_TRUE(inkNear(picture, x, y, 4, 200)) << across << ", " << up;
+        }
+        ASSERT_EQ(shell("pdftotext '" + (dir / "camera.pdf").string() + "' -", text), 0);
+        EXPECT_NE(text.find("0.78\"/px, up at PA 30.0"), std::string::npos) << text;
+    }
+}
+
 TEST(ChartCommand, AnEveningIsAPageAnInstant) {
     const fs::path dir = freshTestFolder("uranus-chart-");
     const CommandRun r = chart({"--start", "2026-12-22T18:00", "--count", "12", "--step-hours",
@@ -291,6 +370,9 @@ TEST(ChartCommand, BadOutputsAndCountsAreRefusedWithNothingLeftBehind) {
         {"--start", "2026-12-22", "--out", (dir / "c.pdf").string(), "--stars", "--chart-theory"},
         {"--start", "2026-12-22", "--out", (dir / "c.pdf").string(), "--precise", "--chart-theory"},
         {"--start", "yesterday", "--out", (dir / "c.pdf").string()},
+        {"--start", "2026-12-22", "--out", (dir / "c.pdf").string(), "--eyepiece", "nosuch"},
+        {"--start", "2026-12-22", "--out", (dir / "c.pdf").string(), "--camera-rotation", "30"},
+        {"--start", "2026-12-22", "--out", (dir / "c.pdf").string(), "--telescope", "0,0"},
         {"--out", (dir / "c.pdf").string()},
         {"--start", "2026-12-22"},
     };

@@ -151,9 +151,9 @@ target_link_options(uranus-finder PRIVATE
   --shell-file ${CMAKE_BINARY_DIR}/shell.html
   # (SHELL: keeps the second --pre-js, which CMake would drop as a repeated option)
   "SHELL:--pre-js ${WEB_DIR}/screen_text.js" "SHELL:--pre-js ${WEB_DIR}/page.js"
-  "SHELL:--pre-js ${WEB_DIR}/print.js")
+  "SHELL:--pre-js ${WEB_DIR}/print.js" "SHELL:--pre-js ${WEB_DIR}/equipment.js")
 set_target_properties(uranus-finder PROPERTIES
-  LINK_DEPENDS "${CMAKE_BINARY_DIR}/shell.html;${WEB_DIR}/screen_text.js;${WEB_DIR}/page.js;${WEB_DIR}/print.js")
+  LINK_DEPENDS "${CMAKE_BINARY_DIR}/shell.html;${WEB_DIR}/screen_text.js;${WEB_DIR}/page.js;${WEB_DIR}/print.js;${WEB_DIR}/equipment.js")
 
 # The page as a small site that opens with no network after one visit (build-web/site).
 find_program(URANUS_NODE node REQUIRED)
