@@ -307,7 +307,8 @@ bool headerSizesReadable(std::span<const std::uint8_t> bytes, std::string& error
         }
         // A header without its END card, or without the sizes it must give, is read by cfitsio
         // with sizes it never set.
-        const std::string_view start(reinterpret_cast<const char*>(bytes.data() + at), 80);
+        const std::string_view start(reinterpret_cast<const char*>(bytes.data() + at),
+                                     std::min<std::size_t>(80, bytes.size() - at));
         std::vector<std::string> needed = {"BITPIX", "NAXIS"};
         for (long long k = 1; k <= axes && k <= 999; ++k)
             needed.push_back("NAXIS" + std::to_string(k));
