@@ -68,7 +68,7 @@ void skyLevel(const Frame& f, double& level, double& spread) {
 // half its height joined to it, and the centre that makes the ring around the core most
 // symmetric under a turn of 180 degrees.
 bool findPlanet(const Frame& f, double sky, const std::optional<PlanetSeed>& seed,
-                PlanetInImage& planet, double& peak) {
+                PlanetInImage& planet, double& peak, std::vector<PlanetSeed>& candidates) {
     const int bw = (f.w + 7) / 8, bh = (f.h + 7) / 8;
     std::vector<double> blocks(static_cast<std::size_t>(bw) * bh, 0.0);
     for (int y = 0; y < f.h; ++y)
@@ -86,6 +86,30 @@ bool findPlanet(const Frame& f, double sky, const std::optional<PlanetSeed>& see
         static_cast<std::size_t>(std::max_element(blocks.begin(), blocks.end()) - blocks.begin());
     if (!std::isfinite(blocks[best]))
         return false;
+    // The other bright compact things: blocks brighter than their eight neighbours and than a
+    // tenth of the brightest, 4 blocks or more from it, the three brightest.
+    candidates.clear();
+    for (int by = 1; by + 1 < bh; ++by)
+        for (int bx = 1; bx + 1 < bw; ++bx) {
+            const double v = blocks[static_cast<std::size_t>(by) * bw + bx];
+            if (!(v > 0.1 * blocks[best]) ||
+                std::hypot(bx - static_cast<int>(best % bw), by - static_cast<int>(best / bw)) < 4)
+                continue;
+            bool highest = true;
+            for (int j = -1; j <= 1 && highest; ++j)
+                for (int i = -1; i <= 1; ++i)
+                    if ((i != 0 || j != 0) &&
+                        blocks[static_cast<std::size_t>(by + j) * bw + bx + i] >= v)
+                        highest = false;
+            if (highest)
+                candidates.push_back({bx * 8 + 3.5, by * 8 + 3.5, v});
+        }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const PlanetSeed& a, const PlanetSeed& b) { return a.radius > b.radius; });
+    if (candidates.size() > 3)
+        candidates.resize(3);
+    for (PlanetSeed& c : candidates)
+        c.radius = 8;
     const int bx = static_cast<int>(best % bw) * 8, by = static_cast<int>(best / bw) * 8;
     int px = bx, py = by;
     peak = -std::numeric_limits<double>::infinity();
@@ -720,7 +744,8 @@ Detection detectSources(const GreyImage& image, const std::optional<PlanetSeed>&
     if (!prepareFrame(image, f, sky, spread, result.problem))
         return result;
     double peak = 0;
-    if (!findPlanet(f, sky, seed, result.planet, peak) || !(peak - sky > 20 * spread)) {
+    if (!findPlanet(f, sky, seed, result.planet, peak, result.otherCandidates) ||
+        !(peak - sky > 20 * spread)) {
         result.problem = seed
                              ? "no planet where it is sought: nothing there stands out from the sky"
                              : "no planet: nothing in the image stands out from the sky";

@@ -64,6 +64,9 @@ struct Detection {
     bool profileUsed = false;
     // The directions of the diffraction spikes found, radians from the +x axis toward +y.
     std::vector<double> spikeAngles;
+    // Other bright compact things that could be the planet, brightest first (at most three),
+    // each a seed for another detection.
+    std::vector<PlanetSeed> otherCandidates;
     // The threshold sources were sought above, times the noise: 2, or more in a crowded field
     // (crowdedCount sources above 2, more than detectionSourceLimit; 0 when not crowded).
     double thresholdSigma = 2;

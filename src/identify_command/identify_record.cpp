@@ -45,6 +45,16 @@ ScaleHint scaleHintOf(const IdentifyRequest& request, const Photo& photo) {
     return {};
 }
 
+// What the request knows of the orientation, as the fit takes it.
+OrientationHint orientationHintOf(const IdentifyRequest& request, const Photo& photo) {
+    OrientationHint orientation;
+    orientation.upDeg = request.rotationDeg;
+    orientation.toleranceDeg = request.rotationToleranceDeg;
+    orientation.mirrored = request.mirrored;
+    orientation.firstRowAtTop = photo.firstRowAtTop;
+    return orientation;
+}
+
 // Stored pixels and the cell pixels of the grey image (a Bayer image's 2x2 cells).
 struct Cells {
     int size = 1;
@@ -516,7 +526,37 @@ std::optional<IdentifyRecord> identifyPhoto(const IdentifyRequest& request, cons
         seed = PlanetSeed{prediction.planet->first, prediction.planet->second,
                           std::max(20.0, scale > 0 ? 20 / scale : 0.0)};
     }
-    record.detection = detectSources(GreyImage{photo.width, photo.height, photo.pixels}, seed);
+    const GreyImage grey{photo.width, photo.height, photo.pixels};
+    record.detection = detectSources(grey, seed);
+    // Without world coordinates or --planet, the brightest thing may be a star: when the
+    // satellites fit about none of it, every other bright compact thing is tried, and the one
+    // they fit about is the planet; when they fit about two, the photograph is refused.
+    int planetsFitted = 0;
+    if (!wcs && !request.planet && record.detection.found) {
+        auto fits = [&](const Detection& d) {
+            std::vector<SourcePoint> trial;
+            for (const DetectedSource& s : d.sources)
+                trial.push_back({s.x, s.y, s.flux, s.snr, (s.flags & sourceHotPixel) == 0});
+            const ImageExtent extent{photo.width, photo.height, d.planet.x, d.planet.y,
+                                     d.planet.coreRadius};
+            return identifyBySimilarity(trial, record.predicted, extent,
+                                        scaleHintOf(request, photo),
+                                        orientationHintOf(request, photo))
+                .identified;
+        };
+        if (!fits(record.detection)) {
+            std::optional<PlanetSeed> chosen;
+            for (const PlanetSeed& candidate : record.detection.otherCandidates) {
+                const Detection other = detectSources(grey, candidate);
+                if (other.found && fits(other)) {
+                    ++planetsFitted;
+                    chosen = candidate;
+                }
+            }
+            if (planetsFitted == 1)
+                record.detection = detectSources(grey, chosen);
+        }
+    }
     const Detection& detection = record.detection;
     if (detection.crowdedCount > 0)
         record.warnings.push_back("a crowded field: " + std::to_string(detection.crowdedCount) +
@@ -548,6 +588,11 @@ std::optional<IdentifyRecord> identifyPhoto(const IdentifyRequest& request, cons
             planetX = record.map->x0;
             planetY = record.map->y0;
         }
+    }
+    if (planetsFitted > 1) {
+        found.identified = false;
+        found.reason = "the satellites fit about " + std::to_string(planetsFitted) +
+                       " bright things that could each be the planet: give --planet";
     }
     record.identified = found.identified;
     record.reason = found.reason;

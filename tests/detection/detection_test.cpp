@@ -194,3 +194,37 @@ TEST(ImageDetection, ACrowdedFieldIsCountedFirstAndItsThresholdRaised) {
 
 }  // namespace
 }  // namespace uf
+
+namespace uf {
+namespace {
+
+TEST(ImageDetection, ASeedChoosesThePlanetAndTheOtherBrightThingsAreCandidates) {
+    // The planet at (100, 90) and a star as bright in its block sums at (300, 200).
+    std::vector<float> pixels = photograph(400, 300, {100, 90}, false, 0, {}, 0, 5);
+    const std::vector<float> star = photograph(400, 300, {300.4, 200.6}, false, 0, {}, 0, 6);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::min(60000.0f, pixels[i] + star[i] - 1000.0f);
+    const GreyImage image{400, 300, pixels};
+    const Detection brightest = detectSources(image);
+    ASSERT_TRUE(brightest.found) << brightest.problem;
+    // Whichever is taken first, the other is among the candidates.
+    const Dot other = std::hypot(brightest.planet.x - 100, brightest.planet.y - 90) < 3
+                          ? Dot{300.4, 200.6}
+                          : Dot{100, 90};
+    ASSERT_FALSE(brightest.otherCandidates.empty());
+    EXPECT_LT(std::hypot(brightest.otherCandidates[0].x - other.x,
+                         brightest.otherCandidates[0].y - other.y),
+              8);
+    for (const Dot& seed : {Dot{100, 90}, Dot{300.4, 200.6}}) {
+        const Detection sought = detectSources(image, PlanetSeed{seed.x + 4, seed.y - 3, 10});
+        ASSERT_TRUE(sought.found) << sought.problem;
+        EXPECT_LT(std::hypot(sought.planet.x - seed.x, sought.planet.y - seed.y), 0.5);
+    }
+    // A seed where nothing stands out is refused with its own reason.
+    const Detection nothing = detectSources(image, PlanetSeed{30, 250, 10});
+    EXPECT_FALSE(nothing.found);
+    EXPECT_NE(nothing.problem.find("where it is sought"), std::string::npos) << nothing.problem;
+}
+
+}  // namespace
+}  // namespace uf
