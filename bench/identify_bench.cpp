@@ -79,7 +79,7 @@ std::vector<std::uint8_t> photographBytes(int width, int height) {
                                   false};
         for (const uf::SatelliteOnSky& s : satellites.at(julianDay)) {
             double x = 0, y = 0;
-            uf::pixelOfSkyOffset(map, s.eastArcsec, s.northArcsec, x, y);
+            uf::pixelOfSkyOffset(map, s.sky.east, s.sky.north, x, y);
             addStar(sky, width, height, x, y, 2e5 * std::pow(10, -0.4 * (s.magnitude - 14)), 1.2);
         }
         std::uniform_real_distribution<double> across(0, width), down(0, height), flux(2e3, 2e5);

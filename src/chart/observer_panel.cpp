@@ -61,8 +61,8 @@ std::string satelliteSeparationText(const ChartView& chart, const ReferenceData&
     // turned half round.
     const double turn = chartHalfTurn(chart) == 1 ? -1 : 1;
     const double arcsecPerRadius = chart.uranusSemiDiameter / chart.planet.distance;
-    const SatelliteOnSky sky{-turn * chart.satellites[i].x * arcsecPerRadius,
-                             turn * chart.satellites[i].y * arcsecPerRadius, 0};
+    const SkyOffset sky{-turn * chart.satellites[i].x * arcsecPerRadius,
+                        turn * chart.satellites[i].y * arcsecPerRadius};
     const double separation = separationArcsec(sky);
     const double angle = positionAngleDeg(sky);
     char text[64];

@@ -280,7 +280,7 @@ class ResidualFit {
             if (s.satellite < 0)
                 continue;
             const SatelliteOnSky& body = predicted[static_cast<std::size_t>(s.satellite)];
-            p.push_back({body.eastArcsec, body.northArcsec});
+            p.push_back({body.sky.east, body.sky.north});
             if (throughWcs_) {
                 // The measured place about the planet's place at that instant.
                 const SkyOffset offset = skyOffsetOfPlace(planet.sky, s.raDeg, s.decDeg);
@@ -406,7 +406,7 @@ void seekOtherTime(const IdentifyRequest& request, const Photo& photo,
         const double shift = step / 48.0;
         std::vector<PredictedBody> bodies;
         for (const SatelliteOnSky& s : sky.at(record.julianDay + shift))
-            bodies.push_back({s.eastArcsec, s.northArcsec, s.magnitude});
+            bodies.push_back({s.sky.east, s.sky.north, s.magnitude});
         Identification other = identifyBySimilarity(points, bodies, extent, hint, orientation);
         if (other.identified && other.falseMatches < bestChance) {
             bestChance = other.falseMatches;
@@ -446,7 +446,7 @@ void seekOtherTimeThroughWcs(const IdentifyRequest& request, const Photo& photo,
         PrecisePlanet planet;
         std::vector<PredictedBody> bodies;
         for (const SatelliteOnSky& s : sky.at(record.julianDay + step / 144.0, planet))
-            bodies.push_back({s.eastArcsec, s.northArcsec, s.magnitude});
+            bodies.push_back({s.sky.east, s.sky.north, s.magnitude});
         const WcsPrediction prediction = predictThroughWcs(wcs, photo, planet, bodies);
         const double scale = prediction.map ? mapScale(*prediction.map) : 0;
         Identification other = identifyByPixels(points, prediction.pixels,
@@ -507,7 +507,7 @@ std::optional<IdentifyRecord> identifyPhoto(const IdentifyRequest& request, cons
     SatelliteSky satellites(data);
     PrecisePlanet planet;
     for (const SatelliteOnSky& s : satellites.at(record.julianDay, planet))
-        record.predicted.push_back({s.eastArcsec, s.northArcsec, s.magnitude});
+        record.predicted.push_back({s.sky.east, s.sky.north, s.magnitude});
     std::string wcsError;
     const std::unique_ptr<PhotoWcs> wcs = PhotoWcs::fromHeader(photo.wcsHeader, wcsError);
     WcsPrediction prediction;

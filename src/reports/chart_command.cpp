@@ -314,8 +314,7 @@ std::vector<FinderStar> starsOfPage(const StarIndex& stars, const PrecisePlanet&
                 continue;
             const SkyOffset offset = skyOffsetOfDirection(sky, p);
             const ChartOffset chart = chartOffsetOfSky(offset, planet.geometry.distance, halfTurn);
-            const SatelliteOnSky onSky{offset.east, offset.north, star.magnitude};
-            found.push_back({chart.x, chart.y, separationArcsec(onSky), positionAngleDeg(onSky),
+            found.push_back({chart.x, chart.y, separationArcsec(offset), positionAngleDeg(offset),
                              star.magnitude});
         }
     }
@@ -391,9 +390,8 @@ int runChart(const ChartRequest& request, const ChartPageWriter& writer) {
             // Separation and position angle from the north-up offsets read back, as `ephemeris`
             // gives them.
             const SkyOffset onSky = skyOffsetOfChart(satellites[i].northUp, distance);
-            const SatelliteOnSky place{onSky.east, onSky.north, satellites[i].magnitude};
-            s.sepArcsec = separationArcsec(place);
-            s.paDeg = positionAngleDeg(place);
+            s.sepArcsec = separationArcsec(onSky);
+            s.paDeg = positionAngleDeg(onSky);
             s.magnitude = satellites[i].magnitude;
             if (!std::isfinite(s.chart.x) || !std::isfinite(s.sepArcsec)) {
                 std::cerr << commandName << ": the theory gives no finite numbers at JD "

@@ -70,8 +70,7 @@ SatellitesOnSky SatelliteSky::at(double julianDayUt, PrecisePlanet& planet) {
         preciseSatellitesAt(data_, planet, 0, SatelliteNumbers::all);
     SatellitesOnSky result{};
     for (int i = 0; i < satelliteCount; ++i) {
-        result[i].eastArcsec = satellites[i].sky.east;
-        result[i].northArcsec = satellites[i].sky.north;
+        result[i].sky = satellites[i].sky;
         result[i].magnitude = satellites[i].magnitude;
     }
     return result;
@@ -82,15 +81,15 @@ SatelliteOnSky SatelliteSky::at(double julianDayUt, int satellite) {
     const SatelliteRecord& record = data_.satellites[satellite];
     const ProjectedSatellite onSky =
         projectSatellite(preciseSatelliteVector(record, planet.satelliteDays), planet);
-    return {onSky.offset.east, onSky.offset.north, satelliteMagnitude(record, planet.geometry)};
+    return {onSky.offset, satelliteMagnitude(record, planet.geometry)};
 }
 
 double separationArcsec(const SatelliteOnSky& satellite) {
-    return separationArcsec(SkyOffset{satellite.eastArcsec, satellite.northArcsec});
+    return separationArcsec(satellite.sky);
 }
 
 double positionAngleDeg(const SatelliteOnSky& satellite) {
-    return positionAngleDeg(SkyOffset{satellite.eastArcsec, satellite.northArcsec});
+    return positionAngleDeg(satellite.sky);
 }
 
 }  // namespace uf

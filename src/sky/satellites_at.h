@@ -50,11 +50,9 @@ SatellitesAtInstant preciseSatellitesAt(const ReferenceData& data, const Precise
 // The chart offsets alone of a SatellitesAtInstant, in satellite order.
 std::array<ChartOffset, satelliteCount> chartOffsetsOf(const SatellitesAtInstant& satellites);
 
-// One satellite on the sky: offsets from the planet's centre, arc seconds, east and north (north
-// toward the mean pole of date), and its visual magnitude.
+// One satellite on the sky: its offset from the planet's centre and its visual magnitude.
 struct SatelliteOnSky {
-    double eastArcsec = 0;
-    double northArcsec = 0;
+    SkyOffset sky;  // arc seconds east and north (north toward the mean pole of date)
     double magnitude = 0;
 };
 

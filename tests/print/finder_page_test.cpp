@@ -42,9 +42,8 @@ FinderSky skyAt(const ReferenceData& data, double T, const Orientation& o, doubl
         s.name = trimmedName(data.satellites[i].name);
         s.chart = satellites[i].chart;
         const SkyOffset onSky = skyOffsetOfChart(satellites[i].northUp, sky.view.planet.distance);
-        const SatelliteOnSky place{onSky.east, onSky.north, 0};
-        s.sepArcsec = separationArcsec(place);
-        s.paDeg = positionAngleDeg(place);
+        s.sepArcsec = separationArcsec(onSky);
+        s.paDeg = positionAngleDeg(onSky);
         s.magnitude = satellites[i].magnitude;
     }
     std::uniform_real_distribution<double> across(-fieldArcsec / 2, fieldArcsec / 2);
@@ -52,8 +51,7 @@ FinderSky skyAt(const ReferenceData& data, double T, const Orientation& o, doubl
     for (int k = 0; k < stars; ++k) {
         const SkyOffset offset{across(random), across(random)};
         const ChartOffset chart = chartOffsetOfSky(offset, sky.view.planet.distance, halfTurn);
-        const SatelliteOnSky place{offset.east, offset.north, 0};
-        sky.stars.push_back({chart.x, chart.y, separationArcsec(place), positionAngleDeg(place),
+        sky.stars.push_back({chart.x, chart.y, separationArcsec(offset), positionAngleDeg(offset),
                              magnitude(random)});
     }
     sky.planetMagnitude = 5.7;

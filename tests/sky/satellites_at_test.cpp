@@ -95,8 +95,8 @@ TEST(SatellitesAt, OneSatelliteAloneIsItsEntryAmongTheFive) {
         const SatellitesOnSky all = five.at(jd);
         for (int i = 0; i < satelliteCount; ++i) {
             const SatelliteOnSky alone = one.at(jd, i);
-            EXPECT_EQ(alone.eastArcsec, all[i].eastArcsec) << jd << " " << i;
-            EXPECT_EQ(alone.northArcsec, all[i].northArcsec) << jd << " " << i;
+            EXPECT_EQ(alone.sky.east, all[i].sky.east) << jd << " " << i;
+            EXPECT_EQ(alone.sky.north, all[i].sky.north) << jd << " " << i;
             EXPECT_EQ(alone.magnitude, all[i].magnitude) << jd << " " << i;
         }
     }
