@@ -339,6 +339,29 @@ double bestTimeOffset(double julianDay, Score score, double& least) {
     return best;
 }
 
+// The instant that the sources fit best when named as `match` names them, on `map`: its shift
+// from the record's instant (days, within 12 hours) and the residual there (ResidualFit's units).
+struct BestFit {
+    double shiftDays = 0;
+    double residual = 0;
+};
+
+BestFit bestFitOfMatch(const IdentifyRecord& record, const Detection& detection,
+                       const PixelSkyMap& map, const Identification& match,
+                       std::span<const SourcePoint> points, bool throughWcs) {
+    IdentifyRecord trial;
+    trial.detection.fwhm = detection.fwhm;
+    trial.map = map;
+    trial.sources = record.sources;
+    for (std::size_t j = 0; j < trial.sources.size(); ++j)
+        trial.sources[j].satellite = match.bodyOfSource[j];
+    ResidualFit fit(trial, points, throughWcs);
+    BestFit best;
+    best.shiftDays = bestTimeOffset(
+        record.julianDay, [&](double jd) { return fit.at(jd); }, best.residual);
+    return best;
+}
+
 // "2.9 h later than the file's time", "12 min earlier than --time".
 std::string timeShiftText(double days, const IdentifyRequest& request) {
     const double minutes = days * 1440;
@@ -416,18 +439,9 @@ void seekOtherTime(const IdentifyRequest& request, const Photo& photo,
     if (!best)
         return;
     // The time that those sources fit best, the map fitted again at each.
-    IdentifyRecord trial;
-    trial.detection.fwhm = detection.fwhm;
-    trial.map = best->map;
-    trial.sources = record.sources;
-    for (std::size_t j = 0; j < trial.sources.size(); ++j)
-        trial.sources[j].satellite = best->bodyOfSource[j];
-    ResidualFit fit(trial, points, false);
-    double least = 0;
-    const double shift = bestTimeOffset(
-        record.julianDay, [&](double jd) { return fit.at(jd); }, least);
-    if (least < 4 && std::fabs(shift) * 1440 >= 5)
-        record.reason += "; the satellites fit a time " + timeShiftText(shift, request);
+    const BestFit fit = bestFitOfMatch(record, detection, best->map, *best, points, false);
+    if (fit.residual < 4 && std::fabs(fit.shiftDays) * 1440 >= 5)
+        record.reason += "; the satellites fit a time " + timeShiftText(fit.shiftDays, request);
 }
 
 // With world coordinates and no satellite near its place: the satellites sought at their places
@@ -460,19 +474,10 @@ void seekOtherTimeThroughWcs(const IdentifyRequest& request, const Photo& photo,
     }
     if (!best || !record.map)
         return;
-    IdentifyRecord trial;
-    trial.detection.fwhm = detection.fwhm;
-    trial.map = record.map;
-    trial.sources = record.sources;
-    for (std::size_t j = 0; j < trial.sources.size(); ++j)
-        trial.sources[j].satellite = best->bodyOfSource[j];
-    ResidualFit fit(trial, points, true);
-    double least = 0;
-    const double shift = bestTimeOffset(
-        record.julianDay, [&](double jd) { return fit.at(jd); }, least);
-    if (least < 3 && std::fabs(shift) * 1440 >= 5)
-        record.reason +=
-            "; " + std::to_string(most) + " satellites fit a time " + timeShiftText(shift, request);
+    const BestFit fit = bestFitOfMatch(record, detection, *record.map, *best, points, true);
+    if (fit.residual < 3 && std::fabs(fit.shiftDays) * 1440 >= 5)
+        record.reason += "; " + std::to_string(most) + " satellites fit a time " +
+                         timeShiftText(fit.shiftDays, request);
 }
 
 // Uranus's visual magnitude at the instant: V(1,0) = -7.19 (Explanatory Supplement to the

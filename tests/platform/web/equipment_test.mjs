@@ -10,28 +10,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [pagePath] = process.argv.slice(2);
-const skip = (why) => {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(77);
-};
-const failures = [];
-const fail = (what) => {
-  failures.push(what);
-  console.log(`FAILED: ${what}`);
-};
-const ok = (what) => console.log(`ok: ${what}`);
-const expect = (condition, what) => (condition ? ok(what) : fail(what));
+import { browserTools, verdicts } from './page_test_tools.mjs';
 
-if (!pagePath || !fs.existsSync(pagePath)) skip(`the page ${pagePath} is not built (make web)`);
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-if (!fs.existsSync(chromium)) skip(`no Chromium at ${chromium}`);
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch {
-  skip('puppeteer-core is not installed (tools/setup.sh runs npm ci in tests/platform/web)');
-}
+const [pagePath] = process.argv.slice(2);
+const { failures, fail, expect } = verdicts();
+const { chromium, puppeteer } = await browserTools(pagePath);
 
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'uranus-equipment-test-'));
 const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',

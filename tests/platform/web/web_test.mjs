@@ -18,6 +18,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
+import { browserTools, skip, verdicts } from './page_test_tools.mjs';
+
 const [pagePath, programArg, readme, goldenDir, parityArg, part] = process.argv.slice(2);
 const parts = ['parity', 'scripts', 'sky', 'screens', 'tables', 'clock', 'settings', 'phone',
                'offline'];
@@ -27,27 +29,9 @@ if (part !== undefined && !parts.includes(part)) {
 }
 const wanted = (name) => part === undefined || part === name;
 const program = path.resolve(programArg);
-const skip = (why) => {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(77);
-};
-const failures = [];
-const fail = (what) => {
-  failures.push(what);
-  console.log(`FAILED: ${what}`);
-};
+const { failures, fail } = verdicts();
 
-if (!pagePath || !fs.existsSync(pagePath)) {
-  skip(`the page ${pagePath} is not built (make web builds it; make test does so first)`);
-}
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-if (!fs.existsSync(chromium)) skip(`no Chromium at ${chromium} (Debian package chromium)`);
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch {
-  skip('puppeteer-core is not installed (tools/setup.sh runs npm ci in tests/platform/web)');
-}
+const { chromium, puppeteer } = await browserTools(pagePath);
 
 // The README's example script: the indented block after "when the script runs out".
 const readmeText = fs.readFileSync(readme, 'utf8').split('\n');
