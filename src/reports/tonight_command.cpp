@@ -180,6 +180,11 @@ TonightRequest parseRequest(const std::vector<std::string>& args, std::time_t no
             throw UsageError{"--nights: '" + nightsText + "' is not a whole number from 1 to 366"};
         }
         request.nights = static_cast<int>(*nights);
+        // A list of nights gives each night's separations, not what a telescope shows at the best
+        // instants: refused rather than ignored.
+        if (request.telescope) {
+            throw UsageError{"--telescope goes with a night's report, not with --nights"};
+        }
     }
     const NightDate night =
         dateOption->count() > 0

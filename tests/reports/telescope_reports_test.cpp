@@ -108,6 +108,16 @@ TEST(TelescopeReports, UnknownTelescopeGivesOneLineAndStatus2) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("'2032,-1' is not NAME or FL_MM,APERTURE_MM"), std::string::npos)
         << bad.err;
+    const CommandRun nights = captureCommand([] {
+        return runTonightCommand(
+            {"--site", "52,4", "--no-config", "--telescope", "2032,203", "--nights", "3"},
+            christmasEveNoon);
+    });
+    EXPECT_EQ(nights.status, 2);
+    EXPECT_NE(nights.err.find("--telescope goes with a night's report, not with --nights"),
+              std::string::npos)
+        << nights.err;
+    EXPECT_TRUE(nights.out.empty());
 }
 
 }  // namespace
