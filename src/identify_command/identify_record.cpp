@@ -134,11 +134,7 @@ void identifyBySky(const IdentifyRequest& request, const Photo& photo, const Pre
                    Identification& found) {
     const PlanetInImage& p = record.detection.planet;
     const ImageExtent extent{photo.width, photo.height, p.x, p.y, p.coreRadius};
-    OrientationHint orientation;
-    orientation.upDeg = request.rotationDeg;
-    orientation.toleranceDeg = request.rotationToleranceDeg;
-    orientation.mirrored = request.mirrored;
-    orientation.firstRowAtTop = photo.firstRowAtTop;
+    const OrientationHint orientation = orientationHintOf(request, photo);
     const ScaleHint hint = scaleHintOf(request, photo);
     found = identifyBySimilarity(points, record.predicted, extent, hint, orientation);
     const bool hinted = hint.arcsecPerPixel > 0 || orientation.upDeg || orientation.mirrored;
@@ -415,11 +411,7 @@ void seekOtherTime(const IdentifyRequest& request, const Photo& photo,
     SatelliteSky sky(data);
     const ImageExtent extent{photo.width, photo.height, detection.planet.x, detection.planet.y,
                              detection.planet.coreRadius};
-    OrientationHint orientation;
-    orientation.upDeg = request.rotationDeg;
-    orientation.toleranceDeg = request.rotationToleranceDeg;
-    orientation.mirrored = request.mirrored;
-    orientation.firstRowAtTop = photo.firstRowAtTop;
+    const OrientationHint orientation = orientationHintOf(request, photo);
     const ScaleHint hint = scaleHintOf(request, photo);
     double bestChance = 1e-6;
     std::optional<Identification> best;

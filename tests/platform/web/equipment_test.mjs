@@ -10,18 +10,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { browserTools, verdicts } from './page_test_tools.mjs';
+import { browserTools, launchBrowser, verdicts } from './page_test_tools.mjs';
 
 const [pagePath] = process.argv.slice(2);
 const { failures, fail, expect } = verdicts();
 const { chromium, puppeteer } = await browserTools(pagePath);
 
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'uranus-equipment-test-'));
-const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-              `--user-data-dir=${path.join(folder, 'profile')}`];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-                                         protocolTimeout: 60000 });
+const browser = await launchBrowser(chromium, puppeteer, folder);
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 const query = '?start=2026-12-22T21:00&step-hours=0';
 

@@ -1,6 +1,7 @@
 // What every page test starts with: its verdict lines (`ok: ...`, `FAILED: ...`, `SKIPPED: ...`,
 // exit status 77 for a skip) and the tools it drives, headless Chromium through puppeteer-core.
 import fs from 'node:fs';
+import path from 'node:path';
 
 // Ends the test as skipped, saying why.
 export const skip = (why) => {
@@ -37,4 +38,14 @@ export async function browserTools(pagePath) {
   } catch {
     skip('puppeteer-core is not installed (tools/setup.sh runs npm ci in tests/platform/web)');
   }
+}
+
+// Given Chromium's path, puppeteer and a folder of the test's own; returns headless Chromium
+// started with its profile in that folder (without the sandbox when run as root, as CI runs).
+export async function launchBrowser(chromium, puppeteer, folder) {
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                `--user-data-dir=${path.join(folder, 'profile')}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: true, args,
+                            protocolTimeout: 60000 });
 }

@@ -12,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { browserTools, skip, verdicts } from './page_test_tools.mjs';
+import { browserTools, launchBrowser, skip, verdicts } from './page_test_tools.mjs';
 
 const [pagePath] = process.argv.slice(2);
 const { failures, fail, ok } = verdicts();
@@ -26,11 +26,7 @@ for (const tool of ['pdftotext', 'pdftoppm']) {
 }
 
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'uranus-print-test-'));
-const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-              `--user-data-dir=${path.join(folder, 'profile')}`];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-                                         protocolTimeout: 60000 });
+const browser = await launchBrowser(chromium, puppeteer, folder);
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 
 async function openPage(viewport) {
